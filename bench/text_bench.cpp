@@ -1,0 +1,9 @@
+#include <benchmark/benchmark.h>
+
+#include "base/text.h"
+
+static void BM_ToUtf8(benchmark::State& state) {
+  const char* s = "Вы хотите выйти из игры? Редактор Rededezid"_cp;
+  for (auto _ : state) benchmark::DoNotOptimize(text::ToUtf8(s));
+}
+BENCHMARK(BM_ToUtf8);

@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/text.h"
+
+TEST(Text, LiteralsBecomeCodePage1251Bytes) {
+  EXPECT_STREQ("\xCE\xCA", "ОК"_cp);
+  EXPECT_STREQ("\xA8\xB8", "Ёё"_cp);
+  EXPECT_STREQ("A 1\n", "A 1\n"_cp);
+  EXPECT_EQ(24u, std::strlen("Вы хотите выйти из игры?"_cp));
+}
+
+TEST(Text, Utf8RoundTrip) {
+  const char* cp = "Редактор Rededezid №1"_cp;
+  EXPECT_EQ("Редактор Rededezid №1", text::ToUtf8(cp));
+  EXPECT_EQ(cp, text::FromUtf8(text::ToUtf8(cp)));
+  EXPECT_EQ("?", text::FromUtf8("\xE4\xB8\xAD"));  // a character the code page lacks
+  EXPECT_EQ("?", text::FromUtf8("\xD0"));          // cut off in the middle
+}
