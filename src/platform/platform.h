@@ -105,6 +105,9 @@ class Platform {
   // Shows the frame-buffer rectangle (x, y, w, h) of a 640 x 480 8-bit picture through the 256-entry
   // colour table, at once. The backend scales to the client area (one to one at 640 x 480).
   virtual void Present(const uint8_t* pixels, int x, int y, int w, int h, const Rgb* colours) = 0;
+  // Tells the backend that the 256 colours of the display changed (each fade step is one call). A
+  // backend that converts colours while presenting needs nothing more: a whole present follows.
+  virtual void ShowPalette(const Rgb* colours) { (void)colours; }
   virtual bool FullScreenAvailable() = 0;
   virtual bool SetFullScreen(bool on) = 0;
 
