@@ -171,7 +171,7 @@ class Builder {
     r.group = group;
     r.terrainMask = terrain;
     r.objectType = type;
-    std::memset(r.sprites, kNoSprite, sizeof r.sprites);
+    std::memset(r.sprites, kNoObjectSprite, sizeof r.sprites);
     return r;
   }
 

@@ -5,7 +5,7 @@
 // which of them animate (an animated sprite s needs frames s+1 .. s+6 directly after it). The
 // 16-pixel sets use the same numbering as the 32-pixel ones. To draw a multi-cell object as one
 // picture, walk Catalogue(): sprites[cell] sits at FootprintCellOffset(cell) from the anchor
-// (bottom-left) cell; cells with kNoSprite are empty.
+// (bottom-left) cell; cells with kNoObjectSprite are empty.
 #pragma once
 
 #include <span>

@@ -13,7 +13,7 @@ constexpr int kObjectRecordBytes = 45;
 // above the middle of its top row.
 constexpr int kFootprintCells = 16;
 // A sprites entry that draws nothing on its cell.
-constexpr uint8_t kNoSprite = 255;
+constexpr uint8_t kNoObjectSprite = 255;
 // Frames of an animated sprite: they follow the base sprite directly in its set.
 constexpr int kAnimationFrames = 6;
 
@@ -54,11 +54,11 @@ struct ObjectRecord {
   uint8_t attachFlags;      // kAttachIsMarker, kAttachOwnSprite
   uint16_t actionMask;      // cells where a hero interacts with the object
   uint8_t objectType;       // type code written into primaryType (0x80 added on action cells)
-  uint8_t sprites[kFootprintCells];  // sprite per footprint cell, kNoSprite for none
+  uint8_t sprites[kFootprintCells];  // sprite per footprint cell, kNoObjectSprite for none
 
   // The name without its blank padding.
   std::string_view Name() const;
-  bool Draws(int cell) const { return sprites[cell] != kNoSprite; }
+  bool Draws(int cell) const { return sprites[cell] != kNoObjectSprite; }
   bool AllowsTerrain(int terrain) const {
     return terrain >= 0 && terrain < 8 && (terrainMask >> terrain) & 1;
   }
