@@ -1,0 +1,65 @@
+#include "base/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/input/input_manager.h"
+#include "base/system.h"
+#include "base/text.h"
+#include "platform/platform.h"
+
+[[noreturn]] void FatalExit(const char* message) {
+  sys::Objects& s = sys::Get();
+  platform::Platform& host = platform::Get();
+  // A failure inside the shutdown below (an assertion in some Close) must not start it again.
+  if (s.inFatalExit) {
+    host.EndProcess(0);
+    std::abort();
+  }
+  s.inFatalExit = true;
+
+  if (message) {
+    std::string shown(message);
+    if (shown.size() > 299) shown.resize(299);
+    if (s.hooks.leaveFullScreen) s.hooks.leaveFullScreen();
+    host.ShowMessageBox(shown, "Неожиданное прерывание программы"_cp, platform::BoxIcon::Error);
+  }
+  s.shuttingDown = true;
+  if (s.list) ShutdownSystem(*s.list);
+  if (s.instanceMarkerHeld) {
+    host.ReleaseInstanceMarker();
+    s.instanceMarkerHeld = false;
+  }
+  // The edit manager is no longer listed, so it goes without a Close.
+  s.edit.reset();
+  if (s.workingPalette && s.hooks.destroyWorkingPalette) s.hooks.destroyWorkingPalette();
+  s.workingPalette = nullptr;
+  s.resource.reset();
+  s.screen.reset();
+  s.mouse.reset();
+  s.input.reset();
+  s.list.reset();
+  if (s.hooks.releaseDisplay) s.hooks.releaseDisplay();
+  if (s.hooks.releaseMenu) s.hooks.releaseMenu();
+  s.inFatalExit = false;
+  host.EndProcess(0);
+  std::abort();  // a backend whose EndProcess came back
+}
+
+[[noreturn]] void OutOfMemory() { FatalExit("Out of Memory"); }
+
+[[noreturn]] void FileOpenFailed(const char* fileName) {
+  char buffer[200];
+  std::snprintf(buffer, sizeof buffer, "Ошибка открытия файла %s!"_cp, fileName ? fileName : "");
+  FatalExit(buffer);
+}
+
+void Assert(bool condition, const char* module, int line) {
+  if (condition) return;
+  char buffer[300];
+  std::snprintf(buffer, sizeof buffer, "Assert statement failed in module %s, line %d.",
+                module ? module : "", line);
+  platform::Get().ShowMessageBox(buffer, "Assert Failure", platform::BoxIcon::Error);
+  FatalExit(buffer);
+}

@@ -1,0 +1,36 @@
+#include "base/system.h"
+
+#include "base/input/input_manager.h"
+
+namespace sys {
+namespace {
+Objects& Storage() {
+  static Objects objects;
+  return objects;
+}
+}  // namespace
+
+Objects& Get() { return Storage(); }
+
+void Reset() {
+  Objects& o = Storage();
+  if (o.workingPalette && o.hooks.destroyWorkingPalette) o.hooks.destroyWorkingPalette();
+  o.workingPalette = nullptr;
+  o.edit.reset();
+  o.resource.reset();
+  o.screen.reset();
+  o.mouse.reset();
+  o.input.reset();
+  o.list.reset();
+  o.hooks = Hooks{};
+  o.clientWidth = 640;
+  o.clientHeight = 480;
+  o.shuttingDown = false;
+  o.instanceMarkerHeld = false;
+  o.inFatalExit = false;
+  o.archivePath.clear();
+  o.cursorColour = 1;
+  o.cellInfoLevel = 0;
+}
+
+}  // namespace sys

@@ -1,0 +1,303 @@
+// Start-up, the single exit, the waits and the random sequence, run through the headless backend.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/fatal.h"
+#include "base/input/input_manager.h"
+#include "base/random.h"
+#include "base/system.h"
+#include "base/text.h"
+#include "base/wait.h"
+#include "editor/startup.h"
+#include "support/headless_harness.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+using platform::ScriptStep;
+
+// A service that logs its Open, Close and destruction.
+class Traced : public Manager {
+ public:
+  Traced(const char* tag, int16_t kindCode, Log* log, int16_t openResult = 0)
+      : tag_(tag), kind_(kindCode), log_(log), openResult_(openResult) {}
+  ~Traced() override { log_->push_back(std::string("delete ") + tag_); }
+  int16_t Open(int16_t orderValue) override {
+    log_->push_back(std::string("open ") + tag_ + " " + std::to_string(orderValue));
+    if (openResult_) return openResult_;
+    MarkOpen(kind_, orderValue, tag_);
+    return 0;
+  }
+  void Close() override {
+    log_->push_back(std::string("close ") + tag_);
+    active = 0;
+  }
+  int16_t Main(Event& e) override {
+    if (onEvent) return onEvent(e);
+    return 0;
+  }
+  std::function<int16_t(Event&)> onEvent;
+
+ private:
+  const char* tag_;
+  int16_t kind_;
+  Log* log_;
+  int16_t openResult_;
+};
+
+class StartupTest : public harness::HeadlessTest {
+ protected:
+  ServiceFactories Services(const char* failing = "") {
+    ServiceFactories f;
+    auto make = [&, failing](const char* tag, int16_t kindCode) {
+      return [this, tag, kindCode, failing]() -> Manager* {
+        return new Traced(tag, kindCode, &log, std::string(tag) == failing ? 1 : 0);
+      };
+    };
+    f.mouse = make("mouse", KIND_MOUSE);
+    f.screen = make("screen", KIND_SCREEN);
+    f.resource = make("resource", KIND_RESOURCE);
+    f.edit = make("edit", KIND_EDITOR);
+    return f;
+  }
+  void Trace() {
+    sys::Hooks& h = sys::Get().hooks;
+    h.dropTool = [this] { log.push_back("drop tool"); };
+    h.startAudio = [this] { log.push_back("start audio"); return audioStarts; };
+    h.stopAudio = [this] { log.push_back("stop audio"); };
+    h.releaseDisplay = [this] { log.push_back("release display"); };
+    h.releaseMenu = [this] { log.push_back("release menu"); };
+  }
+  // Runs the editor with the traced services; the hooks are set once the window exists.
+  std::optional<int> Run(const char* commandLine = "", const char* failing = "") {
+    backend.AddSteps({});
+    return harness::RunUntilExit([&] {
+      Trace();
+      RunEditor(commandLine, Services(failing));
+    });
+  }
+  Log log;
+  bool audioStarts = true;
+};
+
+const Log kShutdownTail = {"drop tool", "stop audio", "close edit", "close screen", "close mouse",
+                           "close resource", "delete edit", "delete resource", "delete screen",
+                           "delete mouse", "release display", "release menu"};
+
+TEST_F(StartupTest, QuitRunsTheWholeOrderAndEndsWithZero) {
+  // With the script used up the backend posts the quit message.
+  EXPECT_EQ(Run(), 0);
+  Log expected = {"open resource -1", "start audio", "open mouse 0", "open screen 1", "open edit 2"};
+  expected.insert(expected.end(), kShutdownTail.begin(), kShutdownTail.end());
+  EXPECT_EQ(log, expected);
+  EXPECT_TRUE(backend.boxes.empty());
+  EXPECT_FALSE(backend.markerHeld);
+  EXPECT_EQ(sys::Get().list, nullptr);
+  EXPECT_EQ(sys::Get().input, nullptr);
+  EXPECT_TRUE(sys::Get().shuttingDown);
+}
+
+TEST_F(StartupTest, ClosingTheWindowEndsLikeAQuit) {
+  backend.SetScript({ScriptStep::Send({platform::Msg::Close})});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(backend.windowExists);
+  EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownTail.size(), log.end()), kShutdownTail);
+}
+
+TEST_F(StartupTest, FatalErrorShowsMessageThenRunsSameOrder) {
+  backend.SetScript({ScriptStep::Run([] { OutOfMemory(); })});
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(backend.boxes.size(), 1u);
+  EXPECT_EQ(backend.boxes[0].text, "Out of Memory");
+  EXPECT_EQ(backend.boxes[0].caption, "Неожиданное прерывание программы"_cp);
+  EXPECT_EQ(backend.boxes[0].icon, platform::BoxIcon::Error);
+  EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownTail.size(), log.end()), kShutdownTail);
+}
+
+TEST_F(StartupTest, InitSystemFailuresEndWithTheirMessage) {
+  struct Case {
+    const char* failing;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"resource", "Ошибка инициации ресурсов. Вероятно, проблемы с диском."_cp},
+      {"audio", "Ошибка инициации звука."_cp},
+      {"mouse", "Ошибка инициации мышки."_cp},
+      {"screen", "Вероятно, ошибка диска или памяти."_cp},
+      {"edit", "Не могу добавить менеджера!"_cp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    harness::ResetProcessState();
+    backend.boxes.clear();
+    log.clear();
+    audioStarts = std::string(c.failing) != "audio";
+    EXPECT_EQ(Run("", c.failing), 0);
+    ASSERT_EQ(backend.boxes.size(), 1u);
+    EXPECT_EQ(backend.boxes[0].text, c.message);
+  }
+}
+
+TEST_F(StartupTest, SecondCopyIsRefusedWithoutCreatingAnything) {
+  for (bool markerFails : {false, true}) {
+    backend.SetOtherInstanceRunning(!markerFails);
+    backend.SetMarkerFails(markerFails);
+    backend.boxes.clear();
+    EXPECT_EQ(Run(), std::nullopt);  // returns 0 instead of ending the process
+    ASSERT_EQ(backend.boxes.size(), 1u);
+    EXPECT_EQ(backend.boxes[0].text,
+              "Только одна копия Редактор Rededezid может быть запущена одновременно"_cp);
+    EXPECT_EQ(backend.boxes[0].caption, "Ошибка загрузки"_cp);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(backend.windowExists);
+    EXPECT_EQ(sys::Get().list, nullptr);
+  }
+}
+
+TEST_F(StartupTest, WindowThatCannotBeMadeEndsQuietly) {
+  backend.SetCreateWindowFails(true);
+  int result = -1;
+  EXPECT_EQ(harness::RunUntilExit([&] { result = RunEditor("", Services()); }), std::nullopt);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(backend.boxes.empty());
+}
+
+TEST_F(StartupTest, DisplayWithFewerThan256ColoursIsRefused) {
+  backend.SetDisplayBits(4);
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(backend.boxes.size(), 1u);
+  EXPECT_EQ(backend.boxes[0].text.rfind("Для rededezid требуется режим 256 цветов"_cp, 0), 0u);
+}
+
+TEST(CommandLine, SwitchesAndCut) {
+  struct Case {
+    const char* line;
+    int cursor, cellInfo;
+  };
+  const std::string longPrefix(58, 'x');
+  const std::string cutSwitch = longPrefix + "/D1";  // the value falls beyond character 60
+  const std::string keptSwitch = std::string(57, 'x') + "/D1";
+  const Case cases[] = {
+      {"", 1, 0},
+      {"/b0", 0, 0},
+      {"/B0 /d1", 0, 1},
+      {"map /D", 1, 0},          // a letter without a value changes nothing
+      {"/", 1, 0},
+      {"/BX", 40, 0},            // any character is taken
+      {"/d3 /D2", 1, 2},         // later switches win
+      {"/b/d1", -1, 1},
+      {cutSwitch.c_str(), 1, 0},
+      {keptSwitch.c_str(), 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    int cursor = 1, cellInfo = 0;
+    ScanCommandLine(KeepCommandLine(c.line), cursor, cellInfo);
+    EXPECT_EQ(cursor, c.cursor);
+    EXPECT_EQ(cellInfo, c.cellInfo);
+  }
+  EXPECT_EQ(KeepCommandLine(std::string(100, 'a').c_str()).size(), 60u);
+  EXPECT_EQ(KeepCommandLine(nullptr), "");
+}
+
+TEST_F(StartupTest, SwitchesReachTheSystemRecord) {
+  backend.SetScript({ScriptStep::Run([] {
+    EXPECT_EQ(sys::Get().cursorColour, 0);
+    EXPECT_EQ(sys::Get().cellInfoLevel, 1);
+  })});
+  EXPECT_EQ(Run("/b0/D1"), 0);
+  EXPECT_TRUE(backend.ScriptDone());
+}
+
+class ExitPathTest : public harness::HeadlessTest {};
+
+TEST_F(ExitPathTest, MessagesAreCutToTheirLimits) {
+  const std::string longText(400, 'm');
+  EXPECT_EQ(harness::RunUntilExit([&] { FatalExit(longText.c_str()); }), 0);
+  ASSERT_EQ(backend.boxes.size(), 1u);
+  EXPECT_EQ(backend.boxes[0].text, std::string(299, 'm'));
+
+  backend.boxes.clear();
+  const std::string longName(300, 'f');
+  EXPECT_EQ(harness::RunUntilExit([&] { FileOpenFailed(longName.c_str()); }), 0);
+  ASSERT_EQ(backend.boxes.size(), 1u);
+  EXPECT_EQ(backend.boxes[0].text.size(), 199u);
+  EXPECT_EQ(backend.boxes[0].text.rfind("Ошибка открытия файла fff"_cp, 0), 0u);
+
+  backend.boxes.clear();
+  EXPECT_EQ(harness::RunUntilExit([] { FileOpenFailed("kb.pal"); }), 0);
+  EXPECT_EQ(backend.boxes.at(0).text, "Ошибка открытия файла kb.pal!"_cp);
+}
+
+TEST_F(ExitPathTest, MessageBoxComesAfterLeavingFullScreen) {
+  std::vector<std::string> order;
+  sys::Get().hooks.leaveFullScreen = [&] { order.push_back("window " + std::to_string(backend.boxes.size())); };
+  EXPECT_EQ(harness::RunUntilExit([] { FatalExit("x"); }), 0);
+  EXPECT_EQ(order, std::vector<std::string>{"window 0"});
+  // No message: no box, the display stays as it is.
+  order.clear();
+  EXPECT_EQ(harness::RunUntilExit([] { FatalExit(); }), 0);
+  EXPECT_TRUE(order.empty());
+}
+
+TEST_F(ExitPathTest, AssertReportsModuleAndLine) {
+  Assert(true, "Base\\RESMGR", 10);
+  EXPECT_TRUE(backend.boxes.empty());
+  EXPECT_EQ(harness::RunUntilExit([] { Assert(false, "Base\\RESMGR", 321); }), 0);
+  ASSERT_EQ(backend.boxes.size(), 2u);
+  EXPECT_EQ(backend.boxes[0].text, "Assert statement failed in module Base\\RESMGR, line 321.");
+  EXPECT_EQ(backend.boxes[0].caption, "Assert Failure");
+  EXPECT_EQ(backend.boxes[1].text, backend.boxes[0].text);
+  EXPECT_EQ(backend.boxes[1].caption, "Неожиданное прерывание программы"_cp);
+}
+
+TEST_F(ExitPathTest, RandomSequenceFromFixedSeed) {
+  SeedRandom(1);
+  std::vector<int> got;
+  for (int i = 0; i < 5; ++i) got.push_back(RandomInt(0, 32767));
+  EXPECT_EQ(got, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
+
+  SeedRandom(1);
+  EXPECT_EQ(RandomInt(10, 19), 11);       // 10 + 41 % 10
+  EXPECT_EQ(RandomInt(-5, 5), -5 + 18467 % 11);
+  for (int i = 0; i < 200; ++i) {
+    int v = RandomInt(1, 2);
+    ASSERT_TRUE(v == 1 || v == 2);
+  }
+  // A range wider than the sequence never reaches its top; a huge one does not overflow.
+  SeedRandom(7);
+  for (int i = 0; i < 200; ++i) ASSERT_LE(RandomInt(0, 100000), 32767);
+  EXPECT_GE(RandomInt(-2000000000, 2000000000), -2000000000);
+}
+
+TEST_F(ExitPathTest, RandomIntWithEmptyRangeEndsWithAssertion) {
+  EXPECT_EQ(harness::RunUntilExit([] { RandomInt(5, 5); }), 0);
+  ASSERT_FALSE(backend.boxes.empty());
+  EXPECT_EQ(backend.boxes[0].text.rfind("Assert statement failed in module Base\\OLDASM, line ", 0), 0u);
+  EXPECT_EQ(backend.boxes[0].caption, "Assert Failure");
+}
+
+TEST_F(ExitPathTest, WaitsPumpOnlyUntilTheirTick) {
+  backend.SetTicks(1000);
+  backend.SetScript({ScriptStep::Run([] { FAIL() << "a zero wait pumped a message"; })});
+  EXPECT_EQ(WaitMilliseconds(0), 1000u);
+  EXPECT_EQ(WaitUntil(500), 1000u);
+  EXPECT_EQ(backend.pumpCalls, 0);
+
+  // A 1.5 s wait takes no real time and sees the 10 ms timer all along.
+  int timers = 0;
+  backend.SetScript({ScriptStep::Wait(5000)});
+  backend.StartTimer(1, 10);
+  backend.CreateMainWindow({}, [&](const platform::Message& m) {
+    if (m.type == platform::Msg::Timer) ++timers;
+    return true;
+  });
+  EXPECT_EQ(WaitMilliseconds(1500), 2500u);
+  EXPECT_GE(timers, 149);
+  EXPECT_LE(timers, 151);
+}
+
+}  // namespace
