@@ -1,0 +1,30 @@
+// The single-instance marker as a lock file: a file named after the marker in $XDG_RUNTIME_DIR (the
+// temporary directory when that is unset), held with an exclusive flock for as long as the program
+// runs. The lock goes with the process, so a crashed copy never blocks the next start.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class InstanceLock {
+ public:
+  InstanceLock() = default;
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  ~InstanceLock() { Release(); }
+
+  // Takes the marker. False: the lock file could not be made. `existed`: another holder has it.
+  bool Acquire(const std::string& name, bool& existed);
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+  // The lock file for a marker name (code page 1251; bytes outside [A-Za-z0-9._-] are written as _xx,
+  // so no name can leave the directory).
+  static std::string PathFor(const std::string& name);
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform
