@@ -102,6 +102,9 @@ class HeadlessPlatform : public Platform {
   int ScreenHeight() override { return 1080; }
   int DisplayBitsPerPixel() override { return displayBits_; }
   void Present(const uint8_t* pixels, int x, int y, int w, int h, const Rgb* colours) override;
+  // Every palette shown, in order (a fade shows one per step).
+  std::vector<std::vector<Rgb>> palettes;
+  void ShowPalette(const Rgb* colours) override { palettes.emplace_back(colours, colours + 256); }
   bool FullScreenAvailable() override { return true; }
   bool SetFullScreen(bool on) override { fullScreen = on; return true; }
   void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override {
