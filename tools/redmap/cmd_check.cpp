@@ -1,0 +1,43 @@
+// redmap check: the adjustments and checks of a save, made in memory; the file is not touched.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "command.h"
+#include "editor/map/map_adjust.h"
+#include "editor/map/map_problems.h"
+#include "editor/map/map_tables.h"
+#include "map_input.h"
+
+namespace {
+
+int RunCheck(const std::vector<std::string>& args);
+
+const RedmapCommand kCheck{
+    "check", "check FILE",
+    "Runs the adjustments and checks that saving makes, in memory (FILE is not changed), and\n"
+    "prints each problem on a line in the order a save finds them. Exit 0 without problems,\n"
+    "1 with problems, 2 when FILE cannot be read.",
+    RunCheck};
+const CommandRegistrar kRegisterCheck(kCheck);
+
+int RunCheck(const std::vector<std::string>& args) {
+  if (args.size() != 1) return UsageError(kCheck, args.empty() ? "FILE is missing" : "one FILE only");
+  std::unique_ptr<MapModel> map = NewToolMap();
+  std::string reason;
+  if (!LoadMapForTool(args[0], *map, reason)) {
+    std::fprintf(stderr, "redmap check: %s\n", reason.c_str());
+    return EXIT_UNREADABLE;
+  }
+  ClearProblems();
+  PreSaveAdjust(*map);
+  BuildDerivedTables(*map);
+  for (std::string problem : Problems()) {
+    while (!problem.empty() && problem.back() == '\n') problem.pop_back();
+    std::printf("%s\n", text::ToUtf8(problem).c_str());
+  }
+  return Problems().empty() ? EXIT_DONE : EXIT_PROBLEMS;
+}
+
+}  // namespace

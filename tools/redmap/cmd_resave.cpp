@@ -1,0 +1,37 @@
+// redmap resave: loads a map and saves it as the editor would, adjustments included.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "editor/map/map_file.h"
+#include "map_input.h"
+
+namespace {
+
+int RunResave(const std::vector<std::string>& args);
+
+const RedmapCommand kResave{
+    "resave", "resave IN OUT",
+    "Loads IN and saves it to OUT the way the editor saves (an old-layout map stays in the old\n"
+    "layout). OUT is replaced only once it is completely written. Exit 0, 2 when IN cannot be\n"
+    "read, 3 when OUT cannot be written.",
+    RunResave};
+const CommandRegistrar kRegisterResave(kResave);
+
+int RunResave(const std::vector<std::string>& args) {
+  if (args.size() != 2) return UsageError(kResave, "IN and OUT are needed");
+  std::unique_ptr<MapModel> map = NewToolMap();
+  std::string reason;
+  if (!LoadMapForTool(args[0], *map, reason)) {
+    std::fprintf(stderr, "redmap resave: %s\n", reason.c_str());
+    return EXIT_UNREADABLE;
+  }
+  if (SaveMapToPath(*map, args[1]) != MAP_OK) {
+    std::fprintf(stderr, "redmap resave: cannot write %s\n", args[1].c_str());
+    return EXIT_UNWRITABLE;
+  }
+  return EXIT_DONE;
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "map_input.h"
+
+#include <vector>
+
+#include "base/message_box.h"
+#include "base/text.h"
+#include "editor/map/map_file.h"
+
+namespace {
+constexpr int kIdOk = 30722;
+constexpr int kIdNo = 30726;
+}  // namespace
+
+void AnswerMessagesQuietly() {
+  SetMessageResponder([](const char*, int type) { return type == MSG_QUESTION ? kIdNo : kIdOk; });
+}
+
+bool LoadMapForTool(const std::string& path, MapModel& map, std::string& reason) {
+  std::vector<uint8_t> bytes;
+  if (!ReadMapFileBytes(path, bytes)) {
+    reason = "cannot open " + path;
+    return false;
+  }
+  std::string why;
+  std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), why);
+  if (!decoded) {
+    reason = path + ": damaged map file (" + text::ToUtf8(why) + ")";
+    return false;
+  }
+  // A file without information block is numbered like a new map, but the editor's counter of new
+  // maps is left alone: looking at a file must not change the settings.
+  InstallDecodedMap(map, *decoded, false);
+  return true;
+}
+
+std::unique_ptr<MapModel> NewToolMap() {
+  auto map = std::make_unique<MapModel>();
+  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  TakeSnapshot(*map);
+  return map;
+}
+
+const char* LayoutName(const MapModel& map) { return map.formatFlag ? "current" : "old"; }
