@@ -1,9 +1,21 @@
 // The stored settings: one key shared with the game, read once at start-up and written back whole
 // after every change. Values only the game uses are carried through unchanged.
+//
+// The key SOFTWARE\Zelmar\Quorvex\Valdoria\1.000 lives in a text file, settings.ini, in the folder
+// Zelmar/Quorvex/Valdoria/1.000 below $XDG_CONFIG_HOME (or ~/.config). One value per line:
+//
+//     VRN1 MusicVolume=dword:00000001
+//     VRN1 ModemInitString="ATZ\x0d"
+//
+// Numbers are 32-bit, written as eight hex digits; texts are quoted, with every byte outside
+// printable ASCII (and the backslash and the quote) written as \xHH, so any code page 1251 byte
+// survives. Lines the editor does not know (values the game keeps in the same key) are kept as they
+// are when the file is rewritten.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A display record: the same six fields for the game and for the editor.
 struct DisplayRecord {
@@ -38,12 +50,28 @@ struct Settings {
 // The one in-memory settings record.
 Settings& GetSettings();
 
-// Reads every value, or writes the defaults on the first run (or when the store is unreadable).
+// Reads every value, or writes the defaults on the first run (or when the file is damaged or
+// unreadable); then hands the volumes and the sound quality to the audio service.
 void LoadSettings();
-// Writes every value except "VRN1 CDDrive"; silently does nothing when the store cannot be written.
+// Writes every value except "VRN1 CDDrive" (a stored one is kept as it is); silently does nothing
+// when the store cannot be written. The file is replaced atomically.
 void SaveSettings();
 // The defaults of a first run ("VRN1 FirstMapOffset" is a random number from 0 to 32000).
 void ResetSettings();
 
 // Where the settings file lives: $XDG_CONFIG_HOME (default ~/.config) plus a path made from the key.
+// Empty when neither gives an absolute folder; the store is then unavailable.
 std::string SettingsFilePath();
+
+// The new-map counter step: adds 1 to "VRN1 CurrentMapOffset", or sets it to 0 when
+// "VRN1 FirstMapOffset" plus the new value would exceed 65000. Returns the new counter. The caller
+// names the map from it and then saves the settings.
+int32_t AdvanceNewMapCounter(Settings& settings);
+
+// The reader of the settings file, on its own for tests and the fuzz target: takes the values it
+// finds in `fileText` into `settings` (numbers that are missing or malformed keep their value, texts
+// become empty). Returns false when "VRN1 MusicVolume" cannot be read: the first-run case.
+bool ReadSettingsText(std::string_view fileText, Settings& settings);
+// The file text SaveSettings writes: every value but "VRN1 CDDrive", then the lines of `previous`
+// (the file as it was) that hold values the editor does not write.
+std::string WriteSettingsText(const Settings& settings, std::string_view previous);

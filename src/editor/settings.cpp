@@ -1,0 +1,371 @@
+// The settings key as a text file. The game and the editor share the key, so the file is read whole,
+// the editor's values replaced, and every other line kept; a rewrite goes through a temporary file
+// and a rename, so a crash half-way never leaves a torn file behind.
+#include "editor/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "base/audio/audio.h"
+#include "base/random.h"
+
+namespace {
+
+constexpr const char* kKeyPath = "SOFTWARE\\Zelmar\\Quorvex\\Valdoria\\1.000";
+constexpr const char* kFileName = "settings.ini";
+// Far more than the key ever holds; a bigger file is not ours and is treated as damaged.
+constexpr size_t kMaxFileSize = 1 << 20;
+constexpr size_t kTextCapacity = 99;  // bytes, the terminating zero included
+
+struct NumberValue {
+  const char* name;
+  int32_t& (*field)(Settings&);
+  bool isLevel;  // a volume level, kept to 0..10
+};
+
+#define SETTING(valueName, member, level) \
+  NumberValue { valueName, [](Settings& s) -> int32_t& { return s.member; }, level }
+
+// In the order the values are written.
+const NumberValue kNumbers[] = {
+    SETTING("VRN1 MusicVolume", musicVolume, true),
+    SETTING("VRN1 FXVolume", fxVolume, true),
+    SETTING("VRN1 WalkSpeed", walkSpeed, false),
+    SETTING("VRN1 ShowRoute", showRoute, false),
+    SETTING("VRN1 BlackoutComputer", blackoutComputer, false),
+    SETTING("VRN1 SoundQuality", soundQuality, false),
+    SETTING("VRN1 DirectConnectComPort", directConnectComPort, false),
+    SETTING("VRN1 DirectConnectBaudRate", directConnectBaudRate, false),
+    SETTING("VRN1 ModemComPort", modemComPort, false),
+    SETTING("VRN1 ModemBaudRate", modemBaudRate, false),
+    SETTING("VRN1 UseAutosave", useAutosave, false),
+    SETTING("VRN1 FirstMapOffset", firstMapOffset, false),
+    SETTING("VRN1 CurrentMapOffset", currentMapOffset, false),
+    SETTING("VRN1 GameShowMenu", game.showMenu, false),
+    SETTING("VRN1 GameWindowXLeft", game.left, false),
+    SETTING("VRN1 GameWindowYTop", game.top, false),
+    SETTING("VRN1 GameWindowWidth", game.clientWidth, false),
+    SETTING("VRN1 GameWindowHeight", game.clientHeight, false),
+    SETTING("VRN1 GameFullScreen", game.fullScreen, false),
+    SETTING("VRN1 EditorShowMenu", editor.showMenu, false),
+    SETTING("VRN1 EditorWindowXLeft", editor.left, false),
+    SETTING("VRN1 EditorWindowYTop", editor.top, false),
+    SETTING("VRN1 EditorWindowWidth", editor.clientWidth, false),
+    SETTING("VRN1 EditorWindowHeight", editor.clientHeight, false),
+    SETTING("VRN1 EditorFullScreen", editor.fullScreen, false),
+};
+#undef SETTING
+
+constexpr const char* kMusicVolume = "VRN1 MusicVolume";
+constexpr const char* kModemInitString = "VRN1 ModemInitString";
+constexpr const char* kCdDrive = "VRN1 CDDrive";
+
+// Value names are matched without regard to case, as the key's names always were.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool WrittenByEditor(std::string_view name) {
+  if (SameName(name, kModemInitString)) return true;
+  for (const NumberValue& v : kNumbers)
+    if (SameName(name, v.name)) return true;
+  return false;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One line of the file: `name=dword:hhhhhhhh` or `name="text"`.
+struct Entry {
+  std::string_view name;
+  std::string_view line;  // the whole line, for carrying it through
+  bool isNumber = false;
+  uint32_t number = 0;
+  std::string text;
+};
+
+std::optional<uint32_t> ParseNumber(std::string_view v) {
+  constexpr std::string_view prefix = "dword:";
+  if (v.substr(0, prefix.size()) != prefix) return std::nullopt;
+  v.remove_prefix(prefix.size());
+  if (v.empty() || v.size() > 8) return std::nullopt;
+  uint32_t n = 0;
+  for (char c : v) {
+    int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    n = n << 4 | static_cast<uint32_t>(d);
+  }
+  return n;
+}
+
+std::optional<std::string> ParseText(std::string_view v) {
+  if (v.size() < 2 || v.front() != '"' || v.back() != '"') return std::nullopt;
+  v = v.substr(1, v.size() - 2);
+  std::string out;
+  for (size_t i = 0; i < v.size(); ++i) {
+    char c = v[i];
+    if (c == '"') return std::nullopt;
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (i + 3 >= v.size() || v[i + 1] != 'x') return std::nullopt;
+    int hi = HexDigit(v[i + 2]), lo = HexDigit(v[i + 3]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi << 4 | lo);
+    i += 3;
+  }
+  return out;
+}
+
+std::optional<Entry> ParseLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos || eq == 0) return std::nullopt;
+  Entry e;
+  e.name = line.substr(0, eq);
+  e.line = line;
+  std::string_view value = line.substr(eq + 1);
+  if (auto n = ParseNumber(value)) {
+    e.isNumber = true;
+    e.number = *n;
+  } else if (auto t = ParseText(value)) {
+    e.text = std::move(*t);
+  } else {
+    return std::nullopt;
+  }
+  return e;
+}
+
+// The well-formed entries of a file, in file order. Section headers, comments and blank lines are
+// not values; a line that is none of these is damaged and skipped.
+std::vector<Entry> ParseFile(std::string_view text) {
+  std::vector<Entry> entries;
+  if (text.size() > kMaxFileSize || text.find('\0') != std::string_view::npos) return entries;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (line.empty() || line[0] == ';' || line[0] == '[' || line == "\r") continue;
+    if (auto e = ParseLine(line)) entries.push_back(std::move(*e));
+  }
+  return entries;
+}
+
+// The last entry of that name, as a key holds one value per name.
+const Entry* Find(const std::vector<Entry>& entries, std::string_view name) {
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (SameName(it->name, name)) return &*it;
+  return nullptr;
+}
+
+std::optional<int32_t> ReadNumber(const std::vector<Entry>& entries, const NumberValue& def) {
+  const Entry* e = Find(entries, def.name);
+  if (!e || !e->isNumber) return std::nullopt;
+  int32_t n = static_cast<int32_t>(e->number);
+  if (def.isLevel && (n < 0 || n >= audio::kLevelCount)) return std::nullopt;
+  return n;
+}
+
+// A text that does not fit (or is not a text) cannot be read and becomes empty; one holding a zero
+// ends there, as a stored text always did.
+void ReadText(const std::vector<Entry>& entries, std::string_view name, char (&out)[kTextCapacity]) {
+  std::memset(out, 0, kTextCapacity);
+  const Entry* e = Find(entries, name);
+  if (!e || e->isNumber || e->text.size() >= kTextCapacity) return;
+  std::memcpy(out, e->text.data(), e->text.size());
+}
+
+void AppendText(std::string& out, const char* text, size_t capacity) {
+  out += '"';
+  for (size_t i = 0; i < capacity && text[i]; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  out += '"';
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string data;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    data.append(buffer, got);
+    if (data.size() > kMaxFileSize) break;
+  }
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return data;
+}
+
+// Opens (creating where needed) the folder of the key.
+bool MakeFolders(const std::string& filePath) {
+  size_t slash = filePath.rfind('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  std::string folder = filePath.substr(0, slash);
+  for (size_t pos = 1; pos <= folder.size(); ++pos) {
+    if (pos != folder.size() && folder[pos] != '/') continue;
+    std::string part = folder.substr(0, pos);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view data) {
+  std::string temp = path + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+void HandToAudio(const Settings& s) {
+  audio::SetVolumes(s.fxVolume, s.musicVolume);
+  audio::SetMusicSource(s.soundQuality != 0 ? 1 : 0);
+}
+
+}  // namespace
+
+Settings& GetSettings() {
+  static Settings settings;
+  return settings;
+}
+
+std::string SettingsFilePath() {
+  std::string base;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') {
+    base = config;
+  } else {
+    // A relative XDG_CONFIG_HOME is not valid and is ignored, as everywhere else on the desktop.
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return {};
+    base = std::string(home) + "/.config";
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string key = kKeyPath;
+  key = key.substr(key.find('\\') + 1);  // the folder stands for the machine's software root
+  for (char& c : key)
+    if (c == '\\') c = '/';
+  return base + "/" + key + "/" + kFileName;
+}
+
+bool ReadSettingsText(std::string_view fileText, Settings& settings) {
+  std::vector<Entry> entries = ParseFile(fileText);
+  const Entry* music = Find(entries, kMusicVolume);
+  if (!music || !music->isNumber) return false;
+  for (const NumberValue& v : kNumbers)
+    if (auto n = ReadNumber(entries, v)) v.field(settings) = *n;
+  ReadText(entries, kModemInitString, settings.modemInitString);
+  ReadText(entries, kCdDrive, settings.cdDrive);
+  return true;
+}
+
+std::string WriteSettingsText(const Settings& settings, std::string_view previous) {
+  std::string out = "; Settings shared by the map editor and the game.\n[";
+  out += kKeyPath;
+  out += "]\n";
+  Settings copy = settings;
+  for (const NumberValue& v : kNumbers) {
+    char line[16];
+    std::snprintf(line, sizeof line, "dword:%08x", static_cast<uint32_t>(v.field(copy)));
+    out += v.name;
+    out += '=';
+    out += line;
+    out += '\n';
+  }
+  out += kModemInitString;
+  out += '=';
+  AppendText(out, settings.modemInitString, kTextCapacity - 1);
+  out += '\n';
+  // The rest of the key as it stands, "VRN1 CDDrive" among it: the editor never writes those.
+  std::vector<Entry> kept = ParseFile(previous);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (WrittenByEditor(kept[i].name) || Find(kept, kept[i].name) != &kept[i]) continue;
+    out += kept[i].line;
+    out += '\n';
+  }
+  return out;
+}
+
+void ResetSettings() {
+  Settings& s = GetSettings();
+  s = Settings{};
+  s.firstMapOffset = RandomInt(0, 32000);
+}
+
+void LoadSettings() {
+  Settings& s = GetSettings();
+  std::string path = SettingsFilePath();
+  if (path.empty() || !MakeFolders(path)) {
+    // No store at all: the defaults stand in for it, and nothing is written.
+    ResetSettings();
+    HandToAudio(s);
+    return;
+  }
+  std::optional<std::string> text = ReadFile(path);
+  if (!text || !ReadSettingsText(*text, s)) {
+    // First run, or a file that cannot be read: start from the defaults and write them.
+    ResetSettings();
+    SaveSettings();
+  }
+  HandToAudio(s);
+}
+
+void SaveSettings() {
+  std::string path = SettingsFilePath();
+  if (path.empty() || !MakeFolders(path)) return;
+  std::string previous = ReadFile(path).value_or(std::string{});
+  ReplaceFile(path, WriteSettingsText(GetSettings(), previous));
+}
+
+int32_t AdvanceNewMapCounter(Settings& settings) {
+  int64_t next = static_cast<int64_t>(settings.currentMapOffset) + 1;
+  if (static_cast<int64_t>(settings.firstMapOffset) + next > 65000) next = 0;
+  settings.currentMapOffset = static_cast<int32_t>(next);
+  return settings.currentMapOffset;
+}
