@@ -359,8 +359,11 @@ void LoadSettings() {
 void SaveSettings() {
   std::string path = SettingsFilePath();
   if (path.empty() || !MakeFolders(path)) return;
-  std::string previous = ReadFile(path).value_or(std::string{});
-  ReplaceFile(path, WriteSettingsText(GetSettings(), previous));
+  std::optional<std::string> previous = ReadFile(path);
+  std::string text = WriteSettingsText(GetSettings(), previous.value_or(std::string{}));
+  // Moving the window saves at every step; a file that already says it all is left alone.
+  if (previous && *previous == text) return;
+  ReplaceFile(path, text);
 }
 
 int32_t AdvanceNewMapCounter(Settings& settings) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/system.h"
+
 namespace {
 
 // What the fake devices did, shared by all of them.
@@ -141,6 +143,20 @@ TEST_F(AudioTest, PlayingEffectsFollowTheVolumeAndTheirSample) {
   audio::StopAudio();
   EXPECT_FALSE(log_.voices[1]->playing);
   EXPECT_EQ(log_.alive, 0);
+}
+
+TEST_F(AudioTest, SystemStartAndShutdownDriveTheDevice) {
+  audio::InstallSystemHooks();
+  sys::Hooks& hooks = sys::Get().hooks;
+  Devices(false, false);
+  EXPECT_FALSE(hooks.startAudio()) << "start-up must end with its message";
+  Devices(true, true);
+  EXPECT_TRUE(hooks.startAudio());
+  EXPECT_EQ(log_.alive, 1);
+  hooks.stopAudio();
+  EXPECT_EQ(log_.alive, 0);
+  hooks.startAudio = nullptr;
+  hooks.stopAudio = nullptr;
 }
 
 }  // namespace

@@ -201,8 +201,16 @@ TEST_F(SettingsTest, EveryValueSurvivesARunWithAnyTextBytes) {
   GetSettings() = Settings{};
   LoadSettings();
   ExpectSameStoredValues(GetSettings(), stored);
+  struct stat before, after;
+  ASSERT_EQ(stat(File().c_str(), &before), 0);
   SaveSettings();
   EXPECT_EQ(Slurp(File()), written) << "a run changes nothing it did not mean to";
+  ASSERT_EQ(stat(File().c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "an unchanged file is not rewritten";
+  GetSettings().editor.top = 300;
+  SaveSettings();
+  ASSERT_EQ(stat(File().c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino) << "a change replaces the file";
 
   // Nothing is left behind by the rewrite.
   int files = 0;

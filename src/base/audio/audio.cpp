@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/system.h"
+
 namespace audio {
 namespace {
 
@@ -112,6 +114,12 @@ bool PlayEffect(const void* sample, const SoundData& data, int sampleVolume) {
   if (!voice) return false;
   s.effects.push_back(Effect{sample, sampleVolume, std::move(voice)});
   return true;
+}
+
+void InstallSystemHooks() {
+  sys::Hooks& hooks = sys::Get().hooks;
+  hooks.startAudio = [] { return StartAudio() != 0; };
+  hooks.stopAudio = [] { StopAudio(); };
 }
 
 bool HasDevice() { return State().device != nullptr; }

@@ -68,6 +68,10 @@ void StopSampleSounds(const void* sample);
 // Returns whether it plays.
 bool PlayEffect(const void* sample, const SoundData& data, int sampleVolume);
 
+// Makes the system start take part of the service: InitSystem starts the audio (and ends the
+// program with its message when that fails), ShutdownSystem stops it.
+void InstallSystemHooks();
+
 // What the service holds, for the shell and for tests.
 bool HasDevice();
 float EffectsVolume();
