@@ -1,0 +1,45 @@
+// Showing the frame buffer: the repaint rectangle rules and the shown palette, over the platform's
+// Present. The display back ends (window, full screen) and their switching build on this.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace display {
+
+enum BackEnd : int { kWindow = 1, kFullScreen = 2 };
+
+struct State {
+  int backEnd = kWindow;
+  // The main window's client area, kept up to date by the window procedure; both at least 1.
+  int clientWidth = 640;
+  int clientHeight = 480;
+  // Cleared while the colour-cycling transition runs: its rectangles are shown exactly.
+  bool enlarge = true;
+  // The 256 colours shown: the host's at 0..9 and 246..255, the working palette's in between.
+  platform::Rgb colours[256];
+};
+
+State& Get();
+// Back to the start: window back end, 640 x 480, host colours around a black picture.
+void Reset();
+bool IsFullScreen();
+
+// The colours the host display keeps for itself at physical indices 0..9 and 246..255.
+platform::Rgb HostColour(int index);
+
+struct ClientRect {
+  int left, top, right, bottom;  // inclusive
+};
+
+// The client-area rectangle ShowFrameRect repaints for a frame rectangle, enlarged as it does.
+// Also returns the enlarged frame rectangle through x, y, w, h.
+ClientRect RepaintRect(int& x, int& y, int& w, int& h);
+
+}  // namespace display
+
+// Shows the frame buffer rectangle (x, y, w, h) at once.
+void ShowFrameRect(int x, int y, int w, int h);
+// Makes entries 10..245 of a palette of 6-bit components the shown colours.
+void SetDisplayPalette(const uint8_t* rgb768);

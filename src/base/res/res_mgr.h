@@ -1,0 +1,112 @@
+// The resource manager (module RESMGR): owns the open data archive, gives raw access to its entries
+// and a reference-counted cache of typed resources loaded from them.
+//
+// Raw reading of an entry:
+//     ResMgr& r = Resources();
+//     r.PointToFile(r.GetFileId("layout.win"));
+//     uint16_t n = r.ReadWord(); ...
+// A cached load in the middle of a raw read moves the one archive position, so it stands between
+// SavePosition and RestorePosition.
+//
+// Every typed load is paired with one Release:
+//     Icon* icon = Resources().GetIcon("buttons.icn");  ...  Resources().Release(icon);
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/manager.h"
+#include "base/res/hash_name.h"
+#include "base/res/resource.h"
+
+class Bitmap;
+class Font;
+class Icon;
+class Palette;
+class Sample;
+class Tileset;
+
+struct DirectoryEntry {
+  uint16_t id;
+  uint32_t offset;
+  uint32_t size;
+};
+
+class ResMgr : public Manager {
+ public:
+  static constexpr int kMaxEntries = 3276;
+
+  // The newest ResMgr becomes the one Resources() returns, until it is destroyed.
+  ResMgr();
+  ~ResMgr() override;
+
+  int16_t Open(int16_t order) override;
+  void Close() override;
+  int16_t Main(Event&) override { return 0; }
+
+  // The file Open opens; start-up sets it to the data folder joined with the archive name.
+  std::string archivePath = "DATA/valdor.agg";
+
+  // --- raw access ---
+  int16_t OpenArchive(const char* path);
+  uint16_t GetFileId(const char* name);
+  long PointToFile(uint16_t id);
+  uint32_t GetFileSize(uint16_t id);
+  uint16_t ReadWord();
+  uint32_t ReadLong();
+  uint32_t ReadBytes(void* destination, uint32_t n);
+  void ReadName(char destination[13]);
+  void SavePosition();
+  void RestorePosition();
+
+  // --- typed, cached access (a missing name ends the program with a message naming it) ---
+  Palette* GetPalette(const char* name);
+  Bitmap* GetBitmap(const char* name);
+  Icon* GetIcon(const char* name);
+  Icon* GetIcon(uint16_t id);
+  Tileset* GetTileset(const char* name);
+  Font* GetFont(const char* name);
+  Sample* GetSample(const char* name);
+  void Release(Resource* resource);
+  void ReleaseAll();
+
+  // For the entry readers: the directory record of the entry PointToFile last found, so a reader
+  // can keep within its entry; the name it was asked for ("" for a load by id) for their messages.
+  const DirectoryEntry& CurrentEntry() const { return current_; }
+  const char* CurrentName() const { return currentName_; }
+  // Ends the program with "ResMgr: <entry description>: <problem>" for a damaged entry.
+  [[noreturn]] void EntryDamaged(const char* problem) const;
+  // PointToFile, then the whole entry.
+  std::vector<uint8_t> ReadEntry(uint16_t id);
+  // Opens an archive held in memory instead of a file (tests and fuzzing); same checks as OpenArchive.
+  int16_t OpenArchiveBytes(const uint8_t* data, size_t size);
+
+  Resource* cache = nullptr;
+  int16_t count = 0;
+  int32_t releasingAll = 0;
+  char LastFileName[60] = "";
+  uint32_t LastFileId = 0;
+
+ private:
+  template <class T>
+  T* Load(uint16_t id, const char* name);
+  const DirectoryEntry* Find(uint16_t id) const;
+  void CloseFile();
+  int16_t Adopt(std::FILE* f, const char* path);
+  void CheckOpen(int line) const;
+
+  std::FILE* file_ = nullptr;
+  long fileSize_ = 0;
+  std::vector<DirectoryEntry> directory_;
+  std::vector<uint8_t> memory_;  // the archive bytes when opened from memory
+  bool haveDirectory_ = false;
+  long savedPosition_ = 0;
+  DirectoryEntry current_{0, 0, 0};
+  char currentName_[60] = "";
+};
+
+// The program's one resource manager.
+ResMgr& Resources();
+bool HaveResources();
