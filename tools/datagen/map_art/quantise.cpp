@@ -1,0 +1,56 @@
+#include "map_art/quantise.h"
+
+#include <cmath>
+
+namespace map_art {
+
+Quantiser::Quantiser(const std::array<uint8_t, 768>& physical, int first, int last)
+    : pal_(physical), cube_(32 * 32 * 32) {
+  for (int r = 0; r < 32; ++r)
+    for (int g = 0; g < 32; ++g)
+      for (int b = 0; b < 32; ++b) {
+        float cr = (r + 0.5f) * 8, cg = (g + 0.5f) * 8, cb = (b + 0.5f) * 8;
+        int best = first;
+        float bestD = 1e30f;
+        for (int i = first; i < last; ++i) {
+          // Weighted distance: the eye is kinder to errors in blue than in green.
+          float dr = cr - pal_[3 * i], dg = cg - pal_[3 * i + 1], db = cb - pal_[3 * i + 2];
+          float d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+          if (d < bestD) {
+            bestD = d;
+            best = i;
+          }
+        }
+        cube_[(r * 32 + g) * 32 + b] = static_cast<uint8_t>(best);
+      }
+}
+
+uint8_t Quantiser::Nearest(Rgb c) const {
+  auto q = [](float v) { return std::clamp(static_cast<int>(v * 32), 0, 31); };
+  return cube_[(q(c.r) * 32 + q(c.g)) * 32 + q(c.b)];
+}
+
+Rgb Quantiser::ColourOf(uint8_t i) const {
+  return {pal_[3 * i] / 255.f, pal_[3 * i + 1] / 255.f, pal_[3 * i + 2] / 255.f};
+}
+
+archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread) const {
+  static const int bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+  archive::IndexedImage out;
+  out.w = p.w();
+  out.h = p.h();
+  out.px.resize(static_cast<size_t>(out.w) * out.h);
+  for (int y = 0; y < p.h(); ++y)
+    for (int x = 0; x < p.w(); ++x) {
+      const Px& s = p.at(x, y);
+      uint8_t v = kTransparent;
+      if (s.a >= 0.5f) {
+        float t = ((bayer[(y & 3) * 4 + (x & 3)] + 0.5f) / 16 - 0.5f) * spread;
+        v = Nearest({s.c.r + t, s.c.g + t, s.c.b + t});
+      }
+      out.px[static_cast<size_t>(y) * out.w + x] = v;
+    }
+  return out;
+}
+
+}  // namespace map_art

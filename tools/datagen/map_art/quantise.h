@@ -1,0 +1,34 @@
+// Reduction of painted pictures to physical palette indices.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/res/archive_writer.h"
+#include "map_art/paint.h"
+
+namespace map_art {
+
+// Index written for transparent sprite pixels; physical index 0 belongs to the host display and is
+// never part of a picture.
+constexpr int kTransparent = 0;
+
+class Quantiser {
+ public:
+  // physical[i] is the 8-bit RGB of physical palette index i. Only indices first..last-1 are used
+  // (the picture range below the colour-cycling entries, so the map never shimmers).
+  Quantiser(const std::array<uint8_t, 768>& physical, int first, int last);
+
+  uint8_t Nearest(Rgb c) const;
+  // Ordered dither with a 4 x 4 threshold: `spread` is how far (0..1 per component) a pixel may be
+  // pushed towards a neighbouring colour. Pixels with coverage below one half become transparent.
+  archive::IndexedImage Reduce(const Paint& p, float spread) const;
+  Rgb ColourOf(uint8_t index) const;
+
+ private:
+  std::array<uint8_t, 768> pal_;
+  std::vector<uint8_t> cube_;  // 32 x 32 x 32 lookup of the nearest index
+};
+
+}  // namespace map_art
