@@ -1,2 +1,19 @@
 // rededit: the editor in its SDL2 window.
-int main() { return 0; }
+#include <string>
+
+#include "base/text.h"
+#include "editor/startup.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_platform.h"
+
+int main(int argc, char** argv) {
+  // The program reads one command line, as the arguments joined by spaces, in its own code page.
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  static platform::SdlPlatform backend;
+  platform::Install(&backend);
+  return RunEditor(text::FromUtf8(line).c_str());
+}

@@ -27,8 +27,12 @@ std::string InstanceLock::PathFor(const std::string& name) {
       file += kHex[c & 15];
     }
   }
-  if (file.empty()) file = "_";
-  return std::string(dir) + "/" + file + ".lock";
+  if (file.empty()) file.push_back('_');
+  std::string path(dir);
+  path.push_back('/');
+  path.append(file);
+  path.append(".lock");
+  return path;
 }
 
 bool InstanceLock::Acquire(const std::string& name, bool& existed) {
