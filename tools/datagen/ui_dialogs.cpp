@@ -1,0 +1,15 @@
+// Backgrounds of the message boxes ("evntbg0.bmp" .. "evntbg7.bmp", 286 wide and n * 45 + 129
+// high for the layouts evntwin0 .. evntwin7) and of the other dialogs.
+#include "ui_art.h"
+#include "ui_style.h"
+
+namespace datagen {
+
+std::vector<NamedBitmap> DialogBackgrounds(const UiContext&) {
+  std::vector<NamedBitmap> out;
+  for (int n = 0; n < 8; ++n)
+    out.push_back({"evntbg" + std::to_string(n) + ".bmp", ui::DialogPanel(286, n * 45 + 129, 60 + n), 0});
+  return out;
+}
+
+}  // namespace datagen
