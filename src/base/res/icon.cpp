@@ -39,6 +39,38 @@ bool StreamFits(const std::vector<uint8_t>& block, size_t at, int width, int hei
   return false;
 }
 
+// Runs are short (a few to a few dozen bytes), too short for a library call to pay: whole words
+// first, then the rest byte by byte, never touching a byte beyond the run.
+inline void CopyRun(uint8_t* to, const uint8_t* from, int n) {
+  for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
+  if (n >= 4) {
+    std::memcpy(to, from, 4);
+    to += 4, from += 4, n -= 4;
+  }
+  for (; n > 0; --n) *to++ = *from++;
+}
+
+// A run written leftwards from `to` (its rightmost byte), eight bytes reversed in a register a step.
+inline void CopyRunMirrored(uint8_t* to, const uint8_t* from, int n) {
+  for (; n >= 8; n -= 8, to -= 8, from += 8) {
+    uint64_t v;
+    std::memcpy(&v, from, 8);
+    v = __builtin_bswap64(v);
+    std::memcpy(to - 7, &v, 8);
+  }
+  for (; n > 0; --n) *to-- = *from++;
+}
+
+inline void FillRun(uint8_t* to, uint8_t v, int n) {
+  const uint64_t word = 0x0101010101010101ull * v;
+  for (; n >= 8; n -= 8, to += 8) std::memcpy(to, &word, 8);
+  if (n >= 4) {
+    std::memcpy(to, &word, 4);
+    to += 4, n -= 4;
+  }
+  for (; n > 0; --n) *to++ = v;
+}
+
 void DrawSprite(const Icon* icon, Bitmap* target, int x, int y, int index, bool mirrored, int colour) {
   if (!icon || !target || !target->pixels) return;
   if (index < 0 || index >= icon->spriteCount) return;
@@ -81,9 +113,9 @@ void DrawSprite(const Icon* icon, Bitmap* target, int x, int y, int index, bool 
         p = row;
       } else if (c < 0x80) {
         if (colourMode) {
-          std::memset(p, ink, c);
+          FillRun(p, ink, c);
         } else {
-          std::memcpy(p, s, c);
+          CopyRun(p, s, c);
           s += c;
         }
         p += c;
@@ -101,9 +133,9 @@ void DrawSprite(const Icon* icon, Bitmap* target, int x, int y, int index, bool 
       p = row;
     } else if (c < 0x80) {
       if (colourMode) {
-        std::memset(p - (c - 1), ink, c);
+        FillRun(p - (c - 1), ink, c);
       } else {
-        for (int i = 0; i < c; ++i) p[-i] = s[i];
+        CopyRunMirrored(p, s, c);
         s += c;
       }
       p -= c;

@@ -32,6 +32,13 @@ Tileset::Tileset(ResMgr& resources, int16_t fileId, const char* /*name*/)
 
 namespace {
 
+// One row as it is, eight bytes a step (tile rows are short: a library call costs more than the copy).
+inline void CopyRow(uint8_t* to, const uint8_t* from, int w) {
+  int i = 0;
+  for (; i + 8 <= w; i += 8) std::memcpy(to + i, from + i, 8);
+  for (; i < w; ++i) to[i] = from[i];
+}
+
 // One row written right to left: eight bytes a step, reversed in a register.
 inline void MirrorRow(uint8_t* to, const uint8_t* from, int w) {
   int i = 0;
@@ -56,10 +63,10 @@ void DrawTile(const Tileset* tiles, uint16_t index, Bitmap* target, int x, int y
   uint8_t* dst = target->pixels + static_cast<size_t>(y) * W + x;
   switch (index & (kTileMirror | kTileFlipVertical)) {
     case 0:
-      for (int r = 0; r < w; ++r) std::memcpy(dst + r * W, src + r * w, w);
+      for (int r = 0; r < w; ++r) CopyRow(dst + r * W, src + r * w, w);
       break;
     case kTileFlipVertical:
-      for (int r = 0; r < w; ++r) std::memcpy(dst + r * W, src + (w - 1 - r) * w, w);
+      for (int r = 0; r < w; ++r) CopyRow(dst + r * W, src + (w - 1 - r) * w, w);
       break;
     case kTileMirror:
       for (int r = 0; r < w; ++r) MirrorRow(dst + r * W, src + r * w, w);
