@@ -28,7 +28,6 @@ void BusyPointer(int cursor) {
   if (BusyHook()) BusyHook()(cursor);
 }
 
-constexpr size_t kInfoBodyBytes = 1360;  // block offsets 2..1361
 constexpr size_t kDerivedBytes = 108 + 108 + 37 + 1 + kCellCount;
 // The largest consistent file: every slot filled with the larger record. Anything much larger is
 // not a map, so reading stops well before it can exhaust memory.
@@ -304,10 +303,22 @@ bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes) {
     std::fclose(f);
     return false;
   }
-  // One byte beyond the limit is enough for the decoder to refuse an oversized file.
-  bytes.resize(kMaxMapFileBytes + 1);
-  size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
-  bool failed = std::ferror(f) != 0;
+  // One byte beyond the limit is enough for the decoder to refuse an oversized file; one beyond
+  // the stated size notices a file that grew meanwhile.
+  const size_t limit = kMaxMapFileBytes + 1;
+  size_t want = std::min(static_cast<size_t>(st.st_size), kMaxMapFileBytes) + 1;
+  size_t n = 0;
+  bool failed = false;
+  for (;;) {
+    bytes.resize(want);
+    n += std::fread(bytes.data() + n, 1, want - n, f);
+    if (std::ferror(f)) {
+      failed = true;
+      break;
+    }
+    if (n < want || want == limit) break;
+    want = std::min(want * 2, limit);
+  }
   std::fclose(f);
   bytes.resize(n);
   return !failed;

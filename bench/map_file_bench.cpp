@@ -1,0 +1,121 @@
+// Saving and loading a map beside plain stdio writing and reading of the same number of bytes: the
+// map code's own cost is the difference.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/message_box.h"
+#include "editor/map/map_adjust.h"
+#include "editor/map/map_file.h"
+#include "editor/map/map_problems.h"
+#include "editor/map/map_tables.h"
+
+namespace {
+
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / (std::string("map_bench_") + std::to_string(getpid()) + "_" + name)).string();
+}
+
+// A busy map: varied terrain, objects on every third cell, a few records.
+std::unique_ptr<MapModel> SampleMap() {
+  auto map = std::make_unique<MapModel>();
+  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  for (int x = 0; x < kMapWidth; ++x) {
+    for (int y = 0; y < kMapHeight; ++y) {
+      Cell& c = map->CellAt(x, y);
+      c.ground = static_cast<uint8_t>(((x / 9 + y / 9) % 7) * 20 + (x + y) % 4);
+      if ((x + y) % 3 == 0) {
+        c.lowerGroup = 1;
+        c.lowerSprite = static_cast<uint8_t>((x * y) % 120);
+        c.primaryType = 0x32;
+        map->SerialsAt(x, y).lowerSerial = static_cast<uint16_t>(x * 72 + y);
+      }
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    Cell& c = map->CellAt(4 + 8 * i, 40);
+    c.lowerGroup = 10;
+    c.lowerSprite = 22;
+    c.primaryType = 0xA8;
+    c.recordIndex = static_cast<uint8_t>(AddRecord(*map, std::vector<uint8_t>(kTownRecordSize, 1)));
+  }
+  map->placementCounter = 5000;
+  return map;
+}
+
+void Quiet() {
+  SetMessageResponder([](const char*, int) { return 30726; });
+}
+
+void BM_SaveMap(benchmark::State& state) {
+  Quiet();
+  auto map = SampleMap();
+  std::string path = TempPath("save.map");
+  for (auto _ : state) benchmark::DoNotOptimize(SaveMapToPath(*map, path));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(path)));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_SaveMap);
+
+// The same save without the disk: adjustments, checks, tables and encoding.
+void BM_SaveMapInMemory(benchmark::State& state) {
+  Quiet();
+  auto map = SampleMap();
+  for (auto _ : state) {
+    ClearProblems();
+    PreSaveAdjust(*map);
+    DerivedTables tables = BuildDerivedTables(*map);
+    std::vector<uint8_t> bytes = EncodeMapFile(*map, tables);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_SaveMapInMemory);
+
+void BM_StdioWriteSameBytes(benchmark::State& state) {
+  auto map = SampleMap();
+  std::vector<uint8_t> bytes = EncodeMapFile(*map, BuildDerivedTables(*map));
+  std::string path = TempPath("stdio.bin");
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_StdioWriteSameBytes);
+
+void BM_LoadMap(benchmark::State& state) {
+  Quiet();
+  auto map = SampleMap();
+  std::string path = TempPath("load.map");
+  SaveMapToPath(*map, path);
+  auto target = std::make_unique<MapModel>();
+  for (auto _ : state) benchmark::DoNotOptimize(LoadMapFromPath(*target, path));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(path)));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadMap);
+
+void BM_StdioReadSameBytes(benchmark::State& state) {
+  Quiet();
+  auto map = SampleMap();
+  std::string path = TempPath("read.map");
+  SaveMapToPath(*map, path);
+  std::vector<uint8_t> buffer(std::filesystem::file_size(path));
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+    std::fclose(f);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buffer.size()));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_StdioReadSameBytes);
+
+}  // namespace

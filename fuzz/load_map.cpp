@@ -1,0 +1,47 @@
+// Map files come from anywhere: whatever the bytes, reading them either refuses the file or yields
+// a map on which the editor's save path (adjustments, checks, tables, writing) runs safely, and
+// which reads back the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/message_box.h"
+#include "editor/map/map_adjust.h"
+#include "editor/map/map_file.h"
+#include "editor/map/map_problems.h"
+#include "editor/map/map_tables.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = [] {
+    SetMessageResponder([](const char*, int) { return 30726; });
+    return true;
+  }();
+  (void)quiet;
+
+  std::string reason;
+  std::unique_ptr<DecodedMap> decoded = DecodeMapFile(data, size, reason);
+  if (!decoded) {
+    if (reason.empty()) std::abort();
+    return 0;
+  }
+  auto map = std::make_unique<MapModel>();
+  InstallDecodedMap(*map, *decoded, false);
+
+  ClearProblems();
+  PreSaveAdjust(*map);
+  DerivedTables tables = BuildDerivedTables(*map);
+  std::vector<uint8_t> bytes = EncodeMapFile(*map, tables);
+
+  // What was written must read back as the same map.
+  std::unique_ptr<DecodedMap> again = DecodeMapFile(bytes.data(), bytes.size(), reason);
+  if (!again) std::abort();
+  auto reread = std::make_unique<MapModel>();
+  InstallDecodedMap(*reread, *again, false);
+  if (!(reread->grid.cells == map->grid.cells) || reread->recordCount != map->recordCount ||
+      reread->records != map->records || reread->formatFlag != map->formatFlag)
+    std::abort();
+  if (map->formatFlag && !(reread->grid.serials == map->grid.serials)) std::abort();
+  return 0;
+}
