@@ -1,0 +1,124 @@
+// Drawing the map: the whole 72 x 72 map at both cell sizes (what `redmap render` does), one full
+// view as the editing screen redraws it, and the radar picture. Uses the built data archive.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "base/res/bitmap.h"
+#include "base/res/res_mgr.h"
+#include "editor/catalogue/catalogue.h"
+#include "editor/view/cell_drawing.h"
+#include "editor/view/radar_picture.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+// A busy map: every terrain in bands, and catalogue objects stamped wherever they fit.
+std::unique_ptr<MapModel> BusyMap() {
+  auto map = std::make_unique<MapModel>();
+  for (int x = 0; x < kMapWidth; ++x)
+    for (int y = 0; y < kMapHeight; ++y) {
+      Cell& c = map->CellAt(x, y);
+      c = Cell{};
+      c.ground = static_cast<uint8_t>((x / 11 % 7) * 20 + (x + y) % 4);
+      c.flags = static_cast<uint8_t>((x * 7 + y) % 4);
+    }
+  int record = 0;
+  for (int y = 4; y < kMapHeight; y += 5)
+    for (int x = 0; x + 5 <= kMapWidth; x += 5) {
+      const ObjectRecord& r = CatalogueRecord(record++ % kCatalogueSize);
+      for (int cell = 0; cell < kFootprintCells; ++cell) {
+        if (!r.Draws(cell)) continue;
+        FootprintOffset o = FootprintCellOffset(cell);
+        Cell& c = map->CellAt(x + o.dx, y + o.dy);
+        const bool animated = (r.animatedMask >> cell) & 1;
+        if ((r.upperMask >> cell) & 1) {
+          c.upperGroup = r.group;
+          c.upperSprite = r.sprites[cell];
+          if (animated) c.flags |= CELL_UPPER_ANIMATED;
+        } else {
+          c.lowerGroup = r.group;
+          c.lowerSprite = r.sprites[cell];
+          if (animated) c.flags |= CELL_LOWER_ANIMATED;
+        }
+      }
+    }
+  return map;
+}
+
+struct Setup {
+  platform::HeadlessPlatform host;
+  std::unique_ptr<ResMgr> resources;
+  std::unique_ptr<CellArtSets> art;
+  std::unique_ptr<MapModel> map = BusyMap();
+
+  Setup() {
+    platform::Install(&host);
+    if (!std::filesystem::exists(REDEDIT_TEST_ARCHIVE)) return;
+    resources = std::make_unique<ResMgr>();
+    resources->OpenArchive(REDEDIT_TEST_ARCHIVE);
+    art = std::make_unique<CellArtSets>(*resources);
+  }
+};
+
+Setup& Shared() {
+  static Setup setup;
+  return setup;
+}
+
+void BM_WholeMap(benchmark::State& state) {
+  Setup& s = Shared();
+  if (!s.art) {
+    state.SkipWithError("the data archive is not built");
+    return;
+  }
+  const int zoom = static_cast<int>(state.range(0));
+  const int size = kMapWidth * (zoom ? 16 : 32);
+  Bitmap target(0, static_cast<uint16_t>(size), static_cast<uint16_t>(size));
+  std::fill(target.pixels, target.pixels + size * size, 0);
+  int frame = 0;
+  for (auto _ : state) {
+    DrawMapPicture(*s.map, s.art->At(zoom), target, frame);
+    frame = (frame + 1) % 6;
+    benchmark::DoNotOptimize(target.pixels[0]);
+  }
+  state.SetItemsProcessed(state.iterations() * kCellCount);
+}
+BENCHMARK(BM_WholeMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One redraw of the editing screen's view: 14 x 14 cells of 32 or 28 x 28 of 16 pixels.
+void BM_ViewRedraw(benchmark::State& state) {
+  Setup& s = Shared();
+  if (!s.art) {
+    state.SkipWithError("the data archive is not built");
+    return;
+  }
+  const int zoom = static_cast<int>(state.range(0));
+  const int px = zoom ? 16 : 32, n = zoom ? 28 : 14;
+  Bitmap screen(0, 640, 480);
+  std::fill(screen.pixels, screen.pixels + 640 * 480, 0);
+  int frame = 0;
+  for (auto _ : state) {
+    for (int row = 0; row < n; ++row)
+      for (int column = 0; column < n; ++column)
+        DrawCell(*s.map, 20 + column, 20 + row, s.art->At(zoom), screen, column * px + 16, row * px + 16,
+                 LAYER_ALL, frame);
+    frame = (frame + 1) % 6;
+    benchmark::DoNotOptimize(screen.pixels[0]);
+  }
+}
+BENCHMARK(BM_ViewRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RadarPicture(benchmark::State& state) {
+  Setup& s = Shared();
+  Bitmap target(0, 144, 144);
+  for (auto _ : state) {
+    DrawRadarPicture(*s.map, target, 0, 0);
+    benchmark::DoNotOptimize(target.pixels[0]);
+  }
+}
+BENCHMARK(BM_RadarPicture)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

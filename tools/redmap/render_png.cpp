@@ -1,0 +1,116 @@
+#include "render_png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+IndexPicture FitToSquare(const IndexPicture& picture, int size) {
+  IndexPicture out;
+  if (size <= 0 || picture.width <= 0 || picture.height <= 0) return out;
+  out.width = out.height = size;
+  out.pixels.resize(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y) {
+    const int sy = static_cast<int>(static_cast<int64_t>(y) * picture.height / size);
+    for (int x = 0; x < size; ++x) {
+      const int sx = static_cast<int>(static_cast<int64_t>(x) * picture.width / size);
+      out.pixels[static_cast<size_t>(y) * size + x] = picture.pixels[static_cast<size_t>(sy) * picture.width + sx];
+    }
+  }
+  return out;
+}
+
+namespace {
+
+struct PngWrite {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::FILE* file = nullptr;
+  std::string message;
+
+  ~PngWrite() {
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (file) std::fclose(file);
+  }
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* w = static_cast<PngWrite*>(png_get_error_ptr(png));
+  w->message = message ? message : "PNG error";
+  png_longjmp(png, 1);
+}
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Everything that touches libpng lives here, with no C++ object that needs destroying across the
+// longjmp of an error.
+bool Encode(PngWrite& w, const IndexPicture& picture, const png_color* colours) {
+  if (setjmp(png_jmpbuf(w.png))) return false;
+  png_init_io(w.png, w.file);
+  png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(w.png, w.info, colours, 256);
+  png_write_info(w.png, w.info);
+  for (int y = 0; y < picture.height; ++y)
+    png_write_row(w.png, picture.pixels.data() + static_cast<size_t>(y) * picture.width);
+  png_write_end(w.png, w.info);
+  return true;
+}
+
+}  // namespace
+
+bool WritePalettePng(const std::string& path, const IndexPicture& picture,
+                     const std::array<uint8_t, 768>& palette, std::string& error) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+    error = "empty picture";
+    return false;
+  }
+  png_color colours[256];
+  for (int i = 0; i < 256; ++i) {
+    // Six-bit components spread over the full eight bits, so 63 becomes 255.
+    auto wide = [](uint8_t v) { return static_cast<png_byte>(((v & 63) << 2) | ((v & 63) >> 4)); };
+    colours[i] = {wide(palette[i * 3]), wide(palette[i * 3 + 1]), wide(palette[i * 3 + 2])};
+  }
+  // Written beside the target and renamed over it, so a failed write leaves an older picture alone.
+  const std::string partial = path + ".part";
+  bool ok = false;
+  {
+    PngWrite w;
+    w.file = std::fopen(partial.c_str(), "wb");
+    if (!w.file) {
+      error = std::strerror(errno);
+      return false;
+    }
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, OnPngError, OnPngWarning);
+    if (w.png) w.info = png_create_info_struct(w.png);
+    if (!w.png || !w.info) {
+      error = "out of memory";
+    } else if (Encode(w, picture, colours)) {
+      ok = std::fflush(w.file) == 0 && !std::ferror(w.file);
+      if (!ok) error = std::strerror(errno);
+    } else {
+      error = w.message;
+    }
+    if (w.file) {
+      if (std::fclose(w.file) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+      }
+      w.file = nullptr;
+    }
+  }
+  std::error_code ec;
+  if (ok) {
+    std::filesystem::rename(partial, path, ec);
+    if (ec) {
+      ok = false;
+      error = ec.message();
+    }
+  }
+  if (!ok) std::filesystem::remove(partial, ec);
+  return ok;
+}
