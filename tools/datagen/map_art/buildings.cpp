@@ -120,7 +120,7 @@ void Mine(Scene& s, int m) {
   FillWhere(
       p, 0, 0, 63, 63,
       [&](float x, float y) {
-        float ridge = 14 + 6 * Noise(x * 0.12f, 0, 9) + 0.012f * (x - 34) * (x - 34);
+        float ridge = 10 + 5 * Noise(x * 0.15f, 0, 9) + 0.028f * (x - 34) * (x - 34);
         return y > ridge && y < 60 && x > 2 && x < 62;
       },
       [&](float x, float y) {

@@ -34,18 +34,21 @@ void PaintMountain(Scene& s) {
   RockLook look = LookFor(s.Name());
   const int w = s.pic.w(), h = s.pic.h();
   Rng rng(s.Seed());
-  // Peaks stand where the footprint is deep enough; their height is bounded by the room above.
+  // Pointed peaks stand where the footprint is deep enough; each is bounded by the room above it,
+  // so no summit is cut off by the cell above.
   struct Peak {
     float x, y, hgt, r;
   };
   std::vector<Peak> peaks;
-  for (int tries = 0; tries < 400 && peaks.size() < 9; ++tries) {
-    float x = rng.Range(0, w), y = rng.Range(h * 0.3f, h);
+  for (int tries = 0; tries < 600 && peaks.size() < 12; ++tries) {
+    float x = rng.Range(0, w), y = rng.Range(h * 0.25f, h - 4);
     float e = room.Edge(static_cast<int>(x), static_cast<int>(y));
-    if (e < 7) continue;
-    float hgt = std::min(room.Up(static_cast<int>(x), static_cast<int>(y)) - 4.f, e * 2.2f) * rng.Range(0.7f, 1.f);
-    if (hgt < 8) continue;
-    peaks.push_back({x, y, hgt, e * rng.Range(1.1f, 1.5f)});
+    if (e < 6) continue;
+    float hgt = std::min(room.Up(static_cast<int>(x), static_cast<int>(y)) - 3.f, e * 2.6f) * rng.Range(0.75f, 1.f);
+    if (hgt < 10) continue;
+    bool near = false;
+    for (auto& p : peaks) near |= std::hypot(p.x - x, (p.y - y) * 2) < 9;
+    if (!near) peaks.push_back({x, y, hgt, std::min(hgt * 0.75f, e * 1.4f)});
   }
   float top = 1;
   for (auto& p : peaks) top = std::max(top, p.hgt);
@@ -56,38 +59,39 @@ void PaintMountain(Scene& s) {
       if (e <= 0) continue;
       float v = 0;
       for (auto& p : peaks) {
-        float d = std::hypot((x - p.x) * 0.8f, (y - p.y) * 1.6f) / p.r;
-        if (d < 1) v = std::max(v, p.hgt * (1 - d) * (1 - 0.25f * d));
+        float d = std::hypot((x - p.x) / p.r, (y - p.y) / (p.r * 0.45f));
+        if (d < 1) v = std::max(v, p.hgt * (1 - d));
       }
-      v *= 1 + 0.18f * Fbm(x, y, 5, 3, s.Seed());
+      // Ridged detail: gullies and spurs running down the faces.
+      v *= 1 + 0.16f * (1 - 2 * std::fabs(Noise(x * 0.22f, y * 0.12f, s.Seed())));
       v = std::min(v, room.Up(x, y) - 2.f);
-      v *= SmoothStep(0, 5, e);
+      v *= SmoothStep(0, 4, e);
       hf[y * w + x] = std::max(0.f, v);
     }
   auto H = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.f : hf[y * w + x]; };
-  for (auto& p : peaks) GroundShadow(s.pic, p.x + 3, p.y - 1, p.r * 0.9f, p.r * 0.35f);
+  for (auto& p : peaks) GroundShadow(s.pic, p.x + p.r * 0.3f, p.y, p.r * 0.9f, p.r * 0.3f);
   // Front to back: rows further down the picture are nearer and paint over the ones behind.
   for (int gy = 0; gy < h; ++gy)
     for (int x = 0; x < w; ++x) {
       float v = H(x, gy);
       if (v < 0.8f) continue;
-      float dx = (H(x + 1, gy) - H(x - 1, gy)) * 0.5f, dy = (H(x, gy + 1) - H(x, gy - 1)) * 0.5f;
-      float lit = Lighting(dx * 0.9f, -dy * 0.5f + 0.2f, 1.2f);
+      float dx = (H(x + 1, gy) - H(x - 1, gy)) * 0.5f;
+      // Faces turned to the left catch the light, the right-hand faces fall into shade.
+      float lit = Clamp01(0.5f + 0.9f * dx);
       float rel = v / top;
-      Rgb rock = Mix(look.dark, look.light, Clamp01(0.25f + 0.6f * rel));
-      rock = Shade(rock, lit);
-      float snowAt = look.snowLine + 0.08f * Noise(x * 0.3f, gy * 0.3f, 5);
-      if (rel > snowAt) rock = look.glow ? Mix(rock, look.snow, 0.8f * (rel - snowAt) / (1 - snowAt + 0.01f) + 0.2f)
-                                         : Shade(look.snow, 0.75f + 0.3f * lit);
+      Rgb rock = Mix(look.dark, look.light, Clamp01(0.2f + 0.7f * lit + 0.15f * rel));
+      float snowAt = look.snowLine + 0.1f * Noise(x * 0.3f, gy * 0.3f, 5);
+      bool snow = rel > snowAt;
+      if (snow && !look.glow) rock = Mix(Shade(look.snow, 0.72f), look.snow, lit);
       int y0 = static_cast<int>(std::floor(gy - v));
       for (int y = std::max(0, y0); y <= gy; ++y) {
-        // The face below the crest darkens towards the foot.
-        float k = 1 - 0.25f * (y - y0) / std::max(1.f, v);
-        Rgb c = Shade(rock, k);
-        if (look.glow && Fbm(x, y, 4, 2, s.Seed() + 3) > 0.45f && rel < 0.8f) c = Mix(c, Hex(0xFF6A1A), 0.7f);
+        Rgb c = rock;
+        if (look.glow && (rel > snowAt || Fbm(x, y, 4, 2, s.Seed() + 3) > 0.5f) && y - y0 < 3)
+          c = Mix(Hex(0xFF6A1A), Hex(0xFFC040), 0.5f);
         s.pic.Set(x, y, c);
       }
-      if (y0 >= 0 && y0 < h && H(x, gy - 1) < v - 1.5f) s.pic.Set(x, y0, Shade(rock, 1.25f));
+      // A bright rim along crests facing the light.
+      if (y0 >= 0 && y0 < h && H(x, gy - 1) < v - 1.5f && lit > 0.5f) s.pic.Set(x, y0, Shade(rock, 1.2f));
     }
 }
 

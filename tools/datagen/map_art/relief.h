@@ -14,6 +14,9 @@ struct Room {
   std::vector<int> up;      // drawn pixels straight above, this one included
 
   explicit Room(const Scene& s);
+  // The drawn cells blurred over about `radius` pixels (0..1): thresholding it gives a rounded shape
+  // that keeps inside the footprint.
+  std::vector<float> Soft(int radius) const;
   float Edge(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : edge[y * w + x]; }
   int Up(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : up[y * w + x]; }
 };

@@ -21,7 +21,7 @@ struct Liquid {
 Liquid LiquidFor(int terrain) {
   switch (terrain) {
     case kSnow: return {Hex(0x7AA8D0), Hex(0xB8D8F0), Hex(0xE8F0F8), Hex(0xFFFFFF)};  // ice
-    case kSwamp: return {Hex(0x25403A), Hex(0x3E5A48), Hex(0x4A4A26), Hex(0x7A9A6A)};
+    case kSwamp: return {Hex(0x2E5A5A), Hex(0x4A7A6A), Hex(0x3A4A22), Hex(0x9AC08A)};
     case kLava: return {Hex(0xE85A14), Hex(0xFFA030), Hex(0x3A2420), Hex(0xFFE880)};
     case kDesert: return {Hex(0x2E74B4), Hex(0x5AA0D0), Hex(0xC8A860), Hex(0xD8F0FF)};
     default: return {Hex(0x24609E), Hex(0x4A8CC8), Hex(0x6A5A38), Hex(0xD8F0FF)};
@@ -31,21 +31,25 @@ Liquid LiquidFor(int terrain) {
 // A body of liquid filling the drawn cells with a shore; animated lakes show moving glints.
 void Lake(Scene& s, int terrain, float margin) {
   Room room(s);
+  std::vector<float> soft = room.Soft(9);
   Liquid l = LiquidFor(terrain);
   uint32_t seed = s.Seed();
+  const int w = s.pic.w();
   for (int y = 0; y < s.pic.h(); ++y)
-    for (int x = 0; x < s.pic.w(); ++x) {
-      float e = room.Edge(x, y) - margin + 2.5f * Fbm(x, y, 9, 2, seed);
-      if (e < 0) continue;
+    for (int x = 0; x < w; ++x) {
+      // Depth grows towards the middle of the footprint; the shore wanders with the noise.
+      float v = soft[y * w + x] + 0.1f * Fbm(x, y, 10, 2, seed) - 0.02f * margin;
+      if (v < 0.5f || room.Edge(x, y) < 1.5f) continue;
       Rgb c;
-      if (e < 1.6f) c = l.rim;
-      else c = Mix(l.shallow, l.deep, SmoothStep(1.6f, 7, e) * (0.85f + 0.15f * Noise(x * 0.2f, y * 0.2f, seed + 1)));
-      if (e > 3 && s.Animated()) {
+      if (v < 0.56f) c = l.rim;
+      else c = Mix(l.shallow, l.deep, SmoothStep(0.56f, 0.85f, v) * (0.85f + 0.15f * Noise(x * 0.2f, y * 0.2f, seed + 1)));
+      if (v > 0.62f && s.Animated()) {
         float wave = std::sin(x * 0.5f + y * 0.9f - s.frame * kPi / 3 + 3 * Noise(x * 0.1f, y * 0.1f, seed + 2));
-        if (wave > 0.9f) c = l.glint;
+        if (wave > 0.96f && Noise(x * 0.3f, y * 0.3f, seed + 5) > 0) c = l.glint;
       }
-      if (terrain == kLava && e > 3 && Fbm(x, y, 5, 2, seed + 9) > 0.3f) c = Hex(0x5A2A18);  // crust
-      if (terrain == kSnow && e > 2 && ((x * 3 + y * 5) % 23 == 0)) c = l.glint;
+      if (terrain == kLava && v > 0.6f && Fbm(x, y, 5, 2, seed + 9) > 0.3f) c = Hex(0x5A2A18);  // crust
+      if (terrain == kSnow && v > 0.6f && ((x * 3 + y * 5) % 23 == 0)) c = l.glint;
+      if (terrain == kSwamp && v > 0.6f && Fbm(x, y, 3, 1, seed + 7) > 0.55f) c = Hex(0x5A8A34);  // lily pads
       s.pic.Set(x, y, c);
     }
 }
@@ -55,7 +59,7 @@ void Boulder(Paint& p, float cx, float base, float rx, float ry, Rgb c) {
   Ball(p, cx, base - ry, rx, ry, c, 1.2f);
 }
 
-void Rocks(Scene& s, int count, Rgb c, float size) {
+void Rocks(Scene& s, int count, Rgb c, float size, bool foam = false) {
   Rng rng(s.Seed());
   Room room(s);
   struct R {
@@ -70,7 +74,10 @@ void Rocks(Scene& s, int count, Rgb c, float size) {
     rs.push_back({x, y, r});
   }
   std::sort(rs.begin(), rs.end(), [](const R& a, const R& b) { return a.y < b.y; });
-  for (auto& r : rs) Boulder(s.pic, r.x, r.y, r.r, r.r * 0.75f, Shade(c, rng.Range(0.85f, 1.1f)));
+  for (auto& r : rs) {
+    if (foam) Ellipse(s.pic, r.x, r.y - 1, r.r * 1.25f, r.r * 0.45f, Hex(0xD8ECF4));
+    Boulder(s.pic, r.x, r.y, r.r, r.r * 0.75f, Shade(c, rng.Range(0.85f, 1.1f)));
+  }
 }
 
 void Bush(Paint& p, float x, float base, float size, Rgb leaf, Rgb bloom, Rng& rng) {
@@ -489,14 +496,8 @@ void PaintScenery(Scene& s) {
   int t = s.Terrain();
   Paint& p = s.pic;
   if (n.starts_with("lake")) return Lake(s, t, s.rec.group == 3 && n == "lake-02" ? 3 : 2);
-  if (n == "rock-00" || n == "rock-01" || n == "rock-02") {  // rocks in the sea
-    Room room(s);
-    for (int y = 0; y < p.h(); ++y)
-      for (int x = 0; x < p.w(); ++x)
-        if (room.Edge(x, y) > 4 + 2 * Noise(x * 0.2f, y * 0.2f, s.Seed()) && room.Edge(x, y) < 6.5f && y > p.h() / 3)
-          p.Set(x, y, Hex(0xD8ECF4));
-    return Rocks(s, n == "rock-00" ? 6 : 3, Hex(0x7A7670), n == "rock-00" ? 11 : 8);
-  }
+  if (n == "rock-00" || n == "rock-01" || n == "rock-02")  // rocks in the sea, surf round them
+    return Rocks(s, n == "rock-00" ? 6 : 3, Hex(0x7A7670), n == "rock-00" ? 11 : 8, true);
   if (n.starts_with("rocks") || n == "outcrop") {
     Rgb c = t == kSnow ? Hex(0xB8C4D4) : t == kDesert ? Hex(0xC8A070) : Hex(0x8A8478);
     return Rocks(s, n == "outcrop" ? 2 : 3 + (n.back() - '0'), c, n == "outcrop" ? 11 : 6);
