@@ -2,11 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
+#include "base/audio/audio.h"
 #include "base/fatal.h"
 #include "base/input/input_manager.h"
+#include "base/mouse/mouse_manager.h"
+#include "base/res/palette.h"
+#include "base/res/res_mgr.h"
 #include "base/system.h"
 #include "base/text.h"
+#include "base/ui/screen_manager.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "editor/standins.h"
@@ -16,13 +22,31 @@ namespace {
 constexpr const char* kProgramName = "Редактор Rededezid"_cp;
 }
 
+// The archive path as the program states it, as a path on this system.
+std::string LocalPath(const std::string& path) {
+  std::string local = path;
+  for (char& c : local)
+    if (c == '\\') c = '/';
+  if (local.rfind("./", 0) == 0) local.erase(0, 2);
+  return local;
+}
+
 ServiceFactories DefaultServices() {
   ServiceFactories f;
-  f.mouse = [] { return NewStandinMouseManager(); };           // mouse manager (MOUSEMGR)
-  f.screen = [] { return NewStandinScreenManager(); };         // screen manager (WINMGR)
-  f.resource = [] { return NewStandinResourceManager(); };     // resource manager (RESMGR)
-  f.workingPalette = []() -> Palette* { return nullptr; };     // working palette
-  f.edit = [] { return NewStandinEditManager(); };             // edit manager (EDITMGR)
+  f.mouse = []() -> Manager* { return new (std::nothrow) MouseManager(); };    // MOUSEMGR
+  f.screen = []() -> Manager* { return new (std::nothrow) ScreenManager(); };  // WINMGR
+  f.resource = []() -> Manager* {                                              // RESMGR
+    ResMgr* r = new (std::nothrow) ResMgr();
+    if (r) r->archivePath = LocalPath(sys::Get().archivePath);
+    return r;
+  };
+  f.workingPalette = [] {
+    sys::Get().hooks.destroyWorkingPalette = [] { DestroyWorkingPalette(); };
+    return MakeWorkingPalette();
+  };
+  f.edit = [] { return NewStandinEditManager(); };  // EDITMGR: the editing screen replaces it
+  // The audio device joins InitSystem and ShutdownSystem.
+  audio::InstallSystemHooks();
   return f;
 }
 
@@ -56,18 +80,25 @@ std::unique_ptr<T> Make(const std::function<T*()>& factory) {
   if (InitSystem(*s.list) != 0) FatalExit("Не могу инициировать систему"_cp);
 
   // Here: give the main window its menu.
-  // Here: get "kb.pal" from the resource manager, put it into physical order through the colour
-  // map and fade to black at once with step 128.
+
+  // The editor's palette, in physical order, and the screen darkened at once. Stand-in services
+  // (tests) have no palettes and no fades.
+  ResMgr* resources = dynamic_cast<ResMgr*>(s.resource.get());
+  ScreenManager* screen = TheScreenManager();
+  Palette* palette = resources ? resources->GetPalette("kb.pal") : nullptr;
+  if (palette) RemapPalette(palette->data);
+  if (screen) screen->FadePalette(1, 128, palette);
 
   if (AddManager(*s.list, s.edit.get(), -1) != 0) FatalExit("Не могу добавить менеджера!"_cp);
 
-  // Here: fade in to the palette with step 8.
+  if (screen) screen->FadePalette(0, 8);
 
   RunMainLoop(*s.list);
 
   // Only a manager ending the loop with a command comes back here.
   RemoveManager(*s.list, s.edit.get());
-  // Here: fade to black with step 8 and release the palette.
+  if (screen) screen->FadePalette(1, 8);
+  if (resources && palette) resources->Release(palette);
   FatalExit();
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/fatal.h"
 #include "base/input/input_manager.h"
+#include "base/message_box.h"
 #include "base/random.h"
 #include "base/system.h"
 #include "base/text.h"
@@ -101,8 +102,10 @@ TEST_F(StartupTest, QuitRunsTheWholeOrderAndEndsWithZero) {
 }
 
 TEST_F(StartupTest, ClosingTheWindowEndsLikeAQuit) {
+  SetMessageResponder([](const char*, int) { return 30725; });  // yes, quit
   backend.SetScript({ScriptStep::Send({platform::Msg::Close})});
   EXPECT_EQ(Run(), 0);
+  SetMessageResponder({});
   EXPECT_FALSE(backend.windowExists);
   EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownTail.size(), log.end()), kShutdownTail);
 }

@@ -41,6 +41,17 @@ void HeadlessPlatform::DestroyMainWindow() {
   posted_.push_back({Msg::Destroyed});
 }
 
+int HeadlessPlatform::DeliverPosted() {
+  int count = 0;
+  while (!posted_.empty()) {
+    Message m = posted_.front();
+    posted_.pop_front();
+    Deliver(m);
+    ++count;
+  }
+  return count;
+}
+
 bool HeadlessPlatform::Deliver(const Message& m) {
   ++delivered;
   if (proc_) return proc_(m);

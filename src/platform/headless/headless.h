@@ -58,6 +58,8 @@ class HeadlessPlatform : public Platform {
   void SetScript(Script script);
   void AddSteps(Script steps);
   bool ScriptDone() const { return script_.empty(); }
+  // Delivers the messages posted so far (and those they post), nothing scripted; returns how many.
+  int DeliverPosted();
   void SetTicks(uint32_t now) { now_ = now; }
   // Simulates another copy of the program holding the instance marker (or the marker failing).
   void SetOtherInstanceRunning(bool running) { otherInstance_ = running; }
