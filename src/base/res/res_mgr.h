@@ -75,6 +75,7 @@ class ResMgr : public Manager {
   // For the entry readers: the directory record of the entry PointToFile last found, so a reader
   // can keep within its entry; the name it was asked for ("" for a load by id) for their messages.
   const DirectoryEntry& CurrentEntry() const { return current_; }
+  const std::vector<DirectoryEntry>& Directory() const { return directory_; }
   const char* CurrentName() const { return currentName_; }
   // Ends the program with "ResMgr: <entry description>: <problem>" for a damaged entry.
   [[noreturn]] void EntryDamaged(const char* problem) const;
