@@ -232,27 +232,32 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheMapStaysAsItWas) {
   const size_t townGate = kOffsetCells + kCellBytes * CellIndex(22, 25);
   const size_t heroCell = kOffsetCells + kCellBytes * CellIndex(30, 30);
 
+  const std::string kShort = "файл короче, чем нужно"_cp;
+  const std::string kCount = "неверное число записей"_cp;
+  const std::string kSize = "запись неверного размера"_cp;
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
+    std::string reason;
   } cases[] = {
-      {"empty", [](auto& b) { b.clear(); }},
-      {"one byte", [](auto& b) { b.resize(1); }},
-      {"header only", [](auto& b) { b.resize(1366); }},
-      {"cells cut", [](auto& b) { b.resize(kOffsetCells + 1000); }},
-      {"no record count", [](auto& b) { b.resize(kOffsetRecordCount + 2); }},
-      {"records cut", [&](auto& b) { b.resize(records + 40); }},
-      {"serials cut", [](auto& b) { b.resize(b.size() - 3); }},
-      {"record count 300", [](auto& b) { b[kOffsetRecordCount] = 44; b[kOffsetRecordCount + 1] = 1; }},
-      {"record count 0", [](auto& b) { b[kOffsetRecordCount] = 0; }},
-      {"huge record", [&](auto& b) { b[records + 3] = 0x7F; }},
-      {"record of 10 bytes", [&](auto& b) { b[records] = 10; }},
-      {"ground 140", [&](auto& b) { b[cell3333] = 140; }},
-      {"lower group 14", [&](auto& b) { b[cell3333 + 1] = 14; }},
-      {"upper group 15", [&](auto& b) { b[cell3333 + 3] = 0xBF; }},
-      {"town record beyond the table", [&](auto& b) { b[townGate + 9] = 7; }},
-      {"hero pointing at a town record", [&](auto& b) { b[heroCell + 9] = 1; }},
-      {"far too large", [](auto& b) { b.resize(3u << 20); }},
+      {"empty", [](auto& b) { b.clear(); }, kShort},
+      {"one byte", [](auto& b) { b.resize(1); }, kShort},
+      {"header only", [](auto& b) { b.resize(1366); }, kShort},
+      {"cells cut", [](auto& b) { b.resize(kOffsetCells + 1000); }, kShort},
+      {"no record count", [](auto& b) { b.resize(kOffsetRecordCount + 2); }, kShort},
+      {"records cut", [&](auto& b) { b.resize(records + 40); }, kShort},
+      {"serials cut", [](auto& b) { b.resize(b.size() - 3); }, kShort},
+      {"record count 300", [](auto& b) { b[kOffsetRecordCount] = 44; b[kOffsetRecordCount + 1] = 1; }, kCount},
+      {"record count 0", [](auto& b) { b[kOffsetRecordCount] = 0; }, kCount},
+      {"huge record", [&](auto& b) { b[records + 3] = 0x7F; }, kSize},
+      {"record of 10 bytes", [&](auto& b) { b[records] = 10; }, kSize},
+      {"ground 140", [&](auto& b) { b[cell3333] = 140; }, "неверный номер земли в клетке X:33 Y:33"_cp},
+      {"lower group 14", [&](auto& b) { b[cell3333 + 1] = 14; }, "неверная группа объекта в клетке X:33 Y:33"_cp},
+      {"upper group 15", [&](auto& b) { b[cell3333 + 3] = 0xBF; }, "неверная группа объекта"_cp},
+      {"town record beyond the table", [&](auto& b) { b[townGate + 9] = 7; },
+       "ссылка на несуществующую запись в клетке X:22 Y:25"_cp},
+      {"hero pointing at a town record", [&](auto& b) { b[heroCell + 9] = 1; }, kSize},
+      {"far too large", [](auto& b) { b.resize(3u << 20); }, "файл слишком велик для карты"_cp},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bad = good;
@@ -265,6 +270,7 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheMapStaysAsItWas) {
     ExpectSameMap(*map, *before);
     ASSERT_EQ(boxes.texts.size(), 1u) << c.what;
     EXPECT_EQ(boxes.texts[0].rfind("Файл карты bad.map поврежден ("_cp, 0), 0u) << c.what;
+    EXPECT_NE(boxes.texts[0].find(c.reason), std::string::npos) << c.what;
   }
   // Bytes after a complete map are not part of it.
   std::vector<uint8_t> longer = good;
