@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/frame_buffer.h"
+#include "base/system.h"
 
 namespace display {
 namespace {
@@ -40,7 +41,7 @@ platform::Rgb HostColour(int index) {
 
 ClientRect RepaintRect(int& x, int& y, int& w, int& h) {
   const State& s = Get();
-  int W = std::max(1, s.clientWidth), H = std::max(1, s.clientHeight);
+  int W = std::max(1, sys::Get().clientWidth), H = std::max(1, sys::Get().clientHeight);
   if (s.enlarge) {
     // The extra pixel (or the extra margin when stretching) covers the rounding of the scaling,
     // so no seam of a stale picture is left at the rectangle's edge.

@@ -12,9 +12,6 @@ enum BackEnd : int { kWindow = 1, kFullScreen = 2 };
 
 struct State {
   int backEnd = kWindow;
-  // The main window's client area, kept up to date by the window procedure; both at least 1.
-  int clientWidth = 640;
-  int clientHeight = 480;
   // Cleared while the colour-cycling transition runs: its rectangles are shown exactly.
   bool enlarge = true;
   // The 256 colours shown: the host's at 0..9 and 246..255, the working palette's in between.
@@ -22,7 +19,8 @@ struct State {
 };
 
 State& Get();
-// Back to the start: window back end, 640 x 480, host colours around a black picture.
+// Back to the start: window back end, host colours around a black picture. The client size the
+// rectangles are scaled to is the main window's, in sys::Objects.
 void Reset();
 bool IsFullScreen();
 

@@ -1,5 +1,6 @@
 #include "base/display.h"
 #include "base/frame_buffer.h"
+#include "base/system.h"
 #include "res_fixture.h"
 
 namespace {
@@ -90,8 +91,8 @@ TEST_F(FrameBufferTest, RepaintRectangleRules) {
       {800, 600, 0, 0, 640, 480, {0, 0, 799, 604}},
   };
   for (const Case& c : cases) {
-    display::Get().clientWidth = c.clientW;
-    display::Get().clientHeight = c.clientH;
+    sys::Get().clientWidth = c.clientW;
+    sys::Get().clientHeight = c.clientH;
     int x = c.x, y = c.y, w = c.w, h = c.h;
     display::ClientRect r = display::RepaintRect(x, y, w, h);
     EXPECT_EQ(r.left, c.want.left) << c.clientW;
@@ -100,8 +101,8 @@ TEST_F(FrameBufferTest, RepaintRectangleRules) {
     EXPECT_EQ(r.bottom, c.want.bottom) << c.clientW;
   }
   display::Get().enlarge = false;  // the colour-cycling transition shows rectangles exactly
-  display::Get().clientWidth = 640;
-  display::Get().clientHeight = 480;
+  sys::Get().clientWidth = 640;
+  sys::Get().clientHeight = 480;
   int x = 10, y = 20, w = 30, h = 40;
   display::ClientRect r = display::RepaintRect(x, y, w, h);
   EXPECT_EQ(r.right, 39);
