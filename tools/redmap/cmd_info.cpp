@@ -71,8 +71,9 @@ int RunInfo(const std::vector<std::string>& args);
 const RedmapCommand kInfo{
     "info", "info [--json] FILE",
     "Prints what the map file holds: layout (current or old), name, description, difficulty\n"
-    "(0..3), size (0..2), records, and the numbers of castles, towns, mines (mines, sawmills\n"
-    "and labs), monsters, heroes, artifacts, obelisks and gates, one \"key: value\" per line.\n"
+    "(0..3), size (0..2), records (town, castle and hero records stored), and the numbers of\n"
+    "castles, towns, mines (entrances of mines, sawmills and labs), monsters, heroes,\n"
+    "artifacts, obelisks and gates, one \"key: value\" per line.\n"
     "--json prints one JSON object instead. Exit 0, or 2 when FILE cannot be read.",
     RunInfo};
 const CommandRegistrar kRegisterInfo(kInfo);
