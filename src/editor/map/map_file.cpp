@@ -29,9 +29,12 @@ void BusyPointer(int cursor) {
 }
 
 constexpr size_t kDerivedBytes = 108 + 108 + 37 + 1 + kCellCount;
-// The largest consistent file: every slot filled with the larger record. Anything much larger is
-// not a map, so reading stops well before it can exhaust memory.
+// A consistent file is at most about 100 KB (every slot holding the larger record). Anything past
+// 1 MB is not a map, and reading stops there rather than take in whatever file was named.
 constexpr size_t kMaxMapFileBytes = 1 << 20;
+// The information block travels from its difficulty byte to the end of its second reserved area.
+static_assert(2 + sizeof(MapInfo::names) + sizeof(MapInfo::reserved1) +
+                  sizeof(MapInfo::descriptions) + sizeof(MapInfo::reserved2) == 1360);
 
 bool CurrentVersion(uint16_t version) { return version >= 1000 && version <= 1010; }
 
@@ -63,9 +66,9 @@ void WriteInfoBody(Writer& w, const MapInfo& info) {
 }
 
 void WriteCell(Writer& w, const Cell& c) {
-  const uint8_t bytes[kCellBytes] = {c.ground,       c.lowerGroup, c.lowerSprite,   c.upperGroup,
-                                     c.upperSprite,  c.markerSprite, c.flags,       c.secondaryType,
-                                     c.primaryType,  c.recordIndex};
+  const uint8_t bytes[kCellBytes] = {c.ground,      c.lowerGroup,   c.lowerSprite, c.upperGroup,
+                                     c.upperSprite, c.markerSprite, c.flags,       c.secondaryType,
+                                     c.primaryType, c.recordIndex};
   w.Bytes(bytes, sizeof bytes);
 }
 
