@@ -11,6 +11,7 @@
 #include "editor/map/map_file.h"
 #include "editor/map/map_folder.h"
 #include "editor/map/map_problems.h"
+#include "editor/settings.h"
 #include "map_fixture.h"
 
 using namespace maptest;
@@ -133,7 +134,9 @@ TEST(MapFile, FileWithoutHeaderIsAnOldMapWithNewMapInformation) {
   loaded->placementCounter = 77;
   std::strcpy(loaded->fileName, "OLD.MAP");
   boxes.Clear();
+  const int32_t counter = GetSettings().currentMapOffset;
   ASSERT_EQ(LoadMapFromPath(*loaded, "old.map"), MAP_OK);
+  EXPECT_EQ(GetSettings().currentMapOffset, counter + 1);  // numbered as a new map
   EXPECT_EQ(loaded->formatFlag, 0);
   EXPECT_TRUE(loaded->grid.cells == map->grid.cells);
   for (const CellSerials& s : loaded->grid.serials) ASSERT_EQ(s, CellSerials{});
@@ -145,6 +148,16 @@ TEST(MapFile, FileWithoutHeaderIsAnOldMapWithNewMapInformation) {
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(boxes.texts[0], OldMapText());
   EXPECT_EQ(boxes.types[0], MSG_INFO);
+
+  // Tools look at such files without counting a new map.
+  std::string reason;
+  auto decoded = DecodeMapFile(old.data(), old.size(), reason);
+  ASSERT_TRUE(decoded);
+  auto looked = EmptyMap();
+  InstallDecodedMap(*looked, *decoded, false);
+  EXPECT_EQ(GetSettings().currentMapOffset, counter + 1);
+  EXPECT_EQ(looked->formatFlag, 0);
+  EXPECT_TRUE(looked->grid.cells == map->grid.cells);
 }
 
 TEST(MapFile, Version999IsReadWithoutSerialsAndSavedBackInTheOldLayout) {
