@@ -8,21 +8,6 @@
 #include <cstring>
 #include <filesystem>
 
-IndexPicture FitToSquare(const IndexPicture& picture, int size) {
-  IndexPicture out;
-  if (size <= 0 || picture.width <= 0 || picture.height <= 0) return out;
-  out.width = out.height = size;
-  out.pixels.resize(static_cast<size_t>(size) * size);
-  for (int y = 0; y < size; ++y) {
-    const int sy = static_cast<int>(static_cast<int64_t>(y) * picture.height / size);
-    for (int x = 0; x < size; ++x) {
-      const int sx = static_cast<int>(static_cast<int64_t>(x) * picture.width / size);
-      out.pixels[static_cast<size_t>(y) * size + x] = picture.pixels[static_cast<size_t>(sy) * picture.width + sx];
-    }
-  }
-  return out;
-}
-
 namespace {
 
 struct PngWrite {

@@ -4,17 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-struct IndexPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;  // row by row, physical palette indices
-};
-
-// Resamples to exactly `size` x `size` pixels (the nearest source pixel for each target pixel), so a
-// square map picture fits an N x N box whatever N is.
-IndexPicture FitToSquare(const IndexPicture& picture, int size);
+#include "render_picture.h"
 
 // Writes an 8-bit palette PNG. `palette` holds 256 entries of red, green, blue in physical order with
 // components 0..63, as the display gets them. False, with `error` set, when the file cannot be
