@@ -14,6 +14,7 @@
   platform::Platform& host = platform::Get();
   // A failure inside the shutdown below (an assertion in some Close) must not start it again.
   if (s.inFatalExit) {
+    s.inFatalExit = false;
     host.EndProcess(0);
     std::abort();
   }

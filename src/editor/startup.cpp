@@ -132,6 +132,20 @@ int RunEditor(const char* commandLine, const ServiceFactories& services) {
   s.workingPalette = services.workingPalette ? services.workingPalette() : nullptr;
   s.edit = Make(services.edit);
 
+  // The system keys of the input manager carry out the menu's commands; the main window's timer
+  // turns the colour cycling.
+  if (!s.hooks.help)
+    s.hooks.help = [] {
+      if (auto& leave = sys::Get().hooks.leaveFullScreen) leave();
+      MainWindowProc({platform::Msg::MenuCommand, CMD_HELP});
+    };
+  if (!s.hooks.toggleFullScreen)
+    s.hooks.toggleFullScreen = [] { MainWindowProc({platform::Msg::MenuCommand, CMD_FULL_SCREEN}); };
+  if (!GetMainWindowHooks().timer)
+    GetMainWindowHooks().timer = [] {
+      if (ScreenManager* screen = TheScreenManager(); screen && screen->active) screen->ColourCycleTick();
+    };
+
   // 5. The display check (the display layer of wingraph takes this over).
   if (host.DisplayBitsPerPixel() < 8)
     FatalExit(

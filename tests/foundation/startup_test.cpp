@@ -12,6 +12,7 @@
 #include "base/system.h"
 #include "base/text.h"
 #include "base/wait.h"
+#include "editor/main_window.h"
 #include "editor/startup.h"
 #include "support/headless_harness.h"
 
@@ -213,6 +214,21 @@ TEST_F(StartupTest, SwitchesReachTheSystemRecord) {
   })});
   EXPECT_EQ(Run("/b0/D1"), 0);
   EXPECT_TRUE(backend.ScriptDone());
+}
+
+TEST_F(StartupTest, SystemKeysCarryOutMenuCommands) {
+  std::vector<int> commands;
+  GetMainWindowHooks().menuCommand = [&](int command) {
+    commands.push_back(command);
+    return true;
+  };
+  int leftFullScreen = 0;
+  backend.SetScript({ScriptStep::Run([&] { sys::Get().hooks.leaveFullScreen = [&] { ++leftFullScreen; }; }),
+                     ScriptStep::Key(62, true), ScriptStep::Key(62, false), ScriptStep::Key(59, true),
+                     ScriptStep::Key(59, false)});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(commands, (std::vector<int>{CMD_FULL_SCREEN, CMD_HELP}));
+  EXPECT_EQ(leftFullScreen, 1);
 }
 
 class ExitPathTest : public harness::HeadlessTest {};
