@@ -56,9 +56,10 @@ TEST_F(WindowTest, DispatchOnAnEmptyListOrUntakenEventGivesZero) {
   e.type = EV_KEY_UP;
   EXPECT_EQ(w->DispatchEvent(e), 0);
   std::vector<std::string> log;
-  w->AddWidget(new Probe(&log, "a", 1), -1);
+  Probe probe(&log, "a", 1);
+  w->AddWidget(&probe, -1);
   EXPECT_EQ(w->DispatchEvent(e), 0);
-  w->RemoveWidget(w->first);
+  w->RemoveWidget(&probe);
   EXPECT_EQ(w->first, nullptr);
   EXPECT_EQ(w->last, nullptr);
 }
