@@ -64,6 +64,16 @@ void PaintTown(Scene& s) {
   const float gateX = 80, base = 94;
   GroundShadow(p, 66, 86, 60, 10);
   GroundPatch(p, 64, 80, 62, 16, kDirt, s.Seed());
+  // Rear corner towers and houses reach into the top corner cells, so the town fills its block.
+  if (castle) {
+    Wall(p, 12, 118, 46, 6, Shade(look.stone, 0.85f));
+    Tower(p, 14, 50, 6, 34, 12, look.stone, look.roof);
+    Tower(p, 114, 50, 6, 34, 12, look.stone, look.roof);
+  } else {
+    House(p, 4, 26, 16, 12, 5, 10, Shade(look.stone, 0.95f), look.roof);
+    House(p, 104, 28, 15, 11, 5, 10, Shade(look.stone, 1.05f), Shade(look.roof, 0.9f));
+    Tower(p, 22, 42, 4, 22, 10, look.stone, look.roof);
+  }
   if (castle) {
     // The keep at the back, then the curtain wall with corner towers and the gate in front.
     House(p, 40, 30, 34, 26, 10, 0, look.stone, look.roof);

@@ -87,7 +87,7 @@ Rgb Tex(int t, uint32_t s, float x, float y, float feat = 1) {
 Rgb Surface(int t, uint32_t variantSeed, int x, int y) {
   Rgb ring = Tex(t, kRingSeed + 977u * t, Fold(x), Fold(y), 0.3f);
   int edge = std::min(std::min(x, N - 1 - x), std::min(y, N - 1 - y));
-  float w = SmoothStep(0.5f, 6.f, static_cast<float>(edge));
+  float w = SmoothStep(1.5f, 7.f, static_cast<float>(edge));
   if (w <= 0) return ring;
   // The variant samples a far-away part of the same noise so its grain matches the ring's.
   Rgb own = Tex(t, kRingSeed + 977u * t, x + 64.f * (1 + variantSeed % 7),
@@ -134,14 +134,16 @@ void Details(Paint& p, int t, uint32_t seed) {
 }
 
 float SMin(float a, float b, float k) {
+  if (k < 1e-3f) return std::min(a, b);
   float h = Clamp01(0.5f + 0.5f * (b - a) / k);
   return b + (a - b) * h - k * h * (1 - h);
 }
 float SMax(float a, float b, float k) { return -SMin(-a, -b, k); }
 
-// Offset of a boundary along a side; zero at both ends of the side so shapes meet at the corners.
+// Offset of a boundary along a side; zero on the two outer pixels at both ends of the side, so the
+// shapes meet their neighbours exactly, in the 16-pixel reduction too.
 float SideWobble(uint32_t seed, int t) {
-  float env = std::sin(3.14159265f * t / (N - 1));
+  float env = std::sin(3.14159265f * Clamp01((t - 1.f) / (N - 3)));
   return 3.6f * Fbm(static_cast<float>(t), 0, 6, 2, seed) * env;
 }
 
@@ -155,7 +157,8 @@ float ShapeDistance(int shape, uint32_t seed, int x, int y) {
     case 1: return dt;
     case 2: return SMin(dt, dr, 5);
     case 3: return dr;
-    case 4: return SMax(dt, dr, 3);
+    // The rounding fades out towards the cell's sides, which must match the neighbouring edges.
+    case 4: return SMax(dt, dr, 3 * SmoothStep(1.f, 5.f, static_cast<float>(std::min(N - 1 - x, y))));
     default: return 99;
   }
 }

@@ -135,7 +135,7 @@ std::vector<archive::Sprite> Complete(const std::vector<std::optional<archive::S
 
 std::vector<archive::IndexedImage> ReduceTiles(const std::vector<Paint>& tiles, bool half) {
   std::vector<archive::IndexedImage> out;
-  for (const Paint& t : tiles) out.push_back(Palette().Reduce(half ? t.Half() : t, kGroundDither));
+  for (const Paint& t : tiles) out.push_back(Palette().Reduce(half ? t.Half() : t, kGroundDither, true));
   return out;
 }
 

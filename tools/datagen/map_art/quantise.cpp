@@ -34,7 +34,7 @@ Rgb Quantiser::ColourOf(uint8_t i) const {
   return {pal_[3 * i] / 255.f, pal_[3 * i + 1] / 255.f, pal_[3 * i + 2] / 255.f};
 }
 
-archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread) const {
+archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirrorDither) const {
   static const int bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
   archive::IndexedImage out;
   out.w = p.w();
@@ -45,7 +45,12 @@ archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread) const {
       const Px& s = p.at(x, y);
       uint8_t v = kTransparent;
       if (s.a >= 0.5f) {
-        float t = ((bayer[(y & 3) * 4 + (x & 3)] + 0.5f) / 16 - 0.5f) * spread;
+        int dx = x, dy = y;
+        if (mirrorDither) {
+          if (dx >= p.w() / 2) dx = p.w() - 1 - dx;
+          if (dy >= p.h() / 2) dy = p.h() - 1 - dy;
+        }
+        float t = ((bayer[(dy & 3) * 4 + (dx & 3)] + 0.5f) / 16 - 0.5f) * spread;
         v = Nearest({s.c.r + t, s.c.g + t, s.c.b + t});
       }
       out.px[static_cast<size_t>(y) * out.w + x] = v;

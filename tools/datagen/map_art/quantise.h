@@ -23,7 +23,9 @@ class Quantiser {
   uint8_t Nearest(Rgb c) const;
   // Ordered dither with a 4 x 4 threshold: `spread` is how far (0..1 per component) a pixel may be
   // pushed towards a neighbouring colour. Pixels with coverage below one half become transparent.
-  archive::IndexedImage Reduce(const Paint& p, float spread) const;
+  // With `mirrorDither` the threshold pattern is mirrored about the picture's middle, so a picture
+  // that reads the same under flips still does after reduction (ground tiles).
+  archive::IndexedImage Reduce(const Paint& p, float spread, bool mirrorDither = false) const;
   Rgb ColourOf(uint8_t index) const;
 
  private:

@@ -1,5 +1,6 @@
 // Scenery of every terrain group: lakes, rocks, plants, cracks, dunes, vents, signposts, shrines,
 // obelisks, gates, wrecks, streams, mills and the rest.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -90,22 +91,31 @@ void Bush(Paint& p, float x, float base, float size, Rgb leaf, Rgb bloom, Rng& r
       p.Set(static_cast<int>(x + rng.Range(-size * 0.5f, size * 0.5f)), static_cast<int>(base - rng.Range(size * 0.2f, size * 0.9f)), bloom);
 }
 
-void Crack(Scene& s, bool glow, float reach) {
+// A jagged crack through the middle of every drawn cell, with short side branches.
+void Crack(Scene& s, bool glow) {
   Rng rng(s.Seed());
-  Room room(s);
   Rgb dark = Hex(0x1A120C), hot = Hex(0xFF8A1A);
-  for (int branch = 0; branch < 3; ++branch) {
-    float x = s.pic.w() * 0.5f + rng.Range(-6, 6), y = s.pic.h() * 0.5f + rng.Range(-4, 4);
-    float a = rng.Range(0, 2 * kPi);
-    for (int i = 0; i < reach; ++i) {
-      a += rng.Range(-0.6f, 0.6f);
-      float nx = x + std::cos(a) * 1.5f, ny = y + std::sin(a) * 0.9f;
-      if (room.Edge(static_cast<int>(nx), static_cast<int>(ny)) < 3) break;
-      Line(s.pic, x, y, nx, ny, glow ? hot : dark, i < reach / 3 ? 2 : 1);
-      if (glow) Line(s.pic, x, y + 1, nx, ny + 1, Hex(0x3A1A10));
-      x = nx;
-      y = ny;
+  std::vector<std::pair<float, float>> stops;
+  for (int i = 0; i < kFootprintCells; ++i)
+    if (s.rec.Draws(i)) stops.push_back({s.CellX(i) + 16.f + rng.Range(-5, 5), s.CellY(i) + 16.f + rng.Range(-4, 4)});
+  std::sort(stops.begin(), stops.end());
+  if (stops.size() == 1) stops = {{4, 14}, {stops[0].first, stops[0].second}, {28, 20}};
+  auto jagged = [&](float x0, float y0, float x1, float y1, float width) {
+    int steps = std::max(2, static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 4));
+    float px = x0, py = y0;
+    for (int k = 1; k <= steps; ++k) {
+      float t = static_cast<float>(k) / steps;
+      float nx = x0 + (x1 - x0) * t + (k < steps ? rng.Range(-2, 2) : 0), ny = y0 + (y1 - y0) * t + (k < steps ? rng.Range(-2, 2) : 0);
+      if (glow) Line(s.pic, px, py + 1, nx, ny + 1, Hex(0x3A1A10), width + 1);
+      Line(s.pic, px, py, nx, ny, glow ? hot : dark, width);
+      px = nx;
+      py = ny;
     }
+  };
+  for (size_t i = 0; i + 1 < stops.size(); ++i) {
+    jagged(stops[i].first, stops[i].second, stops[i + 1].first, stops[i + 1].second, 2);
+    float a = rng.Range(0, 2 * kPi);
+    jagged(stops[i].first, stops[i].second, stops[i].first + 9 * std::cos(a), stops[i].second + 6 * std::sin(a), 1);
   }
 }
 
@@ -207,9 +217,13 @@ void Cottage(Scene& s, int kind) {
     Polygon(p, {{3, 20}, {16, 4}, {29, 20}}, Hex(0xC8A860));
   } else if (kind == 3) {  // a log cabin in the snow
     House(p, 4, 16, 17, 12, 6, 9, Hex(0x7A5430), Hex(0xF0F4F8));
-  } else {
-    House(p, 4, 48, 17, 12, 6, 9, Hex(0x7A5430), Hex(0xF0F4F8));
-    Rect(p, 18, 34, 4, 10, Hex(0x6A6260));
+  } else {  // a lodge on two cells: smoke from its chimney, firelight in its window
+    House(p, 3, 44, 19, 16, 6, 11, Hex(0x7A5430), Hex(0xF0F4F8));
+    Rect(p, 18, 30, 4, 12, Hex(0x6A6260));
+    if (s.Animated()) {
+      Smoke(p, 20, 26, s.frame, 24, Hex(0xC8C8D0));
+      Rect(p, 6, 50, 4, 4, Mix(Hex(0xF0A030), Hex(0xFFE070), 0.5f + 0.5f * std::sin(s.frame * 2.1f)));
+    }
   }
   Door(p, kind == 2 ? 16 : 12, kind == 4 ? 60 : 28, 4, 7, Hex(0x2A1A10));
 }
@@ -317,11 +331,19 @@ void Windmill(Scene& s) {
 void WaterMill(Scene& s) {
   Paint& p = s.pic;  // 96 x 96: the wheel on the lower left, the house on the right up to the roof row
   GroundShadow(p, 60, 92, 34, 4);
-  House(p, 50, 44, 34, 48, 8, 28, Hex(0xC8B898), Hex(0x7A4A2A));
+  House(p, 50, 40, 34, 52, 8, 34, Hex(0xC8B898), Hex(0x7A4A2A));
   for (int y = 50; y < 92; y += 8) Line(p, 50, y, 83, y, Hex(0xA8987A));
   Door(p, 66, 92, 8, 12, Hex(0x2A1A10));
   Rect(p, 0, 80, 50, 14, Hex(0x3A78B0));
   float rot = (s.frame < 0 ? 0 : s.frame) * kPi / 12;
+  // The rim and its trestle stand still; the spokes and the splashing turn on the frames.
+  Line(p, 26, 66, 50, 50, Hex(0x4A3018), 3);
+  Ellipse(p, 26, 66, 22, 22, Hex(0x5A3A1A));
+  Ellipse(p, 26, 66, 18, 18, Hex(0x000000));
+  for (int y = 44; y < 89; ++y)
+    for (int x = 4; x < 49; ++x)
+      if (p.In(x, y) && p.at(x, y).a > 0 && p.at(x, y).c.r == 0 && p.at(x, y).c.g == 0 && p.at(x, y).c.b == 0) p.at(x, y) = Px{};
+  Ball(p, 26, 66, 4, 4, Hex(0x4A3A2A));
   if (s.Animated()) {
     Ellipse(p, 26, 66, 22, 22, Hex(0x5A3A1A));
     Ellipse(p, 26, 66, 18, 18, Hex(0x000000));
@@ -349,8 +371,13 @@ void Wagon(Scene& s) {
   // A canvas cover on hoops.
   FillWhere(p, 14, 10, 80, 38, [&](float x, float y) { float dx = (x - 47) / 33; return y > 36 - 24 * std::sqrt(std::max(0.f, 1 - dx * dx)) && y < 37; },
             [&](float x, float y) { return Shade(Hex(0xE8DCC0), Lighting((x - 47) / 33, (y - 24) / 14, 1)); });
-  float flap = s.Animated() ? std::sin(s.frame * kPi / 3) * 2 : 0;
-  Polygon(p, {{76, 18}, {88 + flap, 24}, {80, 36}}, Hex(0xD8CCB0));
+  Polygon(p, {{76, 18}, {88, 24}, {80, 36}}, Hex(0xD8CCB0));
+  if (s.Animated()) {  // a lantern swinging from the middle hoop
+    float sw = std::sin(s.frame * kPi / 3) * 4;
+    Line(p, 47, 50, 47 + sw, 56, Hex(0x3A2A1A));
+    Rect(p, 45 + sw, 56, 4, 5, Hex(0xFFD040));
+    Rect(p, 45 + sw, 56, 4, 1, Hex(0x3A2A1A));
+  }
   for (float x : {26.f, 68.f}) {
     Ellipse(p, x, 52, 9, 9, Hex(0x4A3018));
     Ellipse(p, x, 52, 6, 6, Hex(0x7A5430));
@@ -367,9 +394,11 @@ void Tents(Scene& s) {
     Polygon(p, {{x, base - w * 1.1f}, {x + w, base}, {x + 0.5f, base}}, Shade(c, 0.75f));
     Polygon(p, {{x - w * 0.25f, base}, {x, base - w * 0.5f}, {x + w * 0.25f, base}}, Hex(0x2A1A10));
   };
-  tent(24, 40, 14, Hex(0xE0C890));
-  tent(70, 36, 13, Hex(0xC87A48));
-  tent(48, 58, 18, Hex(0xE8D8B0));
+  tent(16, 40, 14, Hex(0xE0C890));
+  tent(80, 40, 14, Hex(0xD8B888));
+  tent(48, 36, 18, Hex(0xC87A48));
+  tent(28, 60, 14, Hex(0xE8D8B0));
+  tent(70, 62, 13, Hex(0xE0C890));
 }
 
 void Oasis(Scene& s) {
@@ -479,11 +508,14 @@ void Streams(Scene& s, int n) {
       Ellipse(s.pic, 18, 16, 7, 5, Hex(0x7A6A48));
       Ellipse(s.pic, 18, 16, 5, 3.5f, Hex(0x4A8CC8));
       return;
-    case 7:  // a fork across the lower block
-      return Stream(s, {{48, 96}, {46, 70}, {30, 50}, {10, 32}}), Stream(s, {{46, 70}, {64, 52}, {80, 34}});
-    default:
-      Stream(s, {{0, 80}, {30, 78}, {48, 60}, {70, 74}, {96, 80}});
-      Stream(s, {{48, 60}, {48, 32}});
+    case 7:  // three springs join and run off through the bottom cell
+      Stream(s, {{48, 96}, {47, 66}, {30, 48}, {16, 24}, {14, 0}});
+      Stream(s, {{47, 66}, {66, 46}, {80, 24}, {82, 0}});
+      Stream(s, {{47, 66}, {50, 36}, {48, 0}});
+      return;
+    default:  // a river bend with a brook joining from above
+      Stream(s, {{0, 48}, {18, 64}, {34, 80}, {62, 80}, {80, 62}, {96, 48}});
+      Stream(s, {{48, 80}, {46, 48}, {50, 20}, {48, 0}});
       return;
   }
 }
@@ -507,7 +539,7 @@ void PaintScenery(Scene& s) {
     Boulder(p, 16, 28, 13, 8 + (n.back() - '0') * 2, c);
     return;
   }
-  if (n.starts_with("crack") || n.starts_with("fissure")) return Crack(s, t == kLava, n.starts_with("fissure") ? 30 : 9);
+  if (n.starts_with("crack") || n.starts_with("fissure")) return Crack(s, t == kLava);
   if (n.starts_with("flowr") || n == "rosebush" || n == "bramble" || n == "grasclmp" || n == "grndplnt" || n == "swmpgras") {
     Rgb leaf = t == kSwamp ? Hex(0x5A6A2A) : Hex(0x3E7A2A), bloom;
     if (n.starts_with("flowr")) bloom = n.back() == '0' ? Hex(0xF0E040) : n.back() == '1' ? Hex(0xF07AA0) : Hex(0xE8F0FF);
@@ -597,15 +629,31 @@ void PaintScenery(Scene& s) {
     Ball(p, 30, 18, 14, 11, Hex(0x4C8C30));
     return;
   }
-  if (n == "vent" || n == "vsmoke") {
-    Room room(s);
-    Ball(p, 16, p.h() - 6.f, 10, 5, Hex(0x3A2420));
-    Ellipse(p, 16, p.h() - 8.f, 4, 2, Hex(0xFF8A1A));
-    if (n == "vsmoke") {
-      Rocks(s, 3, Hex(0x4A3634), 8);
-      Ellipse(p, 48, 56, 6, 3, Hex(0xFF8A1A));
+  if (n == "vent") {  // a cinder cone whose smoke rises into the cell above
+    GroundShadow(p, 19, 60, 13, 3);
+    Polygon(p, {{4, 62}, {12, 30}, {20, 30}, {28, 62}}, Hex(0x4A3430));
+    Polygon(p, {{16, 30}, {20, 30}, {28, 62}, {16, 62}}, Hex(0x2E201E));
+    Ellipse(p, 16, 30, 4, 1.5f, Hex(0xFF8A1A));
+    if (s.Animated()) {
+      Smoke(p, 16, 26, s.frame, 24, Hex(0x8A8484));
+      // Lava trickles down the cone, brightening and fading as it goes.
+      for (int k = 0; k < 6; ++k) {
+        float glow = 0.5f + 0.5f * std::sin((k - s.frame) * kPi / 3);
+        Line(p, 15 - k * 0.6f, 32 + k * 5, 14 - k * 0.6f, 36 + k * 5, Mix(Hex(0xA83010), Hex(0xFFC040), glow), 2);
+      }
     }
-    if (s.Animated()) Smoke(p, n == "vent" ? 16 : 48, n == "vent" ? p.h() - 10.f : 52, s.frame, 40, Hex(0x8A8484));
+    return;
+  }
+  if (n == "vsmoke") {  // a smoking vent among rocks
+    for (int i = 0; i < kFootprintCells; ++i)
+      if (s.rec.Draws(i) && !((s.rec.animatedMask >> i) & 1))
+        Boulder(p, s.CellX(i) + 16.f, s.CellY(i) + 28.f, 11, 8, Shade(Hex(0x4A3634), 1 + 0.05f * i));
+    // A crag behind the vent reaches into the cell above it.
+    Polygon(p, {{76, 52}, {82, 14}, {88, 8}, {94, 52}}, Hex(0x4A3634));
+    Polygon(p, {{88, 8}, {94, 52}, {86, 52}}, Hex(0x2E201E));
+    Ball(p, 80, 56, 10, 5, Hex(0x3A2420));
+    Ellipse(p, 80, 54, 4, 2, Hex(0xFF8A1A));
+    if (s.Animated()) Smoke(p, 80, 50, s.frame, 46, Hex(0x8A8484));
     return;
   }
   if (n == "vflow" || n == "vglow") {

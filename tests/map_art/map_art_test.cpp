@@ -1,0 +1,158 @@
+// The map art in the built archive: ground tiles that join without seams whatever variants and
+// mirrorings the terrain repair picks, object pieces that show something, animations that move.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "base/res/bitmap.h"
+#include "base/res/icon.h"
+#include "base/res/res_mgr.h"
+#include "base/res/tileset.h"
+#include "editor/catalogue/catalogue.h"
+#include "editor/catalogue/sprite_needs.h"
+#include "support/headless_harness.h"
+
+namespace {
+
+class MapArtTest : public harness::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ASSERT_TRUE(std::filesystem::exists(REDEDIT_TEST_ARCHIVE)) << "the data archive is not built";
+    resources_ = std::make_unique<ResMgr>();
+    ASSERT_EQ(resources_->OpenArchive(REDEDIT_TEST_ARCHIVE), 0);
+  }
+  void TearDown() override {
+    resources_.reset();
+    HeadlessTest::TearDown();
+  }
+
+  // The sprite drawn alone at the top-left of a clear cell-sized picture.
+  std::vector<uint8_t> Draw(Icon* icon, int index, int cell) {
+    Bitmap target(0, static_cast<uint16_t>(cell), static_cast<uint16_t>(cell));
+    std::fill(target.pixels, target.pixels + cell * cell, uint8_t{0});
+    BlitIcon(icon, &target, 0, 0, index);
+    return std::vector<uint8_t>(target.pixels, target.pixels + cell * cell);
+  }
+
+  std::unique_ptr<ResMgr> resources_;
+};
+
+// A map of terrain numbers with the ground tile shapes the terrain repair gives each cell: shape
+// 0..4 and the two mirroring bits, from the four direct neighbours and then the diagonals.
+struct Layout {
+  int w, h;
+  std::vector<int> terrain;
+  int T(int x, int y) const { return terrain[y * w + x]; }
+  // Outside the map counts as not differing.
+  bool Differs(int x, int y, int c) const { return x >= 0 && y >= 0 && x < w && y < h && T(x, y) != c; }
+  void Shape(int x, int y, int* shape, int* flip) const {
+    const int c = T(x, y);
+    *shape = 0;
+    *flip = 0;
+    if (c == 6) return;  // dirt never gets edges
+    bool u = Differs(x, y - 1, c), d = Differs(x, y + 1, c), r = Differs(x + 1, y, c), l = Differs(x - 1, y, c);
+    if (u && l) *shape = 2, *flip = 2;
+    else if (u && r) *shape = 2;
+    else if (u) *shape = 1;
+    else if (d && l) *shape = 2, *flip = 3;
+    else if (d && r) *shape = 2, *flip = 1;
+    else if (d) *shape = 1, *flip = 1;
+    else if (l) *shape = 3, *flip = 2;
+    else if (r) *shape = 3;
+    else if (Differs(x - 1, y - 1, c)) *shape = 4, *flip = 2;
+    else if (Differs(x + 1, y + 1, c)) *shape = 4, *flip = 1;
+    else if (Differs(x + 1, y - 1, c)) *shape = 4;
+    else if (Differs(x - 1, y + 1, c)) *shape = 4, *flip = 3;
+  }
+};
+
+// Pixel (i, j) of a tile drawn with the mirroring bits (bit 0 top to bottom, bit 1 left to right).
+uint8_t TilePixel(const Tileset* t, int tile, int flip, int i, int j) {
+  const int n = t->width;
+  if (flip & 2) i = n - 1 - i;
+  if (flip & 1) j = n - 1 - j;
+  return t->pixels[(static_cast<size_t>(tile) * n + j) * n + i];
+}
+
+TEST_F(MapArtTest, CellsOfOneTerrainJoinWithoutSeamsInEveryVariantAndMirroring) {
+  // Two blocks of one terrain on another, with a notch so inner corners occur on both sides: every
+  // shape and mirroring appears. Where two cells of the same terrain meet, the facing lines of
+  // pixels must be equal, for any variants the editor picks.
+  std::mt19937 rng(7);
+  for (const char* name : {"ground32.til", "ground16.til"}) {
+    Tileset* tiles = resources_->GetTileset(name);
+    const int n = tiles->width;
+    for (int outer = 0; outer < 7; ++outer)
+      for (int inner = 0; inner < 7; ++inner) {
+        if (inner == outer) continue;
+        Layout m{12, 10, std::vector<int>(120, outer)};
+        for (int y = 2; y < 8; ++y)
+          for (int x = 2; x < 10; ++x)
+            if (!(x >= 6 && y < 4)) m.terrain[y * 12 + x] = inner;
+        std::vector<int> tile(120), flip(120);
+        for (int y = 0; y < m.h; ++y)
+          for (int x = 0; x < m.w; ++x) {
+            int shape, f;
+            m.Shape(x, y, &shape, &f);
+            tile[y * m.w + x] = m.T(x, y) * 20 + shape * 4 + static_cast<int>(rng() % 4);
+            flip[y * m.w + x] = f;
+          }
+        int mismatches = 0;
+        for (int y = 0; y < m.h; ++y)
+          for (int x = 0; x < m.w; ++x) {
+            const int a = y * m.w + x;
+            if (x + 1 < m.w && m.T(x, y) == m.T(x + 1, y))
+              for (int j = 0; j < n; ++j)
+                mismatches += TilePixel(tiles, tile[a], flip[a], n - 1, j) != TilePixel(tiles, tile[a + 1], flip[a + 1], 0, j);
+            if (y + 1 < m.h && m.T(x, y) == m.T(x, y + 1))
+              for (int i = 0; i < n; ++i)
+                mismatches += TilePixel(tiles, tile[a], flip[a], i, n - 1) != TilePixel(tiles, tile[a + m.w], flip[a + m.w], i, 0);
+          }
+        EXPECT_EQ(mismatches, 0) << name << ": terrain " << inner << " on terrain " << outer;
+      }
+    resources_->Release(tiles);
+  }
+}
+
+TEST_F(MapArtTest, GroundAndCoverTilesUseOnlySteadyPictureColours) {
+  // Physical 0..9 and 246..255 belong to the host display, 214..245 shimmer with the colour cycling.
+  for (const char* name : {"ground32.til", "ground16.til", "clof32.til", "clof16.til"}) {
+    Tileset* tiles = resources_->GetTileset(name);
+    const auto bad = std::count_if(tiles->pixels.begin(), tiles->pixels.end(), [](uint8_t p) { return p < 10 || p >= 214; });
+    EXPECT_EQ(bad, 0) << name;
+    resources_->Release(tiles);
+  }
+}
+
+TEST_F(MapArtTest, EveryPieceTheCatalogueDrawsShowsSomethingAndAnimationsMove) {
+  for (const SpriteSetNeeds& needs : AllSpriteSetNeeds()) {
+    const int cell = needs.zoom ? 16 : 32;
+    Icon* icon = resources_->GetIcon(needs.setName);
+    for (const SpriteUse& use : needs.sprites) {
+      std::vector<uint8_t> base = Draw(icon, use.sprite, cell);
+      const auto ink = std::count_if(base.begin(), base.end(), [](uint8_t p) { return p != 0; });
+      // A piece with barely a pixel on it leaves a hole in its object.
+      EXPECT_GE(ink, cell * cell / 40) << needs.setName << " sprite " << int{use.sprite} << " of "
+                                       << CatalogueRecord(use.record).Name();
+      if (!use.animated) continue;
+      int distinct = 0;
+      std::vector<uint8_t> previous = Draw(icon, use.sprite + kAnimationFrames, cell);
+      for (int f = 1; f <= kAnimationFrames; ++f) {
+        std::vector<uint8_t> frame = Draw(icon, use.sprite + f, cell);
+        distinct += frame != previous;
+        previous = std::move(frame);
+      }
+      // Six frames in a loop: a still picture shows no change between any neighbours.
+      EXPECT_GE(distinct, 2) << needs.setName << " sprite " << int{use.sprite} << " of "
+                             << CatalogueRecord(use.record).Name() << " does not animate";
+    }
+    resources_->Release(icon);
+  }
+}
+
+}  // namespace
