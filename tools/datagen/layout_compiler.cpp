@@ -135,6 +135,13 @@ class Fields {
     used_.insert(key);
     return it->second.text;
   }
+  // A bare word such as an edit kind (quotes allowed too).
+  std::string Word(const std::string& key, const std::string& def) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return def;
+    used_.insert(key);
+    return it->second.text;
+  }
   bool Has(const std::string& key) const { return map_.count(key) != 0; }
   void CheckAllUsed() const {
     for (const auto& [k, v] : map_)
@@ -251,7 +258,7 @@ CompiledLayout CompileLayout(const std::string& source, const std::string& where
         id();
         w.Word(f.Num("style", 0), "style");
       } else if (kind == "edit") {
-        const std::string editKind = f.Text("kind", "line");
+        const std::string editKind = f.Word("kind", "line");
         const int type = editKind == "line" ? 256 : editKind == "box" ? 513 : editKind == "keep" ? 514 : 0;
         if (!type) throw LineError("edit kind must be \"line\", \"box\" or \"keep\"");
         w.Word(type, "type");

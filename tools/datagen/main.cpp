@@ -18,6 +18,7 @@
 #include "icon_render.h"
 #include "layout_compiler.h"
 #include "palette.h"
+#include "previews.h"
 #include "required_entries.h"
 #include "sheets.h"
 #include "ui_art.h"
@@ -148,6 +149,7 @@ int Run(const Options& o) {
         else others.push_back(name);
       }
     WriteSheets(o.sheets, view, sheetSets, others, small, big);
+    WritePreviews(o.sheets, view, layouts, sheetSets, small, big);
 #ifdef DATAGEN_MAP_ART
     map_art::WriteObjectSheets(o.sheets, art, small);
 #endif

@@ -57,24 +57,34 @@ void WritePng(const std::string& path, const Image& img, int scale) {
 
 Image GridSheet(const std::string& title, const std::vector<Image>& pictures, const BitmapFont& font,
                 const std::vector<std::string>& labels, int columns) {
-  int cw = 24, ch = 8;
-  for (const Image& p : pictures) cw = std::max(cw, p.W()), ch = std::max(ch, p.H());
-  cw += 6;
-  ch += font.LineHeight() + 6;
-  if (columns <= 0) columns = std::clamp(640 / cw, 1, 16);
-  const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
-  const int top = font.LineHeight() + 8;
-  Image sheet(std::max(columns * cw + 4, font.TextWidth(title) + 8), top + rows * ch + 4,
-              kSheetBack);
+  // Cells are packed into rows as wide as the screen (or `columns` cells), each row as tall as
+  // its tallest picture, so a set of small and large sprites stays compact.
+  struct Cell {
+    int x, y, w, h;
+  };
+  const int lh = font.LineHeight();
+  int sheetW = 640;
+  std::vector<Cell> cells;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const std::string label = i < labels.size() ? labels[i] : std::to_string(i);
+    cells.push_back({0, 0, std::max(pictures[i].W(), font.TextWidth(label)) + 6, pictures[i].H() + lh + 5});
+    sheetW = std::max(sheetW, cells.back().w + 4);
+  }
+  int x = 2, y = lh + 8, rowH = 0, inRow = 0;
+  for (Cell& c : cells) {
+    if (x + c.w > sheetW - 2 || (columns > 0 && inRow == columns)) x = 2, y += rowH, rowH = 0, inRow = 0;
+    c.x = x, c.y = y;
+    x += c.w, rowH = std::max(rowH, c.h), ++inRow;
+  }
+  Image sheet(std::max(sheetW, font.TextWidth(title) + 8), y + rowH + 4, kSheetBack);
   font.Draw(sheet, 4, 3, title, kTitle);
   for (size_t i = 0; i < pictures.size(); ++i) {
-    const int cx = 2 + static_cast<int>(i % columns) * cw, cy = top + static_cast<int>(i / columns) * ch;
+    const Cell& c = cells[i];
     const std::string label = i < labels.size() ? labels[i] : std::to_string(i);
-    font.Draw(sheet, cx + 2, cy, label, kLabel);
+    font.Draw(sheet, c.x + 2, c.y, label, kLabel);
     const Image& p = pictures[i];
-    const int py = cy + font.LineHeight() + 1;
-    sheet.FillRect(cx + 2, py, p.W(), p.H(), kClear);
-    sheet.Blit(p, cx + 2, py);
+    sheet.FillRect(c.x + 2, c.y + lh + 1, p.W(), p.H(), kClear);
+    sheet.Blit(p, c.x + 2, c.y + lh + 1);
   }
   return sheet;
 }

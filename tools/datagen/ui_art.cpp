@@ -47,9 +47,9 @@ void DrawWrappedCentred(Image& img, const BitmapFont& font, Box b, std::string_v
 // The stone panel behind the tools, 144 x 139: a gold rim and a darker recessed field.
 Image ToolPanel(int seed) {
   Image p(144, 139);
-  ui::Stone(p, {0, 0, 144, 139}, seed, 12);
+  ui::Stone(p, {0, 0, 144, 139}, seed, 15);
   ui::GoldRim(p, {0, 0, 144, 139});
-  ui::Stone(p, {3, 3, 138, 133}, seed + 1, 16);
+  ui::Stone(p, {3, 3, 138, 133}, seed + 1, 18);
   ui::Bevel(p, {3, 3, 138, 133}, true, pal::kGrey[10], pal::kGrey[21]);
   return p;
 }
@@ -73,7 +73,7 @@ Image Frame(int w, int h, int t) {
 // A ruler piece: dark wood with a dark edge towards the map and a separator after the cell.
 Image RulerPiece(int w, int h) {
   Image r(w, h);
-  ui::Wood(r, {0, 0, w, h}, 7, 17);
+  ui::Wood(r, {0, 0, w, h}, 7, 19);
   // The edge facing the map (bottom for the top ruler, right for the left one) and the cell
   // separators (right for the top ruler, bottom for the left one); the small piece serves both.
   r.HLine(0, h - 1, w, pal::kOutline);
@@ -141,9 +141,9 @@ SpriteSet Buttons(const UiContext& ctx) {
     int index;
     const char* icon;
   } commands[] = {{kUndo, "anticlockwise-rotation"}, {kZoom, "magnifying-glass"},
-                  {kDetails, "scroll-quill"},        {kNewMap, "treasure-map"},
+                  {kDetails, "scroll-unfurled"},        {kNewMap, "sunrise"},
                   {kLoad, "open-folder"},            {kSave, "save-arrow"},
-                  {kQuit, "exit-door"},              {kRandom, "perspective-dice-six-faces-random"}};
+                  {kQuit, "exit-door"},              {kRandom, "dice-six-faces-five"}};
   for (const auto& c : commands) {
     s.Put(c.index, ui::IconButton(ctx.icons, c.icon, 76, 32, Face::Normal, c.index, pal::kGold, 26));
     s.Put(c.index + 1, ui::IconButton(ctx.icons, c.icon, 76, 32, Face::Pressed, c.index, pal::kGold, 26));
@@ -162,10 +162,10 @@ SpriteSet Buttons(const UiContext& ctx) {
   s.Put(kRulerTop, RulerPiece(32, 16));
   s.Put(kRulerLeft, RulerPiece(16, 32));
 
-  const char* tools[4] = {"paint-brush", "elven-castle", "info", "broom"};
+  const char* tools[4] = {"paint-brush", "stone-tower", "info", "broom"};
   for (int i = 0; i < 4; ++i) {
     s.Put(kToolTerrain + 2 * i, ui::IconButton(ctx.icons, tools[i], 36, 34, Face::Normal, 26 + i,
-                                               pal::kGrey, 26));
+                                               pal::kWhite, 26));
     s.Put(kToolTerrain + 2 * i + 1,
           ui::IconButton(ctx.icons, tools[i], 36, 34, Face::Lit, 26 + i, pal::kGold, 26));
   }
@@ -238,7 +238,12 @@ SpriteSet FileScroll() {
   s.Put(2, ui::ArrowButton(16, 4, Face::Normal));
   s.Put(3, ui::ArrowButton(16, 4, Face::Pressed));
   s.Put(4, Thumb(8, 17));
-  s.Put(5, Groove(16, 190, false));  // the track behind the knob
+  s.Put(5, Groove(16, 173, false));  // the track behind the knob
+  // The background of the requester's title field.
+  Image field(190, 20, pal::kBlack);
+  field.FrameRect(0, 0, 190, 20, pal::kGold[14]);
+  ui::Bevel(field, {1, 1, 188, 18}, true, pal::kGrey[12], pal::kOutline);
+  s.Put(6, field);
   return s;
 }
 

@@ -9,6 +9,11 @@ std::vector<NamedBitmap> DialogBackgrounds(const UiContext&) {
   std::vector<NamedBitmap> out;
   for (int n = 0; n < 8; ++n)
     out.push_back({"evntbg" + std::to_string(n) + ".bmp", ui::DialogPanel(286, n * 45 + 129, 60 + n), 0});
+  // The file requester: the list sits in a dark well so that white titles and the glowing
+  // selection read well.
+  Image request = ui::DialogPanel(320, 300, 70);
+  ui::Well(request, {12, 34, 296, 220});
+  out.push_back({"request.bmp", request, 0});
   return out;
 }
 

@@ -14,15 +14,15 @@ namespace datagen {
 NamedBitmap EditScreenFrame(const UiContext& ctx) {
   using ui::Face;
   Image f(640, 480);
-  ui::Stone(f, {0, 0, 640, 480}, 3, 13);
+  ui::Masonry(f, {0, 0, 640, 480}, 3, 17);
 
   // The map and the rulers.
   f.FillRect(16, 16, 448, 448, pal::kBlack);
   for (int i = 0; i < 14; ++i) {
-    ui::Wood(f, {16 + 32 * i, 0, 32, 16}, 7, 17);
+    ui::Wood(f, {16 + 32 * i, 0, 32, 16}, 7, 19);
     f.HLine(16 + 32 * i, 15, 32, pal::kOutline);
     f.VLine(16 + 32 * i + 31, 0, 16, pal::kOutline);
-    ui::Wood(f, {0, 16 + 32 * i, 16, 32}, 7, 17);
+    ui::Wood(f, {0, 16 + 32 * i, 16, 32}, 7, 19);
     f.VLine(15, 16 + 32 * i, 32, pal::kOutline);
     f.HLine(0, 16 + 32 * i + 31, 16, pal::kOutline);
   }

@@ -30,12 +30,27 @@ double Smooth(int x, int y, int cell, int seed) {
 void Stone(Image& img, Box b, int seed, int base) {
   for (int y = b.y; y < b.y + b.h; ++y)
     for (int x = b.x; x < b.x + b.w; ++x) {
-      const double n = Smooth(x + 64, y + 64, 9, seed) * 0.6 + Smooth(x + 64, y + 64, 3, seed + 1) * 0.4;
-      int pos = base + static_cast<int>(std::lround((n - 0.5) * 4));
+      const double n = Smooth(x + 64, y + 64, 12, seed) * 0.5 + Smooth(x + 64, y + 64, 5, seed + 1) * 0.3 +
+                       Smooth(x + 64, y + 64, 2, seed + 4) * 0.2;
+      int pos = base + static_cast<int>(std::lround((n - 0.5) * 6));
       const uint8_t grain = Hash(x, y, seed + 2);
-      if (grain < 18) ++pos;
-      if (grain > 244) --pos;
+      if (grain < 20) ++pos;
+      if (grain > 240) --pos;
       img.Set(x, y, pal::kGrey[pos]);
+    }
+}
+
+void Masonry(Image& img, Box b, int seed, int base) {
+  Stone(img, b, seed, base);
+  const int bw = 40, bh = 20;
+  for (int y = b.y; y < b.y + b.h; ++y)
+    for (int x = b.x; x < b.x + b.w; ++x) {
+      const int row = (y - b.y) / bh;
+      const int off = (row % 2) * (bw / 2) + static_cast<int>(Hash(row, 0, seed) % 7);
+      const int lx = ((x - b.x + off) % bw + bw) % bw, ly = (y - b.y) % bh;
+      if (ly == bh - 1 || lx == bw - 1) img.Set(x, y, pal::kGrey[base + 6]);
+      else if (ly == 0 || lx == 0) img.Set(x, y, pal::kGrey[std::max(0, base - 3)]);
+      else if (ly == bh - 2 || lx == bw - 2) img.Set(x, y, pal::kGrey[base + 3]);
     }
 }
 
@@ -83,9 +98,9 @@ void Parchment(Image& img, Box b, int seed) {
 
 Image DialogPanel(int w, int h, int seed) {
   Image img(w, h);
-  Stone(img, {0, 0, w, h}, seed, 12);
+  Stone(img, {0, 0, w, h}, seed, 16);
   img.FrameRect(0, 0, w, h, pal::kOutline);
-  Bevel(img, {1, 1, w - 2, h - 2}, false, pal::kGrey[4], pal::kGrey[19]);
+  Bevel(img, {1, 1, w - 2, h - 2}, false, pal::kGrey[8], pal::kGrey[21]);
   GoldRim(img, {7, 7, w - 14, h - 14});
   Parchment(img, {10, 10, w - 20, h - 20}, seed + 7);
   // Darker parchment along the edges, as if the sheet were aged.
@@ -104,14 +119,14 @@ Image DialogPanel(int w, int h, int seed) {
 
 Image Plate(int w, int h, Face face, int seed) {
   Image img(w, h);
-  Stone(img, {0, 0, w, h}, seed, face == Face::Pressed ? 15 : 11);
+  Stone(img, {0, 0, w, h}, seed, face == Face::Pressed ? 16 : 13);
   img.FrameRect(0, 0, w, h, pal::kOutline);
   const Box inner{1, 1, w - 2, h - 2};
   if (face == Face::Pressed) {
-    Bevel(img, inner, true, pal::kGrey[8], pal::kGrey[21]);
+    Bevel(img, inner, true, pal::kGrey[10], pal::kGrey[22]);
   } else {
-    Bevel(img, inner, false, pal::kGrey[4], pal::kGrey[19]);
-    Bevel(img, {2, 2, w - 4, h - 4}, false, pal::kGrey[7], pal::kGrey[16]);
+    Bevel(img, inner, false, pal::kGrey[5], pal::kGrey[20]);
+    Bevel(img, {2, 2, w - 4, h - 4}, false, pal::kGrey[9], pal::kGrey[18]);
   }
   if (face == Face::Lit) {
     img.FrameRect(1, 1, w - 2, h - 2, pal::kGold[5]);
@@ -132,6 +147,7 @@ Image IconButton(const IconSet& icons, std::string_view icon, int w, int h, Face
   style.ramp = ramp;
   style.light = 3, style.mid = 7, style.dark = 13;
   if (face == Face::Lit) style.light = 0, style.mid = 4, style.dark = 9;
+  if (ramp.first == pal::kWhite.first) style.light = 0, style.mid = 2, style.dark = 6;
   const Image pic = RenderIcon(icons, icon, iconSize, iconSize, style);
   const int d = face == Face::Pressed ? 1 : 0;
   PlaceCentred(img, pic, {0, 0, w, h}, d, d);

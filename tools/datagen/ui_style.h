@@ -16,6 +16,8 @@ uint8_t Hash(int x, int y, int seed);
 
 // Stone texture in kGrey around ramp position `base` (larger = darker).
 void Stone(Image& img, Box b, int seed, int base = 14);
+// Dressed stone blocks in courses (the editing screen's walls).
+void Masonry(Image& img, Box b, int seed, int base = 16);
 // Dark polished wood (the rulers, the radar's surround), grain running along the longer side.
 void Wood(Image& img, Box b, int seed, int base = 14);
 // One-pixel bevel: light on the top and left, dark on the bottom and right (reversed when sunken).
