@@ -231,6 +231,30 @@ TEST_F(StartupTest, SystemKeysCarryOutMenuCommands) {
   EXPECT_EQ(leftFullScreen, 1);
 }
 
+TEST_F(StartupTest, RealServicesStartShowTheirPaletteAndStop) {
+  bool checked = false;
+  auto code = harness::RunEditorWith(backend, {ScriptStep::Run([&] {
+    sys::Objects& s = sys::Get();
+    ASSERT_NE(s.list, nullptr);
+    ASSERT_NE(s.mouse, nullptr);
+    ASSERT_NE(s.screen, nullptr);
+    EXPECT_STREQ(s.list->bottom->name, "mouseManager");
+    EXPECT_STREQ(s.list->bottom->above->name, "valdorWindowManager");
+    EXPECT_STREQ(s.list->top->name, "editManager");
+    EXPECT_EQ(s.resource->active, 1);
+    EXPECT_EQ(s.input->active, 1);
+    checked = true;
+  })});
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(backend.boxes.empty()) << backend.boxes[0].text;
+  // The fade in ends on the editor's palette: not every colour is black.
+  ASSERT_FALSE(backend.palettes.empty());
+  bool lit = false;
+  for (const platform::Rgb& c : backend.palettes.back()) lit = lit || c.r || c.g || c.b;
+  EXPECT_TRUE(lit);
+}
+
 class ExitPathTest : public harness::HeadlessTest {};
 
 TEST_F(ExitPathTest, MessagesAreCutToTheirLimits) {

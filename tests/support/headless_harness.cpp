@@ -2,6 +2,7 @@
 
 #include "base/system.h"
 #include "editor/main_window.h"
+#include "editor/startup.h"
 
 namespace harness {
 
@@ -12,6 +13,15 @@ std::optional<int> RunUntilExit(const std::function<void()>& body) {
     return exit.code;
   }
   return std::nullopt;
+}
+
+std::optional<int> RunEditorWith(platform::HeadlessPlatform& backend, platform::Script script,
+                                 const char* commandLine) {
+  backend.SetScript(std::move(script));
+  int result = 0;
+  std::optional<int> code = RunUntilExit([&] { result = RunEditor(commandLine); });
+  if (!code && result != 0) ADD_FAILURE() << "start-up returned " << result;
+  return code;
 }
 
 void ResetProcessState() {

@@ -14,6 +14,12 @@ namespace harness {
 // Runs `body`; returns the exit code when it ended the process, nothing when it returned.
 std::optional<int> RunUntilExit(const std::function<void()>& body);
 
+// Runs the whole editor (start-up with the real services, from the build folder's DATA/) on the
+// installed headless backend with `script`; returns its exit code, or nothing when start-up
+// returned (another copy, no window). The script's checks run inside the main loop.
+std::optional<int> RunEditorWith(platform::HeadlessPlatform& backend, platform::Script script,
+                                 const char* commandLine = "");
+
 // A fixture with the headless backend installed and the process-wide objects reset before and
 // after each test.
 class HeadlessTest : public ::testing::Test {
