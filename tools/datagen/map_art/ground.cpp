@@ -30,16 +30,19 @@ Rgb TexGrass(uint32_t s, float x, float y, float feat) {
 Rgb TexSnow(uint32_t s, float x, float y, float feat) {
   float r = 1 - std::fabs(Fbm(x, y, 12, 3, s));
   float f = Noise(x * 0.6f, y * 0.6f, s + 5);
-  Rgb c = Mix(Hex(0xA9BCD6), Hex(0xF2F6FA), SmoothStep(0.35f, 0.85f, r));
+  // Drifts cast soft blue shadows; near the cell's sides they are fainter, since the shared ring
+  // repeats from cell to cell and strong marks there would show the grid.
+  Rgb c = Mix(Hex(0xF2F6FA), Hex(0xB4C6DC), (1 - SmoothStep(0.35f, 0.85f, r)) * (0.2f + 0.8f * feat));
   return Shade(c, 1 + 0.04f * f * feat);
 }
 Rgb TexSwamp(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 8, 3, s);
   float f = Noise(x * 0.8f, y * 0.5f, s + 2);
-  Rgb c = Mix(Hex(0x3E4A22), Hex(0x6E7A36), 0.5f + 0.5f * n);
+  Rgb c = Mix(Hex(0x4A5628), Hex(0x66722F), 0.5f + (0.3f + 0.7f * feat) * 0.5f * n);
   float pool = Fbm(x + 40, y, 7, 2, s + 17);
-  if (pool < -0.22f) c = Mix(c, Mix(Hex(0x2E4840), Hex(0x24383A), SmoothStep(-0.22f, -0.45f, pool)), feat);
-  else if (pool < -0.16f) c = Mix(c, Hex(0x2A3418), 0.6f * feat);
+  float k = feat * feat;  // pools are the swamp's strongest marks: keep them out of the shared ring
+  if (pool < -0.22f) c = Mix(c, Mix(Hex(0x2E4840), Hex(0x24383A), SmoothStep(-0.22f, -0.45f, pool)), k);
+  else if (pool < -0.16f) c = Mix(c, Hex(0x2A3418), 0.6f * k);
   return Shade(c, 1 + 0.1f * f);
 }
 Rgb TexLava(uint32_t s, float x, float y, float feat) {
@@ -47,7 +50,7 @@ Rgb TexLava(uint32_t s, float x, float y, float feat) {
   Cells(x + 3 * Noise(x * 0.1f, y * 0.1f, s + 1), y, 9, s, &d1, &d2);
   float n = Fbm(x, y, 6, 2, s + 4);
   Rgb c = Mix(Hex(0x2E211E), Hex(0x5A3C30), 0.5f + 0.5f * n);
-  float crack = d2 - d1;
+  float crack = (d2 - d1) / (0.6f + 0.4f * feat);
   if (crack < 1.6f) {
     float k = 1 - crack / 1.6f;
     c = Mix(c, Mix(Hex(0xC8401A), Hex(0xFFC34A), k * k * feat), std::min(1.f, k * 1.6f) * (0.5f + 0.5f * feat));
@@ -85,13 +88,13 @@ Rgb Tex(int t, uint32_t s, float x, float y, float feat = 1) {
 // The terrain's look at a pixel: the shared ring near the cell's sides, the variant's own texture
 // inside.
 Rgb Surface(int t, uint32_t variantSeed, int x, int y) {
-  Rgb ring = Tex(t, kRingSeed + 977u * t, Fold(x), Fold(y), 0.3f);
+  Rgb ring = Tex(t, kRingSeed + 977u * t, Fold(x), Fold(y), 0.55f);
   int edge = std::min(std::min(x, N - 1 - x), std::min(y, N - 1 - y));
   float w = SmoothStep(1.5f, 7.f, static_cast<float>(edge));
   if (w <= 0) return ring;
   // The variant samples a far-away part of the same noise so its grain matches the ring's.
   Rgb own = Tex(t, kRingSeed + 977u * t, x + 64.f * (1 + variantSeed % 7),
-                y + 64.f * (1 + variantSeed / 7 % 5), 0.3f + 0.7f * w);
+                y + 64.f * (1 + variantSeed / 7 % 5), 0.55f + 0.45f * w);
   return Mix(ring, own, w);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "map_art/noise.h"
+
 namespace map_art {
 
 Quantiser::Quantiser(const std::array<uint8_t, 768>& physical, int first, int last)
@@ -50,7 +52,11 @@ archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirro
           if (dx >= p.w() / 2) dx = p.w() - 1 - dx;
           if (dy >= p.h() / 2) dy = p.h() - 1 - dy;
         }
-        float t = ((bayer[(dy & 3) * 4 + (dx & 3)] + 0.5f) / 16 - 0.5f) * spread;
+        // Mirrored pictures take an irregular threshold: a mirrored ordered pattern would draw
+        // doubled lines along every seam.
+        float t = (mirrorDither ? Rand01(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), 0x5EEDu) - 0.5f
+                                : (bayer[(dy & 3) * 4 + (dx & 3)] + 0.5f) / 16 - 0.5f) *
+                  spread;
         v = Nearest({s.c.r + t, s.c.g + t, s.c.b + t});
       }
       out.px[static_cast<size_t>(y) * out.w + x] = v;

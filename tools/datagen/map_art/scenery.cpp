@@ -22,7 +22,7 @@ struct Liquid {
 Liquid LiquidFor(int terrain) {
   switch (terrain) {
     case kSnow: return {Hex(0x7AA8D0), Hex(0xB8D8F0), Hex(0xE8F0F8), Hex(0xFFFFFF)};  // ice
-    case kSwamp: return {Hex(0x2E5A5A), Hex(0x4A7A6A), Hex(0x3A4A22), Hex(0x9AC08A)};
+    case kSwamp: return {Hex(0x1E4E6A), Hex(0x3A7088), Hex(0x3A4A22), Hex(0x9AC08A)};
     case kLava: return {Hex(0xE85A14), Hex(0xFFA030), Hex(0x3A2420), Hex(0xFFE880)};
     case kDesert: return {Hex(0x2E74B4), Hex(0x5AA0D0), Hex(0xC8A860), Hex(0xD8F0FF)};
     default: return {Hex(0x24609E), Hex(0x4A8CC8), Hex(0x6A5A38), Hex(0xD8F0FF)};
