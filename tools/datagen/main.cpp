@@ -74,6 +74,8 @@ void AddFont(archive::Writer& w, const BitmapFont& font, const std::string& name
 }
 
 int Run(const Options& o) {
+  // Layouts first: a mistake in one is reported before the slow part of the build.
+  const std::vector<CompiledLayout> layouts = CompileLayoutFolder(o.source + "/layouts");
   const IconSet icons = IconSet::Load(o.icons);
   const BitmapFont small = BitmapFont::Rasterise(o.fonts + "/terminus-normal.otb", 12, 12);
   const BitmapFont big = BitmapFont::Rasterise(o.fonts + "/terminus-normal.otb", 16, 16);
@@ -113,7 +115,6 @@ int Run(const Options& o) {
     others.push_back(b.name);
   }
 
-  const std::vector<CompiledLayout> layouts = CompileLayoutFolder(o.source + "/layouts");
   for (const CompiledLayout& l : layouts) w.Add(l.entryName, l.bytes);
 
   const archive::Bytes bytes = w.Build();

@@ -1,0 +1,148 @@
+// The interface half of the archive the build makes, read back through the program's own resource
+// manager and window toolkit: every sprite the program draws by number, the pointer, the fonts in
+// the places they must fit, and every layout of data/layouts as a window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/res/font.h"
+#include "base/res/icon.h"
+#include "base/ui/widgets.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+class BuiltInterface : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    if (!std::filesystem::exists(REDEDIT_TEST_ARCHIVE)) GTEST_SKIP() << "no built archive";
+    ASSERT_EQ(resources->OpenArchive(REDEDIT_TEST_ARCHIVE), 0);
+  }
+};
+
+TEST_F(BuiltInterface, EverySpriteTheProgramDrawsByNumberHasItsSizeAndMode) {
+  enum Mode { Pixels = 1, Colour = 2 };
+  const struct {
+    const char* set;
+    int index, w, h, mode;
+  } sprites[] = {
+      {"buttons.icn", 18, 16, 16, Pixels},   {"buttons.icn", 20, 144, 139, Pixels},
+      {"buttons.icn", 21, 2, 2, Colour},     {"buttons.icn", 22, 28, 28, Colour},
+      {"buttons.icn", 23, 56, 56, Colour},   {"buttons.icn", 24, 32, 16, Pixels},
+      {"buttons.icn", 25, 16, 32, Pixels},   {"buttons.icn", 34, 95, 25, Pixels},
+      {"buttons.icn", 35, 95, 25, Pixels},   {"buttons.icn", 36, 144, 139, Pixels},
+      {"buttons.icn", 37, 144, 139, Pixels}, {"escroll.icn", 0, 416, 16, Pixels},
+      {"escroll.icn", 1, 16, 416, Pixels},   {"escroll.icn", 2, 17, 8, Pixels},
+      {"escroll.icn", 3, 8, 17, Pixels},     {"escroll.icn", 20, 250, 16, Pixels},
+      {"scroll.icn", 4, 8, 17, Pixels},      {"terrains.icn", 7, 96, 18, Colour},
+      {"overlay.icn", 0, 16, 16, Colour},    {"overlay.icn", 1, 32, 32, Colour},
+      {"overlay.icn", 2, 86, 70, Pixels},    {"overlay.icn", 3, 69, 53, Pixels},
+  };
+  for (const auto& s : sprites) {
+    Icon* icon = resources->GetIcon(s.set);
+    ASSERT_LT(s.index, icon->Count()) << s.set << " " << s.index;
+    const SpriteRecord r = icon->Record(s.index);
+    EXPECT_EQ(r.width, s.w) << s.set << " " << s.index;
+    EXPECT_EQ(r.height, s.h) << s.set << " " << s.index;
+    EXPECT_TRUE(icon->readable[s.index] & s.mode) << s.set << " " << s.index;
+    resources->Release(icon);
+  }
+  // Sets addressed by ranges: the tool buttons and their highlights, the page arrows, the swatches.
+  const struct {
+    const char* set;
+    int first, last, w, h;
+  } ranges[] = {{"buttons.icn", 26, 33, 36, 34},
+                {"escroll.icn", 8, 11, 16, 16},
+                {"terrains.icn", 0, 6, 96, 18}};
+  for (const auto& g : ranges) {
+    Icon* icon = resources->GetIcon(g.set);
+    for (int i = g.first; i <= g.last; ++i) {
+      EXPECT_EQ(icon->Record(i).width, g.w) << g.set << " " << i;
+      EXPECT_EQ(icon->Record(i).height, g.h) << g.set << " " << i;
+      EXPECT_TRUE(icon->readable[i] & 1) << g.set << " " << i;
+    }
+    resources->Release(icon);
+  }
+}
+
+TEST_F(BuiltInterface, PointerIsFramedDarkAroundItsLightBodyWithTheTipAtTheHotSpot) {
+  const uint16_t id = resources->GetFileId("ADVMBW01.BMP");
+  ASSERT_EQ(resources->GetFileSize(id), 6u + 1024u);
+  std::vector<uint8_t> e = resources->ReadEntry(id);
+  auto px = [&](int x, int y) -> int {
+    return x < 0 || y < 0 || x > 31 || y > 31 ? 0 : e[6 + y * 32 + x];
+  };
+  EXPECT_EQ(px(2, 3), 1);
+  EXPECT_EQ(px(1, 2), 2);  // the rim runs round the tip
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      if (px(x, y) != 1) continue;
+      EXPECT_FALSE(x < 2 || y < 3) << "light pixel above or left of the hot spot at " << x << "," << y;
+      // White on white or black on black would vanish: no light pixel touches transparency.
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) EXPECT_NE(px(x + dx, y + dy), 0) << x << "," << y;
+    }
+}
+
+TEST_F(BuiltInterface, FontsFitTheRulerCellsAndTheirLines) {
+  Font* small = resources->GetFont("smalfont.fnt");
+  Font* big = resources->GetFont("bigfont.fnt");
+  EXPECT_LE(small->lineHeight, 16);
+  EXPECT_EQ(big->lineHeight, 16);
+  // A zoomed-out ruler cell is 16 pixels and its label starts 3 pixels in.
+  for (int n = 0; n < 100; ++n) {
+    char label[3] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10), 0};
+    EXPECT_LE(small->TextWidth(label), 13) << label;
+  }
+  for (Font* f : {small, big})
+    for (int g = 0; g < 162; ++g) {
+      const SpriteRecord r = f->icon->Record(g);
+      EXPECT_GE(r.y, 0) << "glyph " << g;
+      EXPECT_LE(r.y + r.height, f->lineHeight) << "glyph " << g;
+    }
+  resources->Release(small);
+  resources->Release(big);
+}
+
+// Every layout of data/layouts, built by the toolkit (which loads every resource it names).
+TEST_F(BuiltInterface, EveryLayoutBuildsAWindowWithTheWidgetsTheProgramAddresses) {
+  const struct {
+    const char* entry;
+    std::vector<int> buttons, labels, sprites, pictures, edits;
+  } layouts[] = {
+      {"editwind.bin",
+       {14, 15, 16, 17, 18, 19, 20, 21, 101, 102, 107, 108, 109, 110, 111, 113},
+       {},
+       {103, 104, 105, 106},
+       {9, 39},
+       {}},
+      {"request.bin", {1, 2, ID_OK, ID_CANCEL}, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16}, {3}, {}, {15}},
+  };
+  for (const auto& l : layouts) {
+    std::unique_ptr<Window> w = CreateWindowFromLayout(0, 0, l.entry);
+    ASSERT_TRUE(w) << l.entry;
+    for (int id : l.buttons) EXPECT_TRUE(dynamic_cast<ButtonWidget*>(w->FindWidget(id))) << l.entry << " " << id;
+    for (int id : l.labels) EXPECT_TRUE(dynamic_cast<LabelWidget*>(w->FindWidget(id))) << l.entry << " " << id;
+    for (int id : l.sprites) EXPECT_TRUE(dynamic_cast<SpriteWidget*>(w->FindWidget(id))) << l.entry << " " << id;
+    for (int id : l.pictures) EXPECT_TRUE(dynamic_cast<PictureWidget*>(w->FindWidget(id))) << l.entry << " " << id;
+    for (int id : l.edits) EXPECT_TRUE(dynamic_cast<EditWidget*>(w->FindWidget(id))) << l.entry << " " << id;
+  }
+  // The map view and radar cover the frame's areas exactly; the requester's knob runs in its track.
+  std::unique_ptr<Window> edit = CreateWindowFromLayout(0, 0, "editwind.bin");
+  const Widget* view = edit->FindWidget(9);
+  EXPECT_EQ(std::vector<int>({view->x, view->y, view->width, view->height}),
+            std::vector<int>({16, 16, 448, 448}));
+  const Widget* radar = edit->FindWidget(39);
+  EXPECT_EQ(std::vector<int>({radar->x, radar->y, radar->width, radar->height}),
+            std::vector<int>({480, 16, 144, 144}));
+  std::unique_ptr<Window> req = CreateWindowFromLayout(160, 40, "request.bin");
+  const Widget* track = req->FindWidget(3);
+  EXPECT_LE(track->x, 283);
+  EXPECT_GE(track->x + track->width, 283 + 8);
+  EXPECT_LE(track->y, 56);
+  EXPECT_GE(track->y + track->height, 212 + 17);
+}
+
+}  // namespace
