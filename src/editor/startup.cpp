@@ -13,6 +13,7 @@
 #include "base/system.h"
 #include "base/text.h"
 #include "base/ui/screen_manager.h"
+#include "editor/edit/edit_manager.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "editor/standins.h"
@@ -44,7 +45,7 @@ ServiceFactories DefaultServices() {
     sys::Get().hooks.destroyWorkingPalette = [] { DestroyWorkingPalette(); };
     return MakeWorkingPalette();
   };
-  f.edit = [] { return NewStandinEditManager(); };  // EDITMGR: the editing screen replaces it
+  f.edit = []() -> Manager* { return new (std::nothrow) EditManager(); };       // EDITMGR
   // The audio device joins InitSystem and ShutdownSystem.
   audio::InstallSystemHooks();
   return f;

@@ -1,0 +1,350 @@
+#include "editor/edit/edit_manager.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/fatal.h"
+#include "base/frame_buffer.h"
+#include "base/message_box.h"
+#include "base/mouse/mouse_manager.h"
+#include "base/res/bitmap.h"
+#include "base/res/font.h"
+#include "base/res/icon.h"
+#include "base/res/res_mgr.h"
+#include "base/system.h"
+#include "base/ui/screen_manager.h"
+#include "base/ui/widgets.h"
+#include "base/ui/window.h"
+#include "base/wait.h"
+#include "editor/edit/edit_texts.h"
+#include "editor/edit/map_commands.h"
+#include "editor/edit/scatter.h"
+#include "editor/edit/tools.h"
+#include "editor/main_window.h"
+#include "editor/map/map_file.h"
+#include "editor/map/map_folder.h"
+#include "editor/map/map_problems.h"
+#include "editor/requester/file_requester.h"
+#include "editor/view/cell_drawing.h"
+
+namespace {
+
+// The scroll bars and thumbs the editing screen makes itself, over the frame's grooves.
+struct ScrollWidgetSpec {
+  int16_t x, y, w, h, sprite, id;
+};
+constexpr ScrollWidgetSpec kScrollWidgets[4] = {
+    {32, 464, 416, 16, 0, view::ID_HBAR},
+    {464, 32, 16, 416, 1, view::ID_VBAR},
+    {35, 468, 17, 8, 2, view::ID_HTHUMB},
+    {468, 35, 8, 17, 3, view::ID_VTHUMB},
+};
+
+// Tool button sprites of "buttons.icn": 26 + 2 i, and one more for the selected tool.
+constexpr int kFirstToolSprite = 26;
+
+ManagerList* List() { return sys::Get().list.get(); }
+
+}  // namespace
+
+EditManager* TheEditManager() { return dynamic_cast<EditManager*>(sys::Get().edit.get()); }
+
+EditManager::EditManager() {
+  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  map.placementCounter = 1;
+  TakeSnapshot(map);
+}
+
+EditManager::~EditManager() {
+  if (active) Close();
+}
+
+int16_t EditManager::Open(int16_t orderValue) {
+  ResetMapInfo(map, false);
+  ResMgr& res = Resources();
+
+  Bitmap* frame = res.GetBitmap("bordedit.bmp");
+  if (gFrameBuffer) {
+    CopyRect(frame, 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
+    UpdateRect(0, 0, kScreenWidth, kScreenHeight);
+  }
+  res.Release(frame);
+
+  smallFont_ = res.GetFont("smalfont.fnt");
+  window_ = CreateWindowFromLayout(0, 0, "editwind.bin");
+  if (!window_) OutOfMemory();
+  for (int i = 0; i < 4; ++i) {
+    const ScrollWidgetSpec& s = kScrollWidgets[i];
+    scroll_[i] = new SpriteWidget(s.x, s.y, s.w, s.h, "escroll.icn", s.sprite, 0, s.id, SPRITE_PLAIN, 0);
+    window_->AddWidget(scroll_[i], -1);
+  }
+  AddWindow(window_.get(), -1, true);
+
+  art_ = std::make_unique<CellArtSets>(res);
+  buttons_ = res.GetIcon("buttons.icn");
+  view.Attach({window_.get(), scroll_[2], scroll_[3], smallFont_, buttons_, art_.get()});
+  view.afterRadar = [this] {
+    if (status.Showing()) status.Show(nullptr);
+  };
+  status.Attach(window_.get(), smallFont_);
+
+  window_->Redraw(false);
+  view.DrawRadar();
+  view.RedrawView();
+  view.PresentView();
+
+  if (MouseManager* mouse = TheMouseManager()) mouse->SetCursorSet("editor.mse", 0);
+
+  // The status line clears itself through the main window's timer, after whatever the timer
+  // already does.
+  MainWindowHooks& hooks = GetMainWindowHooks();
+  previousTimer_ = hooks.timer;
+  hooks.timer = [this, previous = previousTimer_] {
+    if (previous) previous();
+    TimerTick();
+  };
+  timerChained_ = true;
+  sys::Get().hooks.dropTool = [this] { SelectTool(-1); };
+
+  MarkOpen(KIND_EDITOR, orderValue, "editManager");
+  lastBeat_ = GetTicks();
+  return SelectTool(0);
+}
+
+void EditManager::Close() {
+  ResetMapInfo(map, false);
+  ClearProblems();
+  SelectTool(-1);
+
+  if (timerChained_) {
+    GetMainWindowHooks().timer = previousTimer_;
+    previousTimer_ = nullptr;
+    timerChained_ = false;
+  }
+  sys::Get().hooks.dropTool = nullptr;
+
+  view.afterRadar = nullptr;
+  view.Detach();
+  status.Detach();
+  if (window_) {
+    // The window owns the scroll widgets too, as it owns those of its layout.
+    RemoveWindow(window_.get());
+    window_.reset();
+  }
+  for (SpriteWidget*& w : scroll_) w = nullptr;
+  art_.reset();
+  if (HaveResources()) {
+    if (buttons_) Resources().Release(buttons_);
+    if (smallFont_) Resources().Release(smallFont_);
+  }
+  buttons_ = nullptr;
+  smallFont_ = nullptr;
+
+  if (MouseManager* mouse = TheMouseManager()) mouse->SetMouseCursor(-1);
+  active = 0;
+}
+
+int16_t EditManager::SelectTool(int t) {
+  if (t == tool) return 0;
+  ManagerList* list = List();
+  if (toolManager) {
+    if (list) RemoveManager(*list, toolManager.get());
+    else toolManager->Close();
+    toolManager.reset();
+  }
+  auto showSelection = [this](int selected) {
+    if (!window_) return;
+    for (int i = 0; i < edit::kToolCount; ++i)
+      window_->Send(WidgetEvent(WE_SET_FRAME, static_cast<int16_t>(ID_FIRST_TOOL + i),
+                                static_cast<uint32_t>(kFirstToolSprite + 2 * i + (i == selected ? 1 : 0))));
+  };
+  showSelection(t);
+  tool = -1;
+  if (t >= 0 && t < edit::kToolCount) {
+    std::unique_ptr<Manager> made = edit::MakeTool(t, *this);
+    if (made && list && AddManager(*list, made.get(), -1) == 0) {
+      toolManager = std::move(made);
+      tool = t;
+    } else if (made && made->active) {
+      made->Close();
+    }
+  }
+  // A tool that could not be made or listed leaves no button lit.
+  if (tool != t) showSelection(-1);
+  if (window_) window_->Redraw(true);
+  return 0;
+}
+
+int16_t EditManager::TrackPointer(Event& event) {
+  const int16_t id = event.param;
+  if (id != ID_MAP_VIEW && id == hoveredWidget) return 1;
+  hoveredWidget = id;
+  if (id == ID_MAP_VIEW) {
+    int px, py;
+    view::PointerPosition(px, py);
+    const view::ViewCell cell = view::ScreenToViewCell(px, py, view.state.zoom);
+    if (cell.column != view.state.cursorColumn || cell.row != view.state.cursorRow) {
+      view.state.cursorColumn = cell.column;
+      view.state.cursorRow = cell.row;
+      view.DrawRulers();
+    }
+  }
+  return 1;
+}
+
+void EditManager::ScatterDecorations() { edit::ScatterDecorations(map); }
+
+void EditManager::Undo() {
+  SwapSnapshot(map);
+  view.RedrawView();
+  view.PresentView();
+  view.DrawRadar();
+}
+
+bool EditManager::OnTop() const {
+  const ScreenManager* screen = TheScreenManager();
+  return window_ && screen && screen->top == window_.get();
+}
+
+int16_t EditManager::Main(Event& event) {
+  if (!(event.type & eventMask)) {
+    if (event.type == EV_NONE) {
+      AnimationBeat();
+      return 0;
+    }
+    // Button-up events and loop commands never reach the tool behind the editing screen.
+    event = Event{};
+    return 2;
+  }
+  if (event.type == EV_KEY_DOWN) return OnKey(event);
+  if (event.type == EV_WIDGET) return OnWidget(event);
+  return 0;
+}
+
+int16_t EditManager::OnKey(Event& event) {
+  switch (event.code) {
+    case 1:  // Escape
+      if (AskYesNo(edit::QuitQuestion())) FatalExit();
+      return 1;
+    case 15:  // Tab
+      SelectTool((tool + 1) % edit::kToolCount);
+      return 1;
+    case 61:  // F3
+      ScatterDecorations();
+      view.RedrawView();
+      view.PresentView();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int16_t EditManager::OnWidget(Event& event) {
+  const bool right = (event.modifiers & MOD_RIGHT_BUTTON) != 0;
+  const int16_t id = event.param;
+  switch (event.code) {
+    case WE_PRESSED:
+      if (!right) {
+        if (id == view::ID_HBAR || id == view::ID_HTHUMB) view.ScrollBarDrag(true);
+        else if (id == view::ID_VBAR || id == view::ID_VTHUMB) view.ScrollBarDrag(false);
+        else if (id == ID_RADAR) view.RadarDrag();
+      } else if (const char* help = edit::AreaHelp(id)) {
+        ShowHelp(help);
+        // The help box took the button's release, so the area would still count as pressed and
+        // turn the next button-up anywhere into its release.
+        if (window_) window_->Send(WidgetEvent(WE_CLEAR_FLAGS, id, WF_PRESSED));
+      }
+      return 0;
+    case WE_RELEASED:
+      return right ? 0 : Command(id);
+    case WE_HELP:
+      if (const char* help = edit::ButtonHelp(id)) ShowHelp(help);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int16_t EditManager::Command(int16_t id) {
+  static constexpr int kSteps[8][2] = {{0, -1}, {0, 1},  {1, 0},  {-1, 0},
+                                       {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  if (id >= view::ID_FIRST_ARROW && id <= view::ID_LAST_ARROW) {
+    const int* step = kSteps[id - view::ID_FIRST_ARROW];
+    view.ScrollBy(step[0], step[1]);
+    return 0;
+  }
+  if (id >= ID_FIRST_TOOL && id < ID_FIRST_TOOL + edit::kToolCount) {
+    SelectTool(id - ID_FIRST_TOOL);
+    return 0;
+  }
+  switch (id) {
+    case ID_UNDO: Undo(); break;
+    case ID_ZOOM: view.ToggleZoom(); break;
+    case ID_LOAD: Load(); break;
+    case ID_SAVE: Save(); break;
+    case ID_QUIT:
+      if (AskYesNo(edit::QuitQuestion())) FatalExit();
+      return 1;
+    case ID_MAP_DETAILS: EditMapDetails(*this); break;
+    case ID_NEW_MAP: NewMap(); break;
+    case ID_RANDOM_MAP: GenerateRandomMap(*this); break;
+    default: break;
+  }
+  return 0;
+}
+
+void EditManager::Load() {
+  ManagerList* list = List();
+  if (!list) return;
+  int16_t result;
+  {
+    requester::FileRequester r(160, 40, 0, "*.MAP", MapFolder(), ".MAP");
+    result = RunModal(*list, &r);
+  }
+  if (result != ID_OK) return;
+  const std::string name = requester::ChosenFileName();
+  // The map takes the file's name only when the file replaced it: a map that stayed as it was
+  // keeps its own name, so that saving it never writes over the file that could not be read.
+  if (LoadMap(map, name) == MAP_OK) {
+    std::memset(map.fileName, 0, sizeof map.fileName);
+    std::strncpy(map.fileName, name.c_str(), sizeof map.fileName - 1);
+    view.pendingSave = false;
+  }
+  view.state.originX = view.state.originY = 0;
+  if (window_) window_->Redraw(false);
+  view.DrawRadar();
+  view.RedrawView();
+  view.PresentView();
+}
+
+void EditManager::Save() {
+  if (SaveMap(map, map.fileName) != MAP_OK) return;
+  char text[120];
+  std::snprintf(text, sizeof text, edit::SavedFormat(), MapName(map.info).c_str());
+  ShowMessage(text, MSG_INFO);
+}
+
+void EditManager::NewMap() {
+  if (!AskYesNo(edit::NewMapQuestion())) return;
+  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  ResetMapInfo(map, false);
+  view.pendingSave = false;
+  view.RedrawView();
+  view.PresentView();
+  view.DrawRadar();
+}
+
+void EditManager::ShowHelp(const char* text) { ShowMessage(text, MSG_HELP); }
+
+void EditManager::TimerTick() { status.Tick(GetTicks(), OnTop()); }
+
+void EditManager::AnimationBeat() {
+  const uint32_t now = GetTicks();
+  if (now - lastBeat_ < kAnimationBeatMs) return;
+  lastBeat_ = now;
+  // Only while nothing lies over the view: a dialog or message box keeps the picture it covers.
+  if (!OnTop() || view.pendingSave) return;
+  view.RedrawView();
+  if (afterAnimation) afterAnimation();
+  view.PresentView();
+}

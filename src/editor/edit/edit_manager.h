@@ -1,0 +1,107 @@
+// The edit manager ("editManager", module EDITMGR): the editing screen. It owns the map, the view
+// onto it, the window with the scroll bars, tool buttons and commands, the status line and the one
+// tool manager that is listed right after it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "base/manager.h"
+#include "editor/edit/status_line.h"
+#include "editor/map/map_model.h"
+#include "editor/view/map_view.h"
+
+class CellArtSets;
+class Font;
+class Icon;
+class SpriteWidget;
+class Window;
+
+// Widget ids of the editing screen ("editwind.bin").
+enum EditWidgetId : int16_t {
+  ID_MAP_VIEW = 9,
+  ID_RADAR = 39,
+  ID_UNDO = 101,
+  ID_ZOOM = 102,
+  ID_FIRST_TOOL = 103,  // 103..106: terrain, objects, cell information, eraser
+  ID_LOAD = 107,
+  ID_SAVE = 108,
+  ID_QUIT = 109,
+  ID_MAP_DETAILS = 110,
+  ID_NEW_MAP = 111,
+  ID_ERASER_OPTIONS = 112,
+  ID_RANDOM_MAP = 113,
+};
+
+class EditManager : public Manager {
+ public:
+  static constexpr uint16_t kEventMask = 0x32F;
+  // The view is redrawn this often while the editor is idle, so animated cells move.
+  static constexpr uint32_t kAnimationBeatMs = 166;
+
+  // Makes the empty map: every cell water, the snapshot taken, placement counter 1.
+  EditManager();
+  ~EditManager() override;
+
+  int16_t Open(int16_t order) override;
+  void Close() override;
+  int16_t Main(Event& event) override;
+
+  // t = 0..3, or -1 for none. 0 (a tool that cannot be made leaves none selected).
+  int16_t SelectTool(int t);
+  // The tools' handling of {EV_WIDGET, WE_HOVER, id}: notes the hovered widget and, over the map
+  // view, the cursor cell shown in the rulers. Always 1.
+  int16_t TrackPointer(Event& event);
+
+  void ShowStatus(const char* text) { status.Show(text); }
+  void ClearStatus() { status.Clear(); }
+  void StatusBeep(const char* text) { status.Beep(text); }
+
+  void ScatterDecorations();
+  // Swaps the map's cells and serials with the snapshot: undo, and pressed again, redo.
+  void Undo();
+
+  // The view operations other parts of the editor call.
+  void RedrawView() { view.RedrawView(); }
+  void PresentView() { view.PresentView(); }
+  void DrawRadar() { view.DrawRadar(); }
+
+  // Whether the editing screen is the top window (no dialog or message box lies over it).
+  bool OnTop() const;
+
+  MapModel map;
+  view::MapView view{map};
+  edit::StatusLine status;
+  int tool = -1;
+  std::unique_ptr<Manager> toolManager;
+  int16_t hoveredWidget = -1;
+  uint16_t eventMask = kEventMask;
+  // A tool that draws over the view sets this to draw itself again after each animation redraw.
+  std::function<void()> afterAnimation;
+
+  Window* GetWindow() const { return window_.get(); }
+
+ private:
+  int16_t OnKey(Event& event);
+  int16_t OnWidget(Event& event);
+  int16_t Command(int16_t id);
+  void Load();
+  void Save();
+  void NewMap();
+  void ShowHelp(const char* text);
+  void TimerTick();
+  void AnimationBeat();
+
+  std::unique_ptr<Window> window_;
+  SpriteWidget* scroll_[4] = {};
+  Font* smallFont_ = nullptr;
+  Icon* buttons_ = nullptr;
+  std::unique_ptr<CellArtSets> art_;
+  std::function<void()> previousTimer_;
+  bool timerChained_ = false;
+  uint32_t lastBeat_ = 0;
+};
+
+// The program's edit manager, or none while the slot holds something else.
+EditManager* TheEditManager();

@@ -1,0 +1,17 @@
+// The texts of the editing screen: questions, the saved message, and the help shown for its areas
+// (right button) and buttons (WE_HELP). Code page 1251.
+#pragma once
+
+#include <cstdint>
+
+namespace edit {
+
+const char* QuitQuestion();
+const char* NewMapQuestion();
+// printf format with one %s for the map's name.
+const char* SavedFormat();
+// The help text for a widget id, or null when the id has none.
+const char* AreaHelp(int16_t id);
+const char* ButtonHelp(int16_t id);
+
+}  // namespace edit

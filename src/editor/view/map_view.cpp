@@ -1,0 +1,238 @@
+#include "editor/view/map_view.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "base/frame_buffer.h"
+#include "base/input/input_manager.h"
+#include "base/mouse/mouse_manager.h"
+#include "base/res/font.h"
+#include "base/res/icon.h"
+#include "base/res/res_mgr.h"
+#include "base/system.h"
+#include "base/ui/screen_manager.h"
+#include "base/ui/widget.h"
+#include "base/ui/window.h"
+#include "base/wait.h"
+#include "editor/view/cell_drawing.h"
+#include "editor/view/radar_picture.h"
+
+namespace view {
+namespace {
+
+// Sprites of "buttons.icn" the view draws.
+constexpr int kRulerSmall = 18, kRadarDot = 21, kMarker32 = 22, kMarker16 = 23, kRulerTop = 24,
+              kRulerLeft = 25;
+constexpr uint8_t kOutlineColour = 180;  // physical
+constexpr int kMarkerColour = 190, kRulerColour = 192, kRulerHighlight = 1;
+
+void Present(int x, int y, int w, int h) { UpdateRect(x, y, w, h); }
+
+// The next event of a drag. A run of pointer moves already waiting collapses into its last move;
+// the event that ended the run is held for the next call.
+Event TakeEvent(InputManager& input, std::optional<Event>& held) {
+  Event e;
+  if (held) {
+    e = *held;
+    held.reset();
+  } else {
+    PumpMessages();
+    e = input.GetEvent();
+  }
+  while (e.type == EV_MOUSE_MOVE && input.QueuedCount() > 0) {
+    Event next = input.GetEvent();
+    if (next.type != EV_MOUSE_MOVE) {
+      held = next;
+      break;
+    }
+    e = next;
+  }
+  return e;
+}
+
+bool IsButtonUp(const Event& e) { return e.type == EV_LEFT_UP || e.type == EV_RIGHT_UP; }
+
+void GiveToMouseManager(Event& e) {
+  if (MouseManager* m = TheMouseManager()) m->Main(e);
+}
+
+}  // namespace
+
+void PointerPosition(int& x, int& y) {
+  x = y = 0;
+  if (MouseManager* m = TheMouseManager()) m->GetMousePosition(x, y);
+}
+
+void MapView::DrawCell(int x, int y, int column, int row, int layers) const {
+  if (!gFrameBuffer || !parts_.art) return;
+  // A map held back for saving is shown at the 32-pixel zoom, whatever the zoom is.
+  const int zoom = pendingSave ? 0 : state.zoom;
+  const int s = TileSize(zoom);
+  ::DrawCell(map_, x, y, parts_.art->At(zoom), *gFrameBuffer, column * s + kViewX, row * s + kViewY,
+             layers, state.frame, pendingSave);
+}
+
+void MapView::DrawView(int ox, int oy) {
+  const int zoom = pendingSave ? 0 : state.zoom;
+  const int n = VisibleCount(zoom), s = TileSize(zoom);
+  for (int row = 0; row < n; ++row)
+    for (int column = 0; column < n; ++column) DrawCell(ox + column, oy + row, column, row, LAYER_ALL);
+  state.frame = (state.frame + 1) % 6;
+
+  const CellRect& r = state.dragged;
+  if (!r.Set() || !gFrameBuffer) return;
+  const int t = zoom == 0 ? 2 : 1;
+  const int X = (r.x - ox) * s + kViewX, Y = (r.y - oy) * s + kViewY;
+  const int W = r.w * s - 1, H = r.h * s - 1;
+  FillRect(gFrameBuffer, X, Y, t, H, kOutlineColour);
+  FillRect(gFrameBuffer, X, Y, W, t, kOutlineColour);
+  FillRect(gFrameBuffer, X + r.w * s - t, Y, t, H, kOutlineColour);
+  FillRect(gFrameBuffer, X, Y + r.h * s - t, W, t, kOutlineColour);
+}
+
+void MapView::PresentView() const { Present(kViewX, kViewY, kViewSize, kViewSize); }
+
+void MapView::DrawRulers() {
+  int column = state.cursorColumn, row = state.cursorRow;
+  int px, py;
+  PointerPosition(px, py);
+  if (!InsideView(px, py)) column = row = -1;
+
+  if (gFrameBuffer && parts_.buttons && parts_.smallFont) {
+    const int k = state.zoom == 0 ? 2 : 1;
+    for (int i = 0; i < 28; i += k) {
+      char label[8];
+      const int cell = i / k;
+      DrawIcon(parts_.buttons, static_cast<int16_t>(16 + 16 * i), 0, k == 2 ? kRulerTop : kRulerSmall,
+               false);
+      std::snprintf(label, sizeof label, "%02d", (state.originX + cell) % 100);
+      parts_.smallFont->DrawText(label, k == 2 ? 16 * i + 27 : 16 * i + 19, 2,
+                                 cell == column ? kRulerHighlight : kRulerColour);
+      DrawIcon(parts_.buttons, 0, static_cast<int16_t>(16 + 16 * i), k == 2 ? kRulerLeft : kRulerSmall,
+               false);
+      std::snprintf(label, sizeof label, "%02d", (state.originY + cell) % 100);
+      parts_.smallFont->DrawText(label, 3, k == 2 ? 16 * i + 26 : 16 * i + 18,
+                                 cell == row ? kRulerHighlight : kRulerColour);
+    }
+  }
+  Present(16, 0, 448, 16);
+  Present(0, 16, 16, 448);
+}
+
+void MapView::DrawRadar() {
+  if (gFrameBuffer && HaveResources()) {
+    Icon* icon = Resources().GetIcon("buttons.icn");
+    const auto colours = RadarColours(map_, pendingSave);
+    for (int y = 0; y < kMapHeight; ++y)
+      for (int x = 0; x < kMapWidth; ++x)
+        DrawIconInColour(icon, static_cast<int16_t>(kRadarX + 2 * x), static_cast<int16_t>(kRadarY + 2 * y),
+                         kRadarDot, colours[y * kMapWidth + x], false);
+    DrawIconInColour(icon, static_cast<int16_t>(kRadarX + 2 * state.originX),
+                     static_cast<int16_t>(kRadarY + 2 * state.originY),
+                     state.zoom == 0 ? kMarker32 : kMarker16, kMarkerColour, false);
+    Resources().Release(icon);
+  }
+  Present(kRadarX, kRadarY, kRadarSize, kRadarSize);
+  MoveThumbs();
+  DrawRulers();
+}
+
+void MapView::MoveThumbs() {
+  if (parts_.hThumb) parts_.hThumb->x = static_cast<int16_t>(ThumbPosition(state.originX, state.zoom));
+  if (parts_.vThumb) parts_.vThumb->y = static_cast<int16_t>(ThumbPosition(state.originY, state.zoom));
+  if (parts_.window && gFrameBuffer) parts_.window->Redraw(false, ID_HBAR, ID_LAST_ARROW);
+  Present(0, 464, 480, 16);
+  Present(464, 0, 16, 480);
+  if (afterRadar) afterRadar();
+}
+
+void MapView::ShowOrigin() {
+  RedrawView();
+  PresentView();
+  DrawRadar();
+}
+
+void MapView::ScrollBy(int dx, int dy) {
+  ScrollOrigin(state, dx, dy);
+  ShowOrigin();
+}
+
+void MapView::ToggleZoom() {
+  const int step = state.zoom == 0 ? -10 : 10;
+  state.zoom = state.zoom == 0 ? 1 : 0;
+  ScrollBy(step, step);
+  RedrawView();
+  DrawRadar();
+  PresentView();
+}
+
+void MapView::SetOriginFromRadar(int px, int py) {
+  OriginFromRadarPoint(state, px, py);
+  RedrawView();
+  DrawRadar();
+  PresentView();
+}
+
+void MapView::RadarDrag() {
+  InputManager* input = sys::Get().input.get();
+  int px, py;
+  PointerPosition(px, py);
+  if (!InsideRadar(px, py) || !input) return;
+  SetOriginFromRadar(px, py);
+  std::optional<Event> held;
+  for (;;) {
+    Event e = TakeEvent(*input, held);
+    if (IsButtonUp(e)) break;
+    if (e.type != EV_MOUSE_MOVE) continue;
+    GiveToMouseManager(e);
+    const int oldX = state.originX, oldY = state.originY;
+    ViewState probe = state;
+    OriginFromRadarPoint(probe, e.code, e.param);
+    if (probe.originX != oldX || probe.originY != oldY) SetOriginFromRadar(e.code, e.param);
+  }
+  // The button-up ended here, so the radar never saw it.
+  if (parts_.window) parts_.window->Send(WidgetEvent(WE_CLEAR_FLAGS, 39, WF_PRESSED));
+}
+
+void MapView::ScrollBarDrag(bool horizontal) {
+  InputManager* input = sys::Get().input.get();
+  if (!input) return;
+  input->FlushEvents();
+  Event e;
+  e.type = EV_MOUSE_MOVE;
+  {
+    int px, py;
+    PointerPosition(px, py);
+    e.code = static_cast<int16_t>(px);
+    e.param = static_cast<int16_t>(py);
+  }
+  std::optional<Event> held;
+  for (bool first = true;; first = false) {
+    if (!first) e = TakeEvent(*input, held);
+    if (IsButtonUp(e)) break;
+    if (e.type != EV_MOUSE_MOVE) continue;
+    int16_t& along = horizontal ? e.code : e.param;
+    along = static_cast<int16_t>(std::clamp<int>(along, kBarLow, kBarHigh));
+    GiveToMouseManager(e);
+    Widget* thumb = horizontal ? parts_.hThumb : parts_.vThumb;
+    if (thumb) {
+      (horizontal ? thumb->x : thumb->y) = along;
+      if (parts_.window && gFrameBuffer) parts_.window->Redraw(false, ID_HBAR, ID_VTHUMB);
+      if (horizontal) Present(32, 464, 416, 16);
+      else Present(464, 32, 16, 416);
+    }
+    const int origin = OriginFromBar(along, state.zoom);
+    int& current = horizontal ? state.originX : state.originY;
+    if (origin != current) {
+      current = origin;
+      ShowOrigin();
+    }
+  }
+  if (parts_.window) {
+    parts_.window->Send(WidgetEvent(WE_CLEAR_FLAGS, horizontal ? ID_HTHUMB : ID_VTHUMB, WF_PRESSED));
+    parts_.window->Send(WidgetEvent(WE_CLEAR_FLAGS, horizontal ? ID_HBAR : ID_VBAR, WF_PRESSED));
+  }
+}
+
+}  // namespace view
