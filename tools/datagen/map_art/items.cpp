@@ -40,6 +40,19 @@ const Choice kCreatures[34] = {
     {{"cloaked-figure-on-horseback", "visored-helm"}, 0xF0D060, 0x7A3A10},
 };
 
+// Simpler pictures for the 16-pixel set where the large one turns to mush (riders, bows).
+const Choice kSmallCreatures[34] = {
+    {{"farmer"}, 0, 0},        {{"bowman"}, 0, 0},          {{"pikeman"}, 0, 0},     {{"swordman"}, 0, 0},
+    {{"horse-head"}, 0, 0},    {{"visored-helm"}, 0, 0},    {{nullptr}, 0, 0},       {{nullptr}, 0, 0},
+    {{nullptr}, 0, 0},         {{nullptr}, 0, 0},           {{nullptr}, 0, 0},       {{nullptr}, 0, 0},
+    {{nullptr}, 0, 0},         {{nullptr}, 0, 0},           {{nullptr}, 0, 0},       {{nullptr}, 0, 0},
+    {{"unicorn"}, 0, 0},       {{nullptr}, 0, 0},           {{"centaur"}, 0, 0},     {{nullptr}, 0, 0},
+    {{nullptr}, 0, 0},         {{nullptr}, 0, 0},           {{nullptr}, 0, 0},       {{nullptr}, 0, 0},
+    {{nullptr}, 0, 0},         {{nullptr}, 0, 0},           {{nullptr}, 0, 0},       {{nullptr}, 0, 0},
+    {{nullptr}, 0, 0},         {{nullptr}, 0, 0},           {{nullptr}, 0, 0},       {{nullptr}, 0, 0},
+    {{nullptr}, 0, 0},         {{"visored-helm"}, 0, 0},
+};
+
 // Artifacts by number 4..36, then the random artifact (37).
 const Choice kArtifacts[38] = {
     {{"open-book"}, 0, 0},                                 {{"broadsword"}, 0, 0},
@@ -71,7 +84,14 @@ const char* Pick(const Scene& s, const Choice& c) {
   return nullptr;
 }
 
-void Mark(Paint& p, float cx, float cy, Rgb c) {  // a question mark
+void Mark(Paint& p, float cx, float cy, Rgb c, bool small = false) {  // a question mark
+  if (small) {
+    Line(p, cx - 1.5f, cy - 2.5f, cx + 1.5f, cy - 2.5f, c);
+    Line(p, cx + 1.5f, cy - 2.5f, cx + 1.5f, cy - 0.5f, c);
+    Line(p, cx + 0.5f, cy - 0.5f, cx + 0.5f, cy + 0.5f, c);
+    p.Set(static_cast<int>(cx + 0.5f), static_cast<int>(cy + 2), c);
+    return;
+  }
   Line(p, cx - 3, cy - 4, cx - 1, cy - 6, c, 2);
   Line(p, cx - 1, cy - 6, cx + 2, cy - 6, c, 2);
   Line(p, cx + 2, cy - 6, cx + 3, cy - 4, c, 2);
@@ -85,35 +105,40 @@ void Mark(Paint& p, float cx, float cy, Rgb c) {  // a question mark
 void PaintCreature(Scene& s) {
   int kind = std::stoi(std::string(s.Name().substr(4)));
   const Choice& c = kCreatures[std::min(kind, 33)];
-  GroundShadow(s.pic, 17, 28, 12, 3.5f);
-  const char* icon = Pick(s, c);
+  const bool small = s.cell < kCell;
+  auto K = [&](float v) { return s.K(v); };
+  GroundShadow(s.pic, K(17), K(28), K(12), K(3.5f));
+  const char* icon = Pick(s, small ? kSmallCreatures[std::min(kind, 33)] : c);
+  if (!icon) icon = Pick(s, c);
   if (kind >= 28 && kind <= 32) {
     // Random monsters: a plinth with a question mark, pips for the level of the four kinds.
-    Ball(s.pic, 16, 17, 12, 12, Hex(c.light), 0.8f);
-    Mark(s.pic, 16, 17, Hex(c.dark));
-    for (int i = 0; i < kind - 28; ++i) Ball(s.pic, 8 + i * 5.3f, 28.5f, 2, 2, Hex(0xF0D040));
+    Ball(s.pic, K(16), K(17), K(12), K(12), Hex(c.light), 0.8f);
+    Mark(s.pic, K(16), K(17), Hex(c.dark), small);
+    for (int i = 0; i < kind - 28; ++i) Ball(s.pic, K(8 + i * 5.3f), K(28.5f), K(2), K(2), Hex(0xF0D040));
     return;
   }
   if (kind == 33) {  // the hero: a rider under a banner
-    Line(s.pic, 25, 2, 25, 28, Hex(0x4A3018), 1);
-    Polygon(s.pic, {{26, 2}, {31, 4}, {26, 7}}, Hex(0xE03020));
+    Line(s.pic, K(25), K(2), K(25), K(28), Hex(0x4A3018), 1);
+    Polygon(s.pic, {{K(26), K(2)}, {K(31), K(4)}, {K(26), K(7)}}, Hex(0xE03020));
   }
-  if (!icon || !PaintIcon(s, icon, 2, 2, 28, 27, Hex(c.light), Hex(c.dark), true))
-    Ball(s.pic, 16, 17, 11, 12, Hex(c.light));
+  if (!icon || !PaintIcon(s, icon, K(2), K(2), K(28), K(27), Hex(c.light), Hex(c.dark), true))
+    Ball(s.pic, K(16), K(17), K(11), K(12), Hex(c.light));
 }
 
 void PaintArtifact(Scene& s) {
   int n = std::stoi(std::string(s.Name() == "xart" ? "37" : s.Name().substr(4)));
   const Choice& c = kArtifacts[std::min(n, 37)];
-  GroundShadow(s.pic, 17, 27, 11, 3.5f);
+  const bool small = s.cell < kCell;
+  auto K = [&](float v) { return s.K(v); };
+  GroundShadow(s.pic, K(17), K(27), K(11), K(3.5f));
   // A faint golden glow marks a treasure on the ground.
-  Ellipse(s.pic, 16, 26, 11, 4, Hex(0xE8D080));
+  Ellipse(s.pic, K(16), K(26), K(11), K(4), Hex(0xE8D080));
   const char* icon = Pick(s, c);
-  if (!icon || !PaintIcon(s, icon, 4, 3, 24, 24, Hex(c.light), Hex(c.dark), false))
-    Ball(s.pic, 16, 16, 9, 9, Hex(c.light));
+  if (!icon || !PaintIcon(s, icon, K(4), K(3), K(24), K(24), Hex(c.light), Hex(c.dark), false))
+    Ball(s.pic, K(16), K(16), K(9), K(9), Hex(c.light));
   if (n == 37) {
-    Ball(s.pic, 24, 8, 6, 6, Hex(0xF8F0D0));
-    Mark(s.pic, 24, 8.5f, Hex(0x8A2A10));
+    Ball(s.pic, K(24), K(8), K(6), K(6), Hex(0xF8F0D0));
+    Mark(s.pic, K(24), K(8.5f), Hex(0x8A2A10), small);
   }
 }
 

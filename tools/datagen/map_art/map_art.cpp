@@ -67,8 +67,8 @@ archive::Sprite CutSprite(const Paint& pic, int x0, int y0, int size) {
 }
 
 // The painted picture of a record (frame -1: still parts), clipped to the cells it draws.
-Paint Picture(const ObjectRecord& rec, const datagen::IconSet* icons, int frame) {
-  Scene s(rec, icons, frame);
+Paint Picture(const ObjectRecord& rec, const datagen::IconSet* icons, int frame, int cell = kCell) {
+  Scene s(rec, icons, frame, cell);
   PaintObject(s);
   for (int y = 0; y < s.pic.h(); ++y)
     for (int x = 0; x < s.pic.w(); ++x)
@@ -100,7 +100,8 @@ BuiltSet BuildGroup(int group, const datagen::IconSet* icons) {
       Paint raw = Picture(rec, icons, f);
       Paint big = raw;
       Finish(big, kOutlineColour);
-      Paint small = raw.Half();
+      // Pictograms are clearer painted at the small size than reduced from the large one.
+      Paint small = group >= kGroupMonsters ? Picture(rec, icons, f, kCell / 2) : raw.Half();
       Finish(small, kOutlineColour);
       Scene geo(rec, icons, f);
       for (int i = 0; i < kFootprintCells; ++i) {

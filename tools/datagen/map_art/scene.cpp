@@ -9,22 +9,22 @@
 
 namespace map_art {
 
-Scene::Scene(const ObjectRecord& r, const datagen::IconSet* i, int f)
-    : rec(r), icons(i), cols(ObjectWidth(r)), rows(ObjectHeight(r)), frame(f),
-      pic(cols * kCell, rows * kCell) {}
+Scene::Scene(const ObjectRecord& r, const datagen::IconSet* i, int f, int cellSize)
+    : rec(r), icons(i), cols(ObjectWidth(r)), rows(ObjectHeight(r)), frame(f), cell(cellSize),
+      pic(cols * cellSize, rows * cellSize) {}
 
-int Scene::CellX(int cell) const { return FootprintCellOffset(cell).dx * kCell; }
-int Scene::CellY(int cell) const { return (rows - 1 + FootprintCellOffset(cell).dy) * kCell; }
+int Scene::CellX(int i) const { return FootprintCellOffset(i).dx * cell; }
+int Scene::CellY(int i) const { return (rows - 1 + FootprintCellOffset(i).dy) * cell; }
 
 bool Scene::DrawnCell(int col, int rowFromTop) const {
   for (int i = 0; i < kFootprintCells; ++i)
-    if (rec.Draws(i) && CellX(i) == col * kCell && CellY(i) == rowFromTop * kCell) return true;
+    if (rec.Draws(i) && CellX(i) == col * cell && CellY(i) == rowFromTop * cell) return true;
   return false;
 }
 
 bool Scene::Drawn(int x, int y) const {
   if (!pic.In(x, y)) return false;
-  return DrawnCell(x / kCell, y / kCell);
+  return DrawnCell(x / cell, y / cell);
 }
 
 int Scene::Terrain() const {

@@ -20,9 +20,12 @@ struct Scene {
   const datagen::IconSet* icons;  // may be null: painters then draw without pictograms
   int cols, rows;                 // footprint size in cells
   int frame;                      // -1: the still parts only; 0..5: an animation frame
-  Paint pic;                      // cols * 32 x rows * 32, top row first
+  int cell;                       // 32, or 16 for the pictograms painted straight at the small size
+  Paint pic;                      // cols * cell x rows * cell, top row first
 
-  Scene(const ObjectRecord& r, const datagen::IconSet* i, int f);
+  Scene(const ObjectRecord& r, const datagen::IconSet* i, int f, int cellSize = kCell);
+  // Scale of a length given for 32-pixel cells.
+  float K(float v) const { return v * cell / kCell; }
 
   // Whether the picture pixel lies on a cell the record draws (painting elsewhere is cut away).
   bool Drawn(int x, int y) const;
