@@ -120,6 +120,7 @@ int16_t ResMgr::Adopt(std::FILE* f, const char* path) {
 }
 
 uint16_t ResMgr::GetFileId(const char* name) {
+  if (!name) name = "";
   std::strncpy(LastFileName, name, sizeof LastFileName - 1);
   LastFileName[sizeof LastFileName - 1] = 0;
   LastFileId = HashName(name);
