@@ -1,6 +1,9 @@
 #include "base/ui/screen_manager.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -135,7 +138,12 @@ void ScreenManager::FadePalette(int direction, int step, Palette* palette) {
 void ScreenManager::Screenshot() {
   char name[32];
   std::snprintf(name, sizeof(name), "shot%04d.raw", screenshotCounter);
-  std::string path = screenshotFolder.empty() ? name : screenshotFolder + "/" + name;
+  std::string folder = screenshotFolder;
+  // A current folder that cannot be written to (a read-only install) sends the pictures home.
+  if (folder.empty() && access(".", W_OK) != 0) {
+    if (const char* home = std::getenv("HOME"); home && *home) folder = home;
+  }
+  std::string path = folder.empty() ? name : folder + "/" + name;
   if (gFrameBuffer) WriteRaw(gFrameBuffer, path.c_str());
   ++screenshotCounter;
   FlushInput();

@@ -68,7 +68,7 @@ class ScreenManager : public Manager {
   int screenshotCounter = 0;
   int32_t result = -1;
   int dialogNesting = 0;
-  // Where screenshots go; empty for the current folder.
+  // Where screenshots go; empty for the current folder (the home folder when that is read-only).
   std::string screenshotFolder;
 
  private:
