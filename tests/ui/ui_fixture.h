@@ -149,8 +149,8 @@ class UiTest : public harness::HeadlessTest {
     for (int i = 0; i < 768; ++i) grey[i] = static_cast<uint8_t>((i / 3) % 64);
     SetWorkingPalette(grey.data(), false);
     screen().FadePalette(0, 64);
-    platform::WindowSpec spec;
-    backend.CreateMainWindow(spec, [](const platform::Message& m) { return Proc(m); });
+    platform::WindowRequest request;
+    backend.CreateMainWindow(request, [](const platform::Message& m) { return Proc(m); });
   }
   void TearDown() override {
     sys::Objects& s = sys::Get();
