@@ -211,20 +211,26 @@ std::vector<Paint> PaintGroundTiles() {
 Rgb GroundColour(int terrain, int x, int y) { return Surface(terrain, 3, x & 31, y & 31); }
 
 std::vector<Paint> PaintCoverTiles() {
+  // One periodic haze shared by the four tiles, so they join in any order; each tile adds its own
+  // faint marks away from the sides.
   std::vector<Paint> tiles;
   for (int v = 0; v < 4; ++v) {
     Paint p(N, N);
+    Rng rng(Hash(0xC10F, v));
     for (int y = 0; y < N; ++y)
       for (int x = 0; x < N; ++x) {
-        // Periodic in 32 so the tiles repeat cleanly in any order.
         float a = 6.2831853f / N;
-        float cloud = 0.5f + 0.25f * std::sin(a * x + v) * std::cos(a * 2 * y - v) +
-                      0.25f * std::sin(a * 3 * (x + y) + 2 * v);
+        float cloud = 0.5f + 0.25f * std::sin(a * x) * std::cos(a * 2 * y) + 0.25f * std::sin(a * 3 * (x + y));
         Rgb c = Mix(Hex(0x1C1A24), Hex(0x3A3648), cloud);
         if (((x + y) & 7) == 0) c = Shade(c, 0.7f);
         if (((x - y + 64) & 7) == 0) c = Shade(c, 0.8f);
         p.Set(x, y, c);
       }
+    for (int k = 0; k < 3; ++k) {
+      int x = 6 + rng.Int(20), y = 6 + rng.Int(20);
+      p.Set(x, y, Hex(0x4A4658));
+      p.Set(x + 1, y, Hex(0x2A2834));
+    }
     tiles.push_back(std::move(p));
   }
   return tiles;

@@ -3,7 +3,7 @@
 //
 //     map_art::MapArt art = map_art::BuildMapArt(&icons);
 //     map_art::AddMapArt(writer, art);                 // "ground32.til" .. "art16.icn"
-//     map_art::WriteObjectSheets(dir, art, smallFont); // objects-00.png .. objects-13.png
+//     map_art::WriteObjectSheets(dir, art, smallFont); // one sheet per object palette page
 #pragma once
 
 #include <string>
@@ -36,8 +36,9 @@ MapArt BuildMapArt(const datagen::IconSet* icons);
 void AddMapArt(archive::Writer& w, const MapArt& art);
 inline void AddMapArt(archive::Writer& w, const datagen::IconSet* icons) { AddMapArt(w, BuildMapArt(icons)); }
 
-// Contact sheets of the object pages, DIR/objects-NN.png for group NN: every catalogue record
-// drawn whole on each terrain it may stand on.
+// Contact sheets of the object palette's pages, DIR/objects-page-01-water.png ..
+// objects-page-11-treasure.png: every record of a page drawn whole, on the page's terrain or, on
+// the towns, monsters, artifacts and treasure pages, on each terrain it may stand on.
 void WriteObjectSheets(const std::string& dir, const MapArt& art, const datagen::BitmapFont& font);
 
 }  // namespace map_art

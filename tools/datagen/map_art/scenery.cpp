@@ -30,16 +30,16 @@ Liquid LiquidFor(int terrain) {
 }
 
 // A body of liquid filling the drawn cells with a shore; animated lakes show moving glints.
-void Lake(Scene& s, int terrain, float margin) {
+void Lake(Scene& s, int terrain, float margin, float patchy = 0) {
   Room room(s);
-  std::vector<float> soft = room.Soft(9);
+  std::vector<float> soft = room.Soft(11);
   Liquid l = LiquidFor(terrain);
   uint32_t seed = s.Seed();
   const int w = s.pic.w();
   for (int y = 0; y < s.pic.h(); ++y)
     for (int x = 0; x < w; ++x) {
       // Depth grows towards the middle of the footprint; the shore wanders with the noise.
-      float v = soft[y * w + x] + 0.1f * Fbm(x, y, 10, 2, seed) - 0.02f * margin;
+      float v = soft[y * w + x] + (0.14f + patchy) * Fbm(x, y, 11, 2, seed) - 0.02f * margin - patchy * 0.3f;
       if (v < 0.5f || room.Edge(x, y) < 1.5f) continue;
       Rgb c;
       if (v < 0.56f) c = l.rim;
@@ -656,9 +656,24 @@ void PaintScenery(Scene& s) {
     if (s.Animated()) Smoke(p, 80, 50, s.frame, 46, Hex(0x8A8484));
     return;
   }
-  if (n == "vflow" || n == "vglow") {
-    Lake(s, kLava, 5);
-    if (n == "vflow") Rocks(s, 2, Hex(0x3A2A26), 7);
+  if (n == "vglow") return Lake(s, kLava, 2, 0.35f);  // glowing patches where the crust is thin
+  if (n == "vflow") {  // a tongue of lava running down between rocks
+    std::vector<std::pair<float, float>> path = {{6, 4}, {22, 20}, {40, 34}, {62, 44}, {90, 56}};
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+      Line(p, path[i].first, path[i].second, path[i + 1].first, path[i + 1].second, Hex(0x2E1A14), 14);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+      Line(p, path[i].first, path[i].second, path[i + 1].first, path[i + 1].second, Hex(0xE85A14), 9);
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+      Line(p, path[i].first, path[i].second - 1, path[i + 1].first, path[i + 1].second - 1, Hex(0xFFA030), 3);
+    Boulder(p, 70, 26, 9, 7, Hex(0x3A2A26));
+    Boulder(p, 16, 58, 10, 7, Hex(0x3A2A26));
+    Boulder(p, 84, 28, 6, 5, Hex(0x4A3430));
+    if (s.Animated())
+      for (int k = 0; k < 5; ++k) {  // bright blobs ride down the flow
+        float t = (k + s.frame / 6.f) / 5.f;
+        float fx = 6 + 84 * t, fy = 4 + 52 * t + 4 * std::sin(t * 6);
+        Ball(p, fx, fy, 2.5f, 2, Hex(0xFFE070));
+      }
     return;
   }
   Boulder(p, 16, 28, 10, 8, Hex(0x8A8478));

@@ -43,35 +43,41 @@ datagen::Image Panel(const MapArt& art, const ObjectRecord& rec, int terrain) {
 }  // namespace
 
 void WriteObjectSheets(const std::string& dir, const MapArt& art, const datagen::BitmapFont& font) {
-  for (int g = 0; g < kSpriteGroups; ++g) {
+  // The object palette's eleven pages: seven terrain pages, then towns, monsters, artifacts and
+  // treasure. Terrain pages show each record on their own ground; the others on every ground the
+  // record may stand on.
+  static const char* const kPages[11] = {"water", "grass", "snow", "swamp", "lava", "desert", "dirt",
+                                         "towns", "monsters", "artifacts", "treasure"};
+  for (int page = 0; page < 11; ++page) {
     // One grid per footprint size, stacked, so small objects are not spread over large cells.
     std::map<std::pair<int, int>, std::pair<std::vector<datagen::Image>, std::vector<std::string>>> bySize;
     for (const ObjectRecord& rec : Catalogue()) {
-      if (rec.group != g) continue;
-      // Of the 25 marked mines one per mine is enough; the others differ in the marker alone.
       std::string_view n = rec.Name();
-      if (n.starts_with("nmine") && n[7] != n[5]) continue;
-      auto& [pictures, labels] = bySize[{ObjectHeight(rec), ObjectWidth(rec)}];
-      // The record on each of its grounds side by side, in terrain order.
+      // The palette never offers the plain mines and the marker pieces; the marked mines stand in.
+      if (n.starts_with("mine-") || n.starts_with("rovr-")) continue;
+      const bool onPage = page < 7 ? rec.paletteClass == kPaletteTerrain && rec.AllowsTerrain(page)
+                                   : rec.paletteClass == page - 6;
+      if (!onPage) continue;
       std::vector<datagen::Image> panels;
       std::string grounds;
       for (int t = 0; t < 7; ++t) {
-        if (!rec.AllowsTerrain(t)) continue;
+        if (page < 7 ? t != page : !rec.AllowsTerrain(t)) continue;
         panels.push_back(Panel(art, rec, t));
         grounds += grounds.empty() ? "" : ",";
         grounds += kTerrainNames[t];
       }
-      // At least wide enough for its label.
+      // The record's grounds side by side, at least wide enough for its label.
       datagen::Image strip(std::max(72, static_cast<int>(panels.size()) * (panels[0].W() + 2) - 2), panels[0].H());
       for (size_t i = 0; i < panels.size(); ++i) strip.BlitOpaque(panels[i], static_cast<int>(i) * (panels[0].W() + 2), 0);
+      auto& [pictures, labels] = bySize[{ObjectHeight(rec), ObjectWidth(rec)}];
       pictures.push_back(std::move(strip));
-      labels.push_back(std::string(n) + (panels.size() > 1 && panels.size() < 6 ? " (" + grounds + ")" : ""));
+      labels.push_back(std::string(n) + (page >= 7 && panels.size() < 6 ? " (" + grounds + ")" : ""));
     }
     std::vector<datagen::Image> parts;
     int w = 0, h = 0;
     for (auto& [size, content] : bySize) {
-      std::string title = std::string(SpriteSetName(g, 0)) + ", " + std::to_string(size.second) + " x " +
-                          std::to_string(size.first) + " cells, on the grounds each may stand on";
+      std::string title = "page " + std::to_string(page + 1) + " (" + kPages[page] + "), " + std::to_string(size.second) +
+                          " x " + std::to_string(size.first) + " cells";
       parts.push_back(datagen::GridSheet(title, content.first, font, content.second));
       w = std::max(w, parts.back().W());
       h += parts.back().H();
@@ -82,8 +88,8 @@ void WriteObjectSheets(const std::string& dir, const MapArt& art, const datagen:
       sheet.BlitOpaque(part, 0, y);
       y += part.H();
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "objects-%02d.png", g);
+    char name[48];
+    std::snprintf(name, sizeof name, "objects-page-%02d-%s.png", page + 1, kPages[page]);
     datagen::WritePng(dir + "/" + name, sheet, 1);
   }
 }
