@@ -162,7 +162,9 @@ int16_t EditManager::SelectTool(int t) {
   tool = -1;
   if (t >= 0 && t < edit::kToolCount) {
     std::unique_ptr<Manager> made = edit::MakeTool(t, *this);
-    if (made && list && AddManager(*list, made.get(), -1) == 0) {
+    // One above the edit manager's own order: while the edit manager opens it is not listed yet,
+    // and the tool must still come right after it in the dispatch order.
+    if (made && list && AddManager(*list, made.get(), static_cast<int16_t>(order + 1)) == 0) {
       toolManager = std::move(made);
       tool = t;
     } else if (made && made->active) {

@@ -1,0 +1,293 @@
+// The editing screen driven through the real main loop: tools, keys, commands, undo, the status
+// line and the view commands.
+#include <gtest/gtest.h>
+
+#include "base/frame_buffer.h"
+#include "base/random.h"
+#include "base/text.h"
+#include "base/wait.h"
+#include "editor/edit/edit_texts.h"
+#include "base/ui/widgets.h"
+#include "editor/map/map_file.h"
+#include "editor/map/map_folder.h"
+#include "editor_fixture.h"
+
+namespace {
+
+using namespace edittest;
+
+TEST_F(EditorTest, OpensOnTheTerrainToolAndTabCyclesThroughAllFour) {
+  UseFakeTools();
+  platform::Script s;
+  Check(s, [&] {
+    EXPECT_EQ(Editor().tool, 0);
+    EXPECT_STREQ(sys::Get().list->top->name, "fakeTool");  // listed right after the edit manager
+    EXPECT_EQ(Editor().toolManager->below, &Editor());
+  });
+  for (int expected : {1, 2, 3, 0, 1}) {
+    Key(s, 15);
+    Check(s, [&, expected] { EXPECT_EQ(Editor().tool, expected); });
+  }
+  Run(s);
+  EXPECT_EQ(log.made, (std::vector<int>{0, 1, 2, 3, 0, 1}));
+}
+
+TEST_F(EditorTest, ToolButtonsSelectAndLightTheirTool) {
+  UseFakeTools();
+  platform::Script s;
+  Click(s, ToolX(3), kToolY);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().tool, 3);
+    for (int i = 0; i < 4; ++i) {
+      auto* sprite = static_cast<SpriteWidget*>(FindWidget(static_cast<int16_t>(103 + i)));
+      EXPECT_EQ(sprite->sprite, 26 + 2 * i + (i == 3)) << "tool " << i;
+    }
+  });
+  Run(s);
+}
+
+TEST_F(EditorTest, WithoutToolManagersNoToolIsSelectedAndNoButtonLit) {
+  platform::Script s;
+  Key(s, 15);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().tool, -1);
+    EXPECT_EQ(Editor().toolManager, nullptr);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(static_cast<SpriteWidget*>(FindWidget(static_cast<int16_t>(103 + i)))->sprite, 26 + 2 * i);
+  });
+  Run(s);
+}
+
+TEST_F(EditorTest, EscapeAnsweredNoKeepsRunningAndTheToolNeverSeesTheKey) {
+  UseFakeTools();
+  platform::Script s;
+  Key(s, 1);
+  Check(s, [&] { EXPECT_EQ(Editor().tool, 0); });
+  Run(s);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, edit::QuitQuestion());
+  EXPECT_EQ(boxes[0].type, MSG_QUESTION);
+  for (const Event& e : log.seen) EXPECT_FALSE(e.type == EV_KEY_DOWN && e.code == 1);
+  EXPECT_TRUE(log.SawType(EV_KEY_UP));  // other key events do reach it
+}
+
+TEST_F(EditorTest, EscapeAnsweredYesEndsTheProgram) {
+  answers = {ID_YES};
+  platform::Script s;
+  Key(s, 1);
+  // The shutdown still lets messages through while it waits; by then the editor is going.
+  bool runningAfter = true;
+  Check(s, [&] { runningAfter = !sys::Get().shuttingDown; });
+  EXPECT_EQ(harness::RunEditorWith(backend, s), 0);
+  EXPECT_FALSE(runningAfter);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(EditorTest, ButtonUpsNeverReachTheToolButPressesAndReleasesOfWidgetsDo) {
+  UseFakeTools();
+  platform::Script s;
+  Click(s, 200, 200);  // the map view
+  s.push_back(ScriptStep::Pointer(200, 200, platform::PTR_RIGHT_DOWN));
+  s.push_back(ScriptStep::Pointer(200, 200, platform::PTR_RIGHT_UP));
+  Run(s);
+  EXPECT_TRUE(log.SawWidget(WE_PRESSED, 9));
+  EXPECT_TRUE(log.SawWidget(WE_RELEASED, 9));
+  EXPECT_FALSE(log.SawType(EV_LEFT_UP));
+  EXPECT_FALSE(log.SawType(EV_RIGHT_UP));
+}
+
+TEST_F(EditorTest, UndoSwapsWithTheSnapshotAndASecondUndoRedoes) {
+  MapGrid before, after;
+  platform::Script s;
+  Check(s, [&] {
+    MapModel& m = Editor().map;
+    TakeSnapshot(m);
+    before = m.grid;
+    m.CellAt(5, 6).ground = 21;
+    m.SerialsAt(5, 6).lowerSerial = 9;
+    after = m.grid;
+  });
+  Click(s, kUndo[0], kUndo[1]);
+  Check(s, [&] { EXPECT_TRUE(Editor().map.grid == before); });
+  Click(s, kUndo[0], kUndo[1]);
+  Check(s, [&] { EXPECT_TRUE(Editor().map.grid == after); });
+  Run(s);
+}
+
+TEST_F(EditorTest, F3OnAllWaterChangesNothingAndUsesNoSerial) {
+  MapGrid before;
+  uint16_t counter = 0;
+  platform::Script s;
+  Check(s, [&] {
+    before = Editor().map.grid;
+    counter = Editor().map.placementCounter;
+  });
+  Key(s, 61);
+  Check(s, [&] {
+    EXPECT_TRUE(Editor().map.grid == before);
+    EXPECT_EQ(Editor().map.placementCounter, counter);
+  });
+  Run(s);
+}
+
+TEST_F(EditorTest, SaveShowsTheProblemsFirstAndTheSavedMessageLast) {
+  std::string name;
+  platform::Script s;
+  Check(s, [&] {
+    SetMapName(Editor().map.info, "Остров"_cp);
+    name = Editor().map.fileName;
+  });
+  Click(s, kSave[0], kSave[1]);
+  Run(s);
+  ASSERT_GE(boxes.size(), 2u);  // an empty map has problems (no castle, no hero)
+  EXPECT_EQ(boxes.back().text, "'Остров' сохранена успешно"_cp);
+  EXPECT_EQ(boxes.back().type, MSG_INFO);
+  EXPECT_TRUE(std::filesystem::exists(MapFilePath(name)));
+}
+
+TEST_F(EditorTest, NewMapAnsweredYesClearsTheMapNoLeavesIt) {
+  answers = {ID_NO, ID_YES};
+  platform::Script s;
+  Check(s, [&] { Editor().map.CellAt(1, 1).ground = 30; });
+  Click(s, kNew[0], kNew[1]);
+  Check(s, [&] { EXPECT_EQ(Editor().map.CellAt(1, 1).ground, 30); });
+  Click(s, kNew[0], kNew[1]);
+  Check(s, [&] { EXPECT_EQ(TerrainOf(Editor().map.CellAt(1, 1).ground), TERRAIN_WATER); });
+  Run(s);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, edit::NewMapQuestion());
+}
+
+TEST_F(EditorTest, QuitAnsweredNoKeepsRunning) {
+  platform::Script s;
+  Click(s, kQuit[0], kQuit[1]);
+  Run(s);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, edit::QuitQuestion());
+}
+
+TEST_F(EditorTest, StatusBeepClearsItselfAfterOneAndAHalfSeconds) {
+  uint32_t shownAt = 0;
+  platform::Script s;
+  Check(s, [&] {
+    Editor().StatusBeep("Нельзя"_cp);
+    shownAt = GetTicks();
+    EXPECT_TRUE(Editor().status.Showing());
+    EXPECT_EQ(gFrameBuffer->pixels[470 * 640 + 470], 0);  // the strip is blanked
+  });
+  s.push_back(ScriptStep::Wait(1400));
+  Check(s, [&] { EXPECT_TRUE(Editor().status.Showing()); });
+  s.push_back(ScriptStep::Wait(200));
+  Check(s, [&] {
+    EXPECT_FALSE(Editor().status.Showing());
+    EXPECT_GE(GetTicks() - shownAt, 1500u);
+    EXPECT_EQ(Editor().status.ClearTime(), 0u);
+  });
+  Run(s);
+  EXPECT_EQ(backend.beeps, 1);
+}
+
+TEST_F(EditorTest, StatusTextIsKeptAndShownAgainWithoutText) {
+  platform::Script s;
+  Check(s, [&] {
+    const std::string longText(300, 'x');
+    Editor().ShowStatus(longText.c_str());
+    EXPECT_EQ(Editor().status.Text().size(), 199u);
+    Editor().ShowStatus("abc");
+    Editor().ShowStatus(nullptr);
+    EXPECT_EQ(Editor().status.Text(), "abc");
+    Editor().ClearStatus();
+    EXPECT_FALSE(Editor().status.Showing());
+  });
+  Run(s);
+}
+
+TEST_F(EditorTest, HelpOnAreasAndButtons) {
+  UseFakeTools();
+  platform::Script s;
+  RightClick(s, 200, 200);          // the map view
+  RightClick(s, 560, 96);           // the radar
+  RightClick(s, ToolX(1), kToolY);  // the object tool
+  s.push_back(ScriptStep::Pointer(kZoom[0], kZoom[1], platform::PTR_RIGHT_DOWN));  // a command
+  s.push_back(ScriptStep::Pointer(kZoom[0], kZoom[1], platform::PTR_RIGHT_UP));
+  // The help took the tool button's release: a later click elsewhere must not select it.
+  Click(s, 200, 200);
+  Check(s, [&] { EXPECT_EQ(Editor().tool, 0); });
+  Run(s);
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].text, edit::AreaHelp(9));
+  EXPECT_EQ(boxes[1].text, edit::AreaHelp(39));
+  EXPECT_EQ(boxes[2].text, edit::AreaHelp(104));
+  EXPECT_EQ(boxes[3].text, edit::ButtonHelp(102));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(boxes[i].type, MSG_HELP);
+}
+
+TEST_F(EditorTest, ZoomButtonAndRadarClickMoveTheView) {
+  platform::Script s;
+  Check(s, [&] {
+    EXPECT_EQ(Editor().view.state.zoom, 1);
+    Editor().view.state.originX = Editor().view.state.originY = 5;
+  });
+  Click(s, kZoom[0], kZoom[1]);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().view.state.zoom, 0);
+    EXPECT_EQ(Editor().view.state.originX, 15);
+  });
+  Click(s, 560, 96);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().view.state.originX, 33);
+    EXPECT_EQ(Editor().view.state.originY, 33);
+    EXPECT_EQ(FindWidget(12)->x, 35 + static_cast<int>(33 * 402.0 / 59));
+  });
+  Run(s);
+}
+
+TEST_F(EditorTest, RadarDragFollowsThePointerUntilTheButtonGoesUp) {
+  platform::Script s;
+  s.push_back(Move(500, 40));
+  s.push_back(ScriptStep::Pointer(500, 40, platform::PTR_LEFT_DOWN));
+  s.push_back(Move(600, 140));
+  Check(s, [&] { EXPECT_EQ(Editor().view.state.originX, 44); });  // (600 - 480) / 2 - 14 = 46, clamped
+  s.push_back(Move(520, 60));
+  s.push_back(ScriptStep::Pointer(520, 60, platform::PTR_LEFT_UP));
+  s.push_back(Move(600, 140));  // after the release the view stays
+  Check(s, [&] {
+    EXPECT_EQ(Editor().view.state.originX, 6);
+    EXPECT_EQ(Editor().view.state.originY, 8);
+  });
+  Run(s);
+}
+
+TEST_F(EditorTest, ScrollArrowsAndTheBarDragMoveTheOrigin) {
+  platform::Script s;
+  Click(s, 456, 472);  // right arrow
+  Click(s, 472, 456);  // down arrow
+  Click(s, 472, 456);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().view.state.originX, 1);
+    EXPECT_EQ(Editor().view.state.originY, 2);
+  });
+  // Drag the horizontal thumb to the far end.
+  s.push_back(Move(40, 472));
+  s.push_back(ScriptStep::Pointer(40, 472, platform::PTR_LEFT_DOWN));
+  s.push_back(Move(300, 472));
+  s.push_back(Move(700, 472));
+  s.push_back(ScriptStep::Pointer(700, 472, platform::PTR_LEFT_UP));
+  Check(s, [&] {
+    // The thumb stops at 428: trunc((428 - 35) / (402 / 45)) = 43.
+    EXPECT_EQ(Editor().view.state.originX, 43);
+    EXPECT_EQ(FindWidget(12)->flags & WF_PRESSED, 0);
+  });
+  Run(s);
+}
+
+TEST_F(EditorTest, AnimatedCellsChangeFrameWhileIdle) {
+  int frame = -1;
+  platform::Script s;
+  Check(s, [&] { frame = Editor().view.state.frame; });
+  s.push_back(ScriptStep::Wait(500));
+  Check(s, [&] { EXPECT_NE(Editor().view.state.frame, frame); });
+  Run(s);
+}
+
+}  // namespace
