@@ -28,14 +28,6 @@ TownLook TownStyle(int kind) {
   }
 }
 
-void QuestionMark(Paint& p, float cx, float cy, Rgb c) {
-  Line(p, cx - 3, cy - 4, cx - 1, cy - 6, c, 2);
-  Line(p, cx - 1, cy - 6, cx + 2, cy - 6, c, 2);
-  Line(p, cx + 2, cy - 6, cx + 3, cy - 4, c, 2);
-  Line(p, cx + 3, cy - 4, cx, cy - 1, c, 2);
-  Line(p, cx, cy - 1, cx, cy + 1, c, 2);
-  Rect(p, cx - 1, cy + 3, 2, 2, c);
-}
 
 void GroundPatch(Paint& p, float cx, float cy, float rx, float ry, int terrain, uint32_t seed) {
   FillWhere(
@@ -266,10 +258,10 @@ void PaintWorks(Scene& s) {
     // A marker sits on the mine's second cell: a small heap of what the mine yields.
     static const int kinds[5] = {2, 3, 4, 5, 6};  // ore, sulphur, crystal, gems, gold
     int r = n[6] - '2';
-    Rect(p, 17, 12, 2, 18, Hex(0x5A3A1A));
-    Rect(p, 12, 6, 14, 10, Hex(0xE8D8A8));
-    PaintResource(s, kinds[r], 19, 15, 9);
-    PaintResource(s, kinds[r], 25, 31, 12);
+    // A pennant on a pole marks the claim; the heap beside it says what comes out of the mine.
+    Rect(p, 8, 6, 1.5f, 22, Hex(0x5A3A1A));
+    Polygon(p, {{9.5f, 6}, {17, 9}, {9.5f, 12}}, Hex(0xE03020));
+    PaintResource(s, kinds[r], 21, 30, 19);
     return;
   }
   if (n.starts_with("rsrc")) return PaintResource(s, n[6] - '0', 16, 29, 26);

@@ -155,6 +155,22 @@ void Flag(Paint& p, float x, float topY, Rgb c) {
   Polygon(p, {{x + 1, topY}, {x + 6, topY + 1.5f}, {x + 1, topY + 3}}, c);
 }
 
+void QuestionMark(Paint& p, float cx, float cy, Rgb c, bool small) {
+  if (small) {
+    Line(p, cx - 1.5f, cy - 2.5f, cx + 1.5f, cy - 2.5f, c);
+    Line(p, cx + 1.5f, cy - 2.5f, cx + 1.5f, cy - 0.5f, c);
+    Line(p, cx + 0.5f, cy - 0.5f, cx + 0.5f, cy + 0.5f, c);
+    p.Set(static_cast<int>(cx + 0.5f), static_cast<int>(cy + 2), c);
+    return;
+  }
+  Line(p, cx - 3, cy - 4, cx - 1, cy - 6, c, 2);
+  Line(p, cx - 1, cy - 6, cx + 2, cy - 6, c, 2);
+  Line(p, cx + 2, cy - 6, cx + 3, cy - 4, c, 2);
+  Line(p, cx + 3, cy - 4, cx, cy - 1, c, 2);
+  Line(p, cx, cy - 1, cx, cy + 1, c, 2);
+  Rect(p, cx - 1, cy + 3, 2, 2, c);
+}
+
 void Finish(Paint& p, Rgb outline) {
   Paint src = p;
   for (int y = 0; y < p.h(); ++y)

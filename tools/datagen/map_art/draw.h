@@ -35,6 +35,9 @@ void Tower(Paint& p, float cx, float baseY, float r, float h, float roofH, Rgb w
 void Wall(Paint& p, float x0, float x1, float baseY, float h, Rgb stone);
 void Door(Paint& p, float cx, float baseY, float w, float h, Rgb c);
 void Flag(Paint& p, float x, float topY, Rgb c);
+// The sign of everything random (towns, monsters, artifacts, resources), about 8 pixels high, or
+// 4 with `small`.
+void QuestionMark(Paint& p, float cx, float cy, Rgb c, bool small = false);
 
 // Gives every picture its finishing: a dark one-pixel outline around the ink, and the dithered
 // ground shadow where no ink is.

@@ -84,21 +84,6 @@ const char* Pick(const Scene& s, const Choice& c) {
   return nullptr;
 }
 
-void Mark(Paint& p, float cx, float cy, Rgb c, bool small = false) {  // a question mark
-  if (small) {
-    Line(p, cx - 1.5f, cy - 2.5f, cx + 1.5f, cy - 2.5f, c);
-    Line(p, cx + 1.5f, cy - 2.5f, cx + 1.5f, cy - 0.5f, c);
-    Line(p, cx + 0.5f, cy - 0.5f, cx + 0.5f, cy + 0.5f, c);
-    p.Set(static_cast<int>(cx + 0.5f), static_cast<int>(cy + 2), c);
-    return;
-  }
-  Line(p, cx - 3, cy - 4, cx - 1, cy - 6, c, 2);
-  Line(p, cx - 1, cy - 6, cx + 2, cy - 6, c, 2);
-  Line(p, cx + 2, cy - 6, cx + 3, cy - 4, c, 2);
-  Line(p, cx + 3, cy - 4, cx, cy - 1, c, 2);
-  Line(p, cx, cy - 1, cx, cy + 1, c, 2);
-  Rect(p, cx - 1, cy + 3, 2, 2, c);
-}
 
 }  // namespace
 
@@ -113,7 +98,7 @@ void PaintCreature(Scene& s) {
   if (kind >= 28 && kind <= 32) {
     // Random monsters: a plinth with a question mark, pips for the level of the four kinds.
     Ball(s.pic, K(16), K(17), K(12), K(12), Hex(c.light), 0.8f);
-    Mark(s.pic, K(16), K(17), Hex(c.dark), small);
+    QuestionMark(s.pic, K(16), K(17), Hex(c.dark), small);
     for (int i = 0; i < kind - 28; ++i) Ball(s.pic, K(8 + i * 5.3f), K(28.5f), K(2), K(2), Hex(0xF0D040));
     return;
   }
@@ -138,7 +123,7 @@ void PaintArtifact(Scene& s) {
     Ball(s.pic, K(16), K(16), K(9), K(9), Hex(c.light));
   if (n == 37) {
     Ball(s.pic, K(24), K(8), K(6), K(6), Hex(0xF8F0D0));
-    Mark(s.pic, K(24), K(8.5f), Hex(0x8A2A10), small);
+    QuestionMark(s.pic, K(24), K(8.5f), Hex(0x8A2A10), small);
   }
 }
 
@@ -196,7 +181,7 @@ void PaintResource(Scene& s, int kind, float cx, float baseY, float size) {
     default:  // random: a sack with a question mark
       Ball(p, cx, baseY - 9 * u, 10 * u, 9 * u, Hex(0xC8A070));
       Polygon(p, {{cx - 3 * u, baseY - 17 * u}, {cx, baseY - 22 * u}, {cx + 3 * u, baseY - 17 * u}}, Hex(0xB08A58));
-      Mark(p, cx, baseY - 9 * u, Hex(0x6A2A10));
+      QuestionMark(p, cx, baseY - 9 * u, Hex(0x6A2A10));
       break;
   }
 }
