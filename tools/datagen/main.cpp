@@ -17,6 +17,7 @@
 #include "fonts.h"
 #include "icon_render.h"
 #include "layout_compiler.h"
+#include "layout_reader.h"
 #include "palette.h"
 #include "previews.h"
 #include "required_entries.h"
@@ -128,6 +129,18 @@ int Run(const Options& o) {
   for (const CompiledLayout& l : layouts)
     for (const std::string& res : l.resources)
       if (!view.Has(res)) missing.push_back(res + " (named by " + l.entryName + ")");
+  // A picture widget copies its whole rectangle out of its bitmap, so the bitmap must be as large.
+  for (const CompiledLayout& l : layouts)
+    for (const LayoutWidget& pw : ReadLayout(l.bytes).widgets) {
+      if (pw.type != 1 || pw.style != 0x800) continue;
+      auto bmp = view.Find(pw.resource);
+      if (!bmp) continue;
+      const Image img = DecodeBmp(*bmp);
+      if (img.W() < pw.w || img.H() < pw.h)
+        missing.push_back(pw.resource + " of " + std::to_string(pw.w) + " x " + std::to_string(pw.h) +
+                          " (named by " + l.entryName + "; it is only " + std::to_string(img.W()) +
+                          " x " + std::to_string(img.H()) + ")");
+    }
   if (!missing.empty()) {
     for (const std::string& m : missing) std::fprintf(stderr, "datagen: missing entry %s\n", m.c_str());
     return 1;

@@ -79,10 +79,13 @@ class Drawer {
         case 2:
           Sprite(dst, w.resource, w.index, x, y);
           break;
-        case 8:
-          Text(dst, w.resource, w.text.empty() && w.id == 1 ? sample : w.text, x, y, w.w, w.h,
-               w.colour, w.align);
+        case 8: {
+          std::string t = w.text.empty() && w.id == 1 ? sample : w.text;
+          auto filled = texts_.find(w.id);
+          if (w.text.empty() && filled != texts_.end()) t = filled->second;
+          Text(dst, w.resource, t, x, y, w.w, w.h, w.colour, w.align);
           break;
+        }
         case 16:
           if (w.style == 0x10) Sprite(dst, w.resource, w.index, x, y);
           if (w.style == 0x80) Sprite(dst, w.resource, w.index, x, y, w.colour);
@@ -105,6 +108,9 @@ class Drawer {
   const BitmapFont& small_;
   const BitmapFont& big_;
   std::map<std::string, std::vector<DecodedSprite>> sets_;
+
+ public:
+  std::map<int, std::string> texts_;  // label texts by id for the layout being drawn
 };
 
 // The editing screen as the editor opens it: frame, layout, the widgets the code adds, rulers
@@ -146,6 +152,45 @@ Image EditScreen(Drawer& d, const ArchiveView& archive, const CompiledLayout* ed
   return s;
 }
 
+// Texts the program puts into the dialogs' labels when it opens them, so the previews show the
+// dialogs filled in.
+const std::map<std::string, std::map<int, const char*>>& SampleTexts() {
+  static const std::map<std::string, std::map<int, const char*>> t = {
+      {"edittown.bin",
+       {{500, "Свойства города/замка"}, {501, "Изменить"}, {504, "ID"}, {505, "Название"},
+        {506, "Кол-во."}, {507, "Мон 1"}, {508, "Мон 2"}, {509, "Мон 3"}, {510, "Мон 4"},
+        {511, "Мон 5"}, {517, "Крестьянин"}, {518, "Лучник"}, {519, "Копейщик"}, {520, "Мечник"},
+        {521, "Всадник"}, {561, "Владелец:"}, {562, "Случ."}, {567, "Нейт."},
+        {527, "Гильдия магов / Ур."}, {528, "Гильдия воров"}, {529, "Таверна"}, {530, "Верфь"},
+        {531, "Колодец"}, {532, "Жилище 1"}, {533, "Жилище 2"}, {534, "Жилище 3"},
+        {535, "Жилище 4"}, {536, "Жилище 5"}, {537, "Жилище 6"}}},
+      {"heroedit.bin",
+       {{500, "Свойства героя"}, {504, "ID"}, {505, "Имя"}, {506, "Кол-во."}, {507, "Мон 1"},
+        {508, "Мон 2"}, {509, "Мон 3"}, {510, "Мон 4"}, {511, "Мон 5"}, {517, "Крестьянин"},
+        {561, "Хозяин:"}, {527, "ID героя"}, {528, "Артефакт 1"}, {529, "Артефакт 2"},
+        {530, "Артефакт 3"}, {531, "Артефакт 4"}, {532, "Опыт"}, {539, "Сэр Ранольд"},
+        {540, "(нет)"}}},
+      {"monedit.bin",
+       {{500, "Свойства монстра\n\n \n\n0 для случайного кол-ва.\n\nили введите положительное число"}}},
+      {"clearwin.bin",
+       {{101, "Вода:\n\nЗемля:\n\nСнег:\n\nБолота:\n\nЛава:\n\nПустыня:\n\nГрязь:"},
+        {102, "Города:\n\nМонстры:\n\nАртефакты:\n\nСокровища:"}, {103, "Все закрасить:"},
+        {104, "Обновить карту:"}}},
+      {"dtlwind.bin",
+       {{101, "Легкая:\n\nОбычная:\n\nТяжелая:\n\nНепроходимая:"},
+        {102, "Маленькая:\n\nСредняя:\n\nБольшая:"}, {103, "Название:"}, {104, "Описание:"},
+        {105, "Префикс файла:"}}},
+      {"editnew.bin",
+       {{320, "Нет"}, {321, "Много"}, {300, "Вода:"}, {301, "Трава:"}, {302, "Снег:"},
+        {303, "Болото:"}, {304, "Лава:"}, {305, "Пустыня:"}, {306, "Грязь:"}, {820, "Мало"},
+        {821, "Много"}, {800, "Горы:"}, {801, "Деревья:"}, {802, "Шахты:"}, {803, "Сокровища:"},
+        {804, "Монстры:"}, {1200, "Доля земли:"}, {1201, "Вразброс:"}, {1202, "По центру:"},
+        {1400, "Сохранить без просмотра:"}}},
+      {"request.bin", {{16, "Загрузить:"}, {4, "Долина ветров"}, {5, "Два королевства"}}},
+  };
+  return t;
+}
+
 }  // namespace
 
 void WritePreviews(const std::string& dir, const ArchiveView& archive,
@@ -164,7 +209,17 @@ void WritePreviews(const std::string& dir, const ArchiveView& archive,
     std::vector<int> hidden;
     if (l.entryName.rfind("evntwin", 0) == 0)
       hidden = l.entryName[7] % 2 ? std::vector<int>{30721, 30722} : std::vector<int>{30721, 30725, 30726};
+    d.texts_.clear();
+    auto filled = SampleTexts().find(l.entryName);
+    if (filled != SampleTexts().end())
+      for (const auto& [id, utf8] : filled->second) d.texts_[id] = text::FromUtf8(utf8);
     d.Layout(pic, r, 8, 8, sample, hidden);
+    if (l.entryName == "editnew.bin")  // the sliders the program adds
+      for (int i = 0; i < 12; ++i) {
+        const int y = i < 7 ? 26 + 24 * i : 222 + 24 * (i - 7);
+        d.Sprite(pic, "escroll.icn", 20, 8 + 154, 8 + y);
+        d.Sprite(pic, "escroll.icn", 2, 8 + 157 + (i * 37) % 200, 8 + y + 3);
+      }
     WritePng(dir + "/layout-" + l.entryName + ".png", pic, 1);
   }
   WritePng(dir + "/editscreen.png", EditScreen(d, archive, editwind, small), 1);

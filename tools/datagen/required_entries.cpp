@@ -8,7 +8,8 @@ std::vector<std::string> RequiredInterfaceEntries() {
       "buttons.icn",  "escroll.icn",  "scroll.icn",   "terrains.icn", "overlay.icn",
       "bordedit.bmp"};
   for (int n = 0; n < 8; ++n) names.push_back("evntwin" + std::to_string(n) + ".bin");
-  for (const char* layout : {"editwind.bin", "request.bin"}) names.push_back(layout);
+  for (const char* layout : {"editwind.bin", "request.bin", "cellwin.bin", "edittown.bin", "monedit.bin",
+                             "heroedit.bin", "clearwin.bin", "dtlwind.bin", "editnew.bin"}) names.push_back(layout);
   return names;
 }
 

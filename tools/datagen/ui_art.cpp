@@ -269,10 +269,38 @@ SpriteSet Overlay() {
   return s;
 }
 
+// Controls of the dialogs: the box a mark sits in, the mark, and dark field backgrounds.
+Image Field(int w, int h) {
+  Image f(w, h, pal::kBlack);
+  f.FrameRect(0, 0, w, h, pal::kGold[14]);
+  ui::Bevel(f, {1, 1, w - 2, h - 2}, true, pal::kGrey[12], pal::kOutline);
+  return f;
+}
+
+SpriteSet DialogControls() {
+  SpriteSet s("dialog.icn");
+  Image box = Field(16, 16);
+  s.Put(0, box);
+  // The mark: a gold tick that covers the box's well.
+  Image tick(16, 16);
+  tick.FillPolygon({{2.5, 8}, {5, 5.5}, {7, 8}, {12, 2}, {14.5, 4.5}, {7, 13}}, pal::kGold[5]);
+  Image lit = tick;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (tick.Get(x, y) && !tick.Get(x, y - 1)) lit.Set(x, y, pal::kGold[1]);
+  lit.Outline(pal::kOutline);
+  s.Put(1, lit);
+  const int widths[] = {48, 110, 200, 64};
+  for (int i = 0; i < 4; ++i) s.Put(2 + i, Field(widths[i], 18));
+  s.Put(6, Field(336, 74));
+  s.Put(7, Field(150, 18));
+  return s;
+}
+
 }  // namespace
 
 std::vector<SpriteSet> InterfaceSprites(const UiContext& ctx) {
-  return {Buttons(ctx), EditScroll(), FileScroll(), Terrains(ctx), Overlay()};
+  return {Buttons(ctx), EditScroll(), FileScroll(), Terrains(ctx), Overlay(), DialogControls()};
 }
 
 NamedBitmap Pointer() {
