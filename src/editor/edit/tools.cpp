@@ -1,5 +1,7 @@
 #include "editor/edit/tools.h"
 
+#include "editor/objects/overlay_manager.h"
+
 namespace edit {
 namespace {
 ToolFactory& Factory() {
@@ -8,12 +10,12 @@ ToolFactory& Factory() {
 }
 }  // namespace
 
-std::unique_ptr<Manager> CreateToolManager(int tool, EditManager&) {
+std::unique_ptr<Manager> CreateToolManager(int tool, EditManager& editor) {
   switch (tool) {
-    // The terrain, object, cell information and eraser tools are not built yet: selecting one
-    // leaves no tool selected.
-    case TOOL_TERRAIN:
     case TOOL_OBJECTS:
+      return std::make_unique<overlay::OverlayManager>(editor);
+    // A tool not built yet leaves no tool selected.
+    case TOOL_TERRAIN:
     case TOOL_CELL_INFO:
     case TOOL_ERASER:
     default:

@@ -8,6 +8,7 @@
 #include "base/fatal.h"
 #include "base/text.h"
 #include "editor/catalogue/catalogue.h"
+#include "editor/edit/edit_manager.h"
 
 namespace {
 
@@ -16,9 +17,14 @@ std::function<void(const char*)>& StatusBeepHook() {
   return hook;
 }
 
+// Without a hook of its own, a refusal goes to the editing screen's status line when there is one.
 void Refuse(PlaceResult result) {
-  auto& hook = StatusBeepHook();
-  if (hook) hook(PlaceResultText(result).c_str());
+  const std::string text = PlaceResultText(result);
+  if (auto& hook = StatusBeepHook()) {
+    hook(text.c_str());
+  } else if (EditManager* editor = TheEditManager(); editor && editor->active) {
+    editor->StatusBeep(text.c_str());
+  }
 }
 
 // Type bytes (primaryType, action bit included) the limits count.

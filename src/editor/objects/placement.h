@@ -5,8 +5,8 @@
 // anchor is the bottom-left cell of a footprint (FootprintCellOffset in object_record.h).
 //
 // Everything here works on a bare MapModel; no window, resource or manager is needed. Refusals are
-// reported through the placement status hook (SetPlacementStatusBeep), which the editing screen
-// points at its status line; without a hook a refusal is silent.
+// shown on the editing screen's status line with a beep when the editing screen is open, else not
+// at all; SetPlacementStatusBeep sends them elsewhere (tests, tools).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,7 @@ enum class PlaceResult : uint8_t {
 // The status line text of a refusal (code page 1251); empty for kPlaced.
 std::string PlaceResultText(PlaceResult result);
 
-// Where refusals are shown: the editing screen's StatusBeep. Passing an empty function silences them.
+// Where refusals are shown instead of the editing screen; an empty function goes back to it.
 void SetPlacementStatusBeep(std::function<void(const char* text)> beep);
 
 // 1 if the record may stand with its anchor at (x, y), else 0. Changes nothing and shows nothing.

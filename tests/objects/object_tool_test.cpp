@@ -1,0 +1,263 @@
+// The object tool driven through the whole editor on the headless backend: choosing a tool, paging
+// the palette, the picker, the preview over the map, placing with a click, refusals and undo.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/message_box.h"
+#include "base/ui/screen_manager.h"
+#include "base/ui/widget.h"
+#include "base/ui/window.h"
+#include "base/system.h"
+#include "base/text.h"
+#include "editor/catalogue/catalogue.h"
+#include "editor/edit/edit_manager.h"
+#include "editor/objects/object_palette.h"
+#include "editor/objects/overlay_manager.h"
+#include "support/headless_harness.h"
+
+namespace {
+
+using platform::ScriptStep;
+using platform::PTR_LEFT_DOWN;
+using platform::PTR_LEFT_UP;
+using platform::PTR_MOVE;
+using platform::PTR_RIGHT_DOWN;
+using platform::PTR_RIGHT_UP;
+
+EditManager& Editor() { return *TheEditManager(); }
+overlay::OverlayManager* Tool() { return dynamic_cast<overlay::OverlayManager*>(Editor().toolManager.get()); }
+
+void Click(platform::Script& s, int x, int y) {
+  s.push_back(ScriptStep::Pointer(x, y, PTR_MOVE));
+  s.push_back(ScriptStep::Pointer(x, y, PTR_LEFT_DOWN));
+  s.push_back(ScriptStep::Pointer(x, y, PTR_LEFT_UP));
+}
+void Key(platform::Script& s, int scanCode) {
+  s.push_back(ScriptStep::Key(scanCode, true));
+  s.push_back(ScriptStep::Key(scanCode, false));
+}
+void Check(platform::Script& s, std::function<void()> f) { s.push_back(ScriptStep::Run(std::move(f))); }
+
+// Screen points of the editing screen and the picker.
+constexpr int kObjectToolX = 530, kObjectToolY = 178;
+constexpr int kBoxX = 550, kBoxY = 260;
+constexpr int kNextX = 611, kPrevX = 492, kArrowY = 320;
+int SlotX(int col) { return col * 69 + 30; }
+int SlotY(int row) { return row * 53 + 25; }
+// The middle of a view cell at the editor's zoom (1: 16-pixel cells).
+int ViewX(int column, int size = 16) { return 16 + column * size + size / 2; }
+int ViewY(int row, int size = 16) { return 16 + row * size + size / 2; }
+
+class ObjectTool : public harness::HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    overlay::Palette() = {};
+    SetMessageResponder([this](const char* text, int type) -> int {
+      boxes.push_back({text, type});
+      return ID_OK;
+    });
+  }
+  void TearDown() override {
+    SetMessageResponder({});
+    overlay::Palette() = {};
+    HeadlessTest::TearDown();
+  }
+  // Runs the editor with the object tool chosen by a click on its button, then `steps`.
+  void Run(platform::Script steps) {
+    platform::Script s;
+    Click(s, kObjectToolX, kObjectToolY);
+    Check(s, [] {
+      ASSERT_NE(Tool(), nullptr);
+      for (Cell& c : Editor().map.grid.cells) c.ground = TERRAIN_GRASS * 20;
+    });
+    for (auto& step : steps) s.push_back(std::move(step));
+    Check(s, [this] { finished = true; });
+    EXPECT_EQ(harness::RunEditorWith(backend, std::move(s)), 0);
+    EXPECT_TRUE(finished) << "the script did not run to its end";
+  }
+
+  struct Box {
+    std::string text;
+    int type;
+  };
+  std::vector<Box> boxes;
+  bool finished = false;
+};
+
+TEST_F(ObjectTool, ButtonListsTheToolAfterTheEditorWithItsPanel) {
+  Run({ScriptStep::Run([] {
+    EXPECT_EQ(Editor().tool, 1);
+    Manager* tool = Tool();
+    EXPECT_STREQ(tool->name, "overlayManager");
+    EXPECT_EQ(tool->active, 1);
+    EXPECT_EQ(sys::Get().list->top, tool);
+    Window* w = Editor().GetWindow();
+    for (int id : {38, 40, 41}) EXPECT_NE(w->FindWidget(static_cast<int16_t>(id)), nullptr) << id;
+    // The panel background is drawn once, not kept in the list.
+    EXPECT_EQ(w->FindWidget(-1), nullptr);
+    EXPECT_EQ(Tool()->Entries().size(), 8u);  // page 0, water
+  })});
+}
+
+TEST_F(ObjectTool, ArrowsTurnThePagesRoundAndClearTheChoice) {
+  platform::Script s;
+  Click(s, kPrevX, kArrowY);
+  Check(s, [] { EXPECT_EQ(overlay::Palette().currentPage, 10); });
+  Click(s, kNextX, kArrowY);
+  Check(s, [] { EXPECT_EQ(overlay::Palette().currentPage, 0); });
+  Click(s, kNextX, kArrowY);
+  Check(s, [] {
+    EXPECT_EQ(overlay::Palette().currentPage, 1);
+    EXPECT_EQ(overlay::Palette().selection, -1);
+    // The list is rebuilt only when the picker opens.
+    EXPECT_EQ(Tool()->Entries().size(), 8u);
+  });
+  Run(std::move(s));
+}
+
+TEST_F(ObjectTool, PickerChoosesAcrossPagesAndEscapeChoosesNothing) {
+  platform::Script s;
+  Click(s, kBoxX, kBoxY);  // page 0 opens
+  Key(s, 77);              // Right: page 1
+  Key(s, 15);              // Tab: page 2
+  Key(s, 75);              // Left: page 1
+  Key(s, 80);              // Down does nothing on a page of fewer than 81 entries
+  Key(s, 81);
+  Click(s, SlotX(2), SlotY(1));
+  Check(s, [] {
+    const overlay::PaletteState& p = overlay::Palette();
+    EXPECT_EQ(p.currentPage, 1);
+    EXPECT_EQ(p.builtPage, 1);
+    EXPECT_EQ(p.selection, 11);
+    ASSERT_EQ(Tool()->Entries().size(), 76u);
+    EXPECT_EQ(Tool()->Entries()[11].Name(), overlay::BuildPage(1)[11].Name());
+  });
+  // A click on an empty slot keeps the picker open; Escape leaves it with nothing chosen.
+  Click(s, kBoxX, kBoxY);
+  Click(s, SlotX(8), SlotY(8));
+  Check(s, [] { EXPECT_NE(TheScreenManager()->top, Editor().GetWindow()); });
+  Key(s, 1);
+  Check(s, [] {
+    EXPECT_EQ(overlay::Palette().selection, -1);
+    EXPECT_EQ(TheScreenManager()->top, Editor().GetWindow());
+  });
+  Run(std::move(s));
+}
+
+// Picks the first town (page 7, slot 0) through the picker.
+void PickFirstTown(platform::Script& s) {
+  Click(s, kPrevX, kArrowY);  // 10
+  Click(s, kPrevX, kArrowY);  // 9
+  Click(s, kPrevX, kArrowY);  // 8
+  Click(s, kPrevX, kArrowY);  // 7: towns
+  Click(s, kBoxX, kBoxY);
+  Click(s, SlotX(0), SlotY(0));
+  Check(s, [] {
+    ASSERT_EQ(overlay::Palette().selection, 0);
+    EXPECT_EQ(Tool()->Entries()[0].Name(), "town_00");
+  });
+}
+
+TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
+  platform::Script s;
+  PickFirstTown(s);
+  s.push_back(ScriptStep::Pointer(ViewX(12), ViewY(10), PTR_MOVE));
+  Check(s, [] {
+    EXPECT_TRUE(Tool()->PreviewShown());
+    EXPECT_EQ(Editor().view.state.cursorColumn, 12);
+    EXPECT_EQ(Editor().view.state.cursorRow, 10);
+  });
+  auto before = std::make_shared<MapGrid>();
+  Check(s, [before] { *before = Editor().map.grid; });
+  Click(s, ViewX(12), ViewY(10));
+  Check(s, [before] {
+    MapModel& map = Editor().map;
+    EXPECT_EQ(map.snapshot, *before);  // undo goes back to the map before the click
+    EXPECT_EQ(map.CellAt(14, 10).primaryType, 0xA8);
+    EXPECT_EQ(map.CellAt(14, 10).recordIndex, 1);
+    EXPECT_EQ(map.recordCount, 2u);
+    EXPECT_EQ(map.SerialsAt(12, 10).lowerSerial, map.placementCounter);
+    EXPECT_EQ(overlay::Palette().lastPlacedX, 12);
+    EXPECT_EQ(overlay::Palette().lastPlacedY, 10);
+    EXPECT_FALSE(Editor().status.Showing());
+    // Undo takes the town away, and pressed again brings it back.
+    Editor().Undo();
+    EXPECT_EQ(map.CellAt(14, 10).primaryType, 0);
+    Editor().Undo();
+    EXPECT_EQ(map.CellAt(14, 10).primaryType, 0xA8);
+  });
+  // The same cell again is taken: refused on the status line with a beep, the map unchanged.
+  auto placed = std::make_shared<MapGrid>();
+  auto beeps = std::make_shared<int>();
+  Check(s, [=, this] {
+    *placed = Editor().map.grid;
+    *beeps = backend.beeps;
+  });
+  s.push_back(ScriptStep::Pointer(ViewX(12), ViewY(10), PTR_LEFT_DOWN));
+  s.push_back(ScriptStep::Pointer(ViewX(12), ViewY(10), PTR_LEFT_UP));
+  Check(s, [=, this] {
+    EXPECT_EQ(Editor().map.grid, *placed);
+    EXPECT_EQ(Editor().map.snapshot, *placed);
+    EXPECT_TRUE(Editor().status.Showing());
+    EXPECT_EQ(Editor().status.Text(), "Неподходящее место"_cp);
+    EXPECT_EQ(backend.beeps, *beeps + 1);
+    EXPECT_EQ(Editor().map.recordCount, 2u);
+  });
+  Run(std::move(s));
+}
+
+TEST_F(ObjectTool, PreviewKeepsTheObjectInsideTheView) {
+  platform::Script s;
+  PickFirstTown(s);
+  Check(s, [] { Editor().view.ToggleZoom(); });  // 32-pixel cells, 14 to a side
+  s.push_back(ScriptStep::Pointer(ViewX(12, 32), ViewY(0, 32), PTR_MOVE));
+  Check(s, [] {
+    ASSERT_EQ(Editor().view.state.zoom, 0);
+    EXPECT_EQ(Editor().view.state.cursorColumn, 10);
+    EXPECT_EQ(Editor().view.state.cursorRow, 2);
+  });
+  // Leaving the map view takes the preview away.
+  s.push_back(ScriptStep::Pointer(kBoxX, kBoxY, PTR_MOVE));
+  Check(s, [] { EXPECT_FALSE(Tool()->PreviewShown()); });
+  Run(std::move(s));
+}
+
+TEST_F(ObjectTool, RightButtonOnTheBoxExplainsItAndOpensNothing) {
+  platform::Script s;
+  s.push_back(ScriptStep::Pointer(kBoxX, kBoxY, PTR_MOVE));
+  s.push_back(ScriptStep::Pointer(kBoxX, kBoxY, PTR_RIGHT_DOWN));
+  s.push_back(ScriptStep::Pointer(kBoxX, kBoxY, PTR_RIGHT_UP));
+  // A later left click elsewhere must not be taken for a release of the box.
+  Click(s, ViewX(3), ViewY(3));
+  Check(s, [this] {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Выбранный объект."_cp);
+    EXPECT_EQ(boxes[0].type, MSG_HELP);
+    EXPECT_EQ(TheScreenManager()->top, Editor().GetWindow());
+    EXPECT_EQ(overlay::Palette().selection, -1);
+  });
+  Run(std::move(s));
+}
+
+TEST_F(ObjectTool, PageAndChoiceSurviveSwitchingTools) {
+  platform::Script s;
+  PickFirstTown(s);
+  Check(s, [] {
+    Editor().SelectTool(-1);
+    EXPECT_EQ(Editor().toolManager, nullptr);
+    Editor().SelectTool(1);
+    ASSERT_NE(Tool(), nullptr);
+    EXPECT_EQ(overlay::Palette().currentPage, 7);
+    EXPECT_EQ(overlay::Palette().selection, 0);
+    EXPECT_EQ(Tool()->Entries().size(), 10u);
+    EXPECT_EQ(Tool()->SelectedWidth(), 4);
+    EXPECT_EQ(Tool()->SelectedHeight(), 3);
+    EXPECT_EQ(overlay::Palette().lastPlacedX, -1);
+  });
+  Run(std::move(s));
+}
+
+}  // namespace
