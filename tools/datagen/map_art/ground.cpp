@@ -147,7 +147,7 @@ float SMax(float a, float b, float k) { return -SMin(-a, -b, k); }
 // shapes meet their neighbours exactly, in the 16-pixel reduction too.
 float SideWobble(uint32_t seed, int t) {
   float env = std::sin(3.14159265f * Clamp01((t - 1.f) / (N - 3)));
-  return 3.6f * Fbm(static_cast<float>(t), 0, 6, 2, seed) * env;
+  return 4.4f * Fbm(static_cast<float>(t), 0, 7, 2, seed) * env;
 }
 
 constexpr float kDepth = 5.5f;  // how far into the cell the foreign side reaches
