@@ -40,6 +40,11 @@ void SetCursor(int index) {
 
 const std::string& ChosenFileName() { return Chosen(); }
 
+std::string FitTitle(const Font* font, std::string title) {
+  while (font && !title.empty() && font->TextWidth(title.c_str()) >= kRowPixels) title.pop_back();
+  return title;
+}
+
 FileRequester::FileRequester(int16_t x, int16_t y, int mode, const std::string&,
                              const std::filesystem::path& folder, const std::string& extension)
     : x_(x), y_(y), mode_(mode), entries_(BuildList(folder, extension)) {}
@@ -94,8 +99,7 @@ void FileRequester::DrawList(bool present) {
     const int e = top_ + r;
     if (e < Count()) {
       window_->Send(WidgetEvent(WE_SET_FLAGS, id, WF_VISIBLE));
-      std::string row = entries_[e].title;
-      while (font && !row.empty() && font->TextWidth(row.c_str()) >= kRowPixels) row.pop_back();
+      const std::string row = FitTitle(font, entries_[e].title);
       window_->Send(WidgetTextEvent(WE_SET_TEXT, id, row.c_str()));
     } else {
       window_->Send(WidgetEvent(WE_CLEAR_FLAGS, id, WF_VISIBLE));

@@ -14,6 +14,7 @@
 #include "base/manager.h"
 #include "editor/requester/file_list.h"
 
+class Font;
 class SpriteWidget;
 class Window;
 
@@ -69,6 +70,9 @@ class FileRequester : public Manager {
   std::unique_ptr<Window> window_;
   SpriteWidget* knob_ = nullptr;
 };
+
+// The title as a row shows it: cut from the end until it is narrower than a row.
+std::string FitTitle(const Font* font, std::string title);
 
 // The file name (with extension) chosen in the last requester, empty after Cancel.
 const std::string& ChosenFileName();
