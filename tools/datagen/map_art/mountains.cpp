@@ -188,9 +188,9 @@ void PaintForest(Scene& s) {
   for (int tries = 0; tries < 3000 && spots.size() < 40; ++tries) {
     float x = rng.Range(0, s.pic.w()), y = rng.Range(0, s.pic.h());
     float e = room.Edge(static_cast<int>(x), static_cast<int>(y));
-    if (e < 4.5f) continue;
     float size = std::min(rng.Range(17, 24), room.Up(static_cast<int>(x), static_cast<int>(y)) - 2.f);
-    if (size < 12) continue;
+    // The crown must clear the footprint's sides as well, or the cut would show as a straight edge.
+    if (size < 12 || e < 2 + size * 0.3f) continue;
     bool crowded = false;
     for (auto& o : spots)
       if (std::fabs(o.x - x) < 7 && std::fabs(o.y - y) < 5) crowded = true;
