@@ -106,28 +106,54 @@ TEST_F(BuiltInterface, FontsFitTheRulerCellsAndTheirLines) {
   resources->Release(big);
 }
 
-// Every layout of data/layouts, built by the toolkit (which loads every resource it names).
+// Ids from..to, inclusive.
+std::vector<int> Ids(int from, int to) {
+  std::vector<int> v;
+  for (int i = from; i <= to; ++i) v.push_back(i);
+  return v;
+}
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> v;
+  for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+  return v;
+}
+
+// Every layout the program opens, built by the toolkit (which loads every resource it names), with
+// each widget the program addresses of the kind its commands need: buttons report releases, labels
+// take texts, edit fields report finished edits, sprites change frames or serve as marks.
 TEST_F(BuiltInterface, EveryLayoutBuildsAWindowWithTheWidgetsTheProgramAddresses) {
+  const std::vector<int> okCancel = {ID_OK, ID_CANCEL};
   const struct {
     const char* entry;
     std::vector<int> buttons, labels, sprites, pictures, edits;
+    int16_t x = 16, y = 16;  // where the program opens it
   } layouts[] = {
-      {"editwind.bin",
-       {14, 15, 16, 17, 18, 19, 20, 21, 101, 102, 107, 108, 109, 110, 111, 113},
-       {},
-       {103, 104, 105, 106},
-       {9, 39},
-       {}},
-      {"request.bin", {1, 2, ID_OK, ID_CANCEL}, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16}, {3}, {}, {15}},
+      {"editwind.bin", Join({Ids(14, 21), {101, 102, 107, 108, 109, 110, 111, 113}}), {}, Ids(103, 106), {9, 39}, {}, 0, 0},
+      {"request.bin", Join({{1, 2}, okCancel}), Join({Ids(4, 13), {16}}), {3}, {}, {15}, 160, 40},
+      {"cellwin.bin", okCancel, {710, 711}, Ids(64, 72), {}, Ids(700, 709)},
+      {"edittown.bin", okCancel, Join({{500, 501}, Ids(504, 511), Ids(517, 521), Ids(527, 537), {561, 562, 567}}),
+       Join({{503}, Ids(549, 559), Ids(574, 579)}), {}, Join({Ids(512, 516), Ids(522, 526), {560}})},
+      {"monedit.bin", okCancel, {500}, {}, {}, {522}},
+      {"heroedit.bin", okCancel, Join({{500}, Ids(504, 511), Ids(517, 521), Ids(527, 532), {539}, Ids(540, 543), {561}}),
+       Ids(574, 579), {}, Join({Ids(512, 516), Ids(522, 526), Ids(533, 538)})},
+      {"clearwin.bin", okCancel, Ids(101, 104), Join({Ids(64, 74), {84, 85}}), {}, {}},
+      {"dtlwind.bin", okCancel, Ids(101, 105), Join({Ids(500, 503), Ids(600, 602)}), {}, Ids(800, 802)},
+      {"editnew.bin", Join({Ids(100, 106), Ids(200, 206), Ids(600, 604), Ids(700, 704), okCancel}),
+       Join({Ids(300, 306), {320, 321}, Ids(800, 804), {820, 821}, Ids(1200, 1202), {1400}}),
+       {1100, 1101, 1300}, {}, {}},
   };
   for (const auto& l : layouts) {
-    std::unique_ptr<Window> w = CreateWindowFromLayout(0, 0, l.entry);
+    std::unique_ptr<Window> w = CreateWindowFromLayout(l.x, l.y, l.entry);
     ASSERT_TRUE(w) << l.entry;
+    EXPECT_LE(w->x + w->width, 640) << l.entry;
+    EXPECT_LE(w->y + w->height, 480) << l.entry;
+    auto edit = [&](int id) { return dynamic_cast<EditWidget*>(w->FindWidget(id)); };
     for (int id : l.buttons) EXPECT_TRUE(dynamic_cast<ButtonWidget*>(w->FindWidget(id))) << l.entry << " " << id;
-    for (int id : l.labels) EXPECT_TRUE(dynamic_cast<LabelWidget*>(w->FindWidget(id))) << l.entry << " " << id;
+    for (int id : l.labels)
+      EXPECT_TRUE(dynamic_cast<LabelWidget*>(w->FindWidget(id)) && !edit(id)) << l.entry << " " << id;
     for (int id : l.sprites) EXPECT_TRUE(dynamic_cast<SpriteWidget*>(w->FindWidget(id))) << l.entry << " " << id;
     for (int id : l.pictures) EXPECT_TRUE(dynamic_cast<PictureWidget*>(w->FindWidget(id))) << l.entry << " " << id;
-    for (int id : l.edits) EXPECT_TRUE(dynamic_cast<EditWidget*>(w->FindWidget(id))) << l.entry << " " << id;
+    for (int id : l.edits) EXPECT_TRUE(edit(id)) << l.entry << " " << id;
   }
   // The map view and radar cover the frame's areas exactly; the requester's knob runs in its track.
   std::unique_ptr<Window> edit = CreateWindowFromLayout(0, 0, "editwind.bin");
