@@ -14,6 +14,8 @@ std::vector<NamedBitmap> DialogBackgrounds(const UiContext&) {
   // selection read well.
   Image request = ui::DialogPanel(320, 300, 70);
   ui::Well(request, {12, 34, 296, 220});
+  // The header with the white "load" label and the chosen title sits in a dark band of its own.
+  ui::Well(request, {6, 3, 308, 28});
   out.push_back({"request.bmp", request, 0});
   // The cell and map dialogs, each the size of its layout.
   const struct {
