@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The editing screen end to end: the real editor in a window under Xvfb, driven with xdotool. It
+# loads a map through the file requester, zooms, scrolls with the radar, saves and quits; the saved
+# file must be what the editor's own save makes of the map (compared after `redmap resave`), and a
+# screenshot of the editing screen is kept in the build folder as e2e-edit.png (and one of the
+# requester as e2e-requester.png).
+#
+# Usage: edit.sh REDEDIT BUILD_DIR
+set -u
+rededit=$1
+build=$2
+redmap=$build/redmap
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb xdotool python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "e2e edit: $tool is not installed; skipped"
+    exit 0
+  fi
+done
+
+work=$(mktemp -d /tmp/rededit-e2e-edit-XXXXXX)
+xvfb_pid=
+editor_pid=
+cleanup() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "e2e edit: FAILED: $*"
+  [ -f "$work/editor.log" ] && sed 's/^/  editor: /' "$work/editor.log"
+  exit 1
+}
+
+mkdir -p "$work/DATA" "$work/MAPS" "$work/config/Zelmar/Quorvex/Valdoria/1.000" "$work/run"
+ln -s "$build/DATA/valdor.agg" "$work/DATA/valdor.agg"
+# A window of 640 x 480 at the top-left corner, without the menu bar, not full screen.
+cat > "$work/config/Zelmar/Quorvex/Valdoria/1.000/settings.ini" <<'INI'
+[SOFTWARE\Zelmar\Quorvex\Valdoria\1.000]
+VRN1 EditorShowMenu=dword:00000000
+VRN1 EditorWindowXLeft=dword:00000000
+VRN1 EditorWindowYTop=dword:00000000
+VRN1 EditorWindowWidth=dword:00000280
+VRN1 EditorWindowHeight=dword:000001e0
+VRN1 EditorFullScreen=dword:00000000
+INI
+
+# The map to load: made here, then saved once the way the editor saves.
+python3 "$here/make_island_map.py" "$work/made.MAP" || fail "cannot make the test map"
+"$redmap" resave "$work/made.MAP" "$work/MAPS/ISLE.MAP" >/dev/null || fail "redmap resave of the test map"
+cp "$work/MAPS/ISLE.MAP" "$work/expected.MAP"
+
+# A free display number.
+display=
+for n in $(seq 70 99); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || fail "no free display"
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+cd "$work"
+XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy \
+  "$rededit" >"$work/editor.log" 2>&1 &
+editor_pid=$!
+
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name Rededezid 2>/dev/null | head -n1)
+  [ -n "$window" ] && break
+  kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended at start-up"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no editor window"
+sleep 1.5  # the fade in
+
+click() {  # x y: a left click at a client position of the editor
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.4
+}
+shot() {  # file: the editor's client area
+  local X=0 Y=0 WIDTH=640 HEIGHT=480
+  eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  local crop=${WIDTH}x${HEIGHT}+$X+$Y
+  import -window root -crop "$crop" "$1" 2>/dev/null ||
+    { xwd -root -silent | convert xwd:- -crop "$crop" "$1"; } 2>/dev/null
+}
+
+# Load: the load button, then the one row of the requester twice (the second click chooses it).
+click 520 426
+click 240 105
+shot "$build/e2e-requester.png"
+click 240 105
+# Zoom in to 32-pixel cells, then scroll with the radar: (560, 96) puts cell (40, 40) in the middle.
+click 600 356
+click 560 96
+sleep 0.5
+shot "$build/e2e-edit.png" || echo "e2e edit: no screenshot tool; no picture kept"
+
+# Save: the problems come first, one box each, then the saved message; Enter answers each.
+before=$(stat -c %Y.%s "$work/MAPS/ISLE.MAP")
+touch -d '2000-01-01' "$work/MAPS/ISLE.MAP"
+click 600 426
+for _ in $(seq 12); do xdotool key --window "$window" Return; sleep 0.3; done
+after=$(stat -c %Y "$work/MAPS/ISLE.MAP")
+[ "$after" != "$(date -d 2000-01-01 +%s)" ] || fail "the map was not saved ($before)"
+
+# Quit: the quit button, then Yes (Enter).
+click 600 461
+xdotool key --window "$window" Return
+for _ in $(seq 50); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$editor_pid" 2>/dev/null; then fail "the editor did not quit"; fi
+wait "$editor_pid"
+code=$?
+editor_pid=
+[ "$code" = 0 ] || fail "the editor ended with $code"
+
+# The saved file: the map the editor loaded, saved unchanged; saving it again changes nothing.
+cmp "$work/expected.MAP" "$work/MAPS/ISLE.MAP" || fail "the saved map differs from the loaded one"
+"$redmap" resave "$work/MAPS/ISLE.MAP" "$work/again.MAP" >/dev/null || fail "redmap cannot read the saved map"
+cmp "$work/MAPS/ISLE.MAP" "$work/again.MAP" || fail "the saved map changes when saved again"
+"$redmap" info "$work/MAPS/ISLE.MAP" | grep -q "^name: Isle of Test$" || fail "the saved map lost its name"
+
+echo "e2e edit: passed (screenshot: $build/e2e-edit.png)"
