@@ -101,7 +101,7 @@ Rgb Surface(int t, uint32_t variantSeed, int x, int y) {
 // Small details strewn inside a plain tile, away from the ring.
 void Details(Paint& p, int t, uint32_t seed) {
   Rng r(seed);
-  int n = 2 + r.Int(3);
+  int n = t == kGrass ? 5 + r.Int(4) : 2 + r.Int(3);
   for (int i = 0; i < n; ++i) {
     int x = 8 + r.Int(16), y = 8 + r.Int(16);
     switch (t) {
