@@ -222,7 +222,12 @@ void WritePreviews(const std::string& dir, const ArchiveView& archive,
       }
     WritePng(dir + "/layout-" + l.entryName + ".png", pic, 1);
   }
-  WritePng(dir + "/editscreen.png", EditScreen(d, archive, editwind, small), 1);
+  const Image screen = EditScreen(d, archive, editwind, small);
+  WritePng(dir + "/editscreen.png", screen, 1);
+  // Close-ups of the corners, where the rulers, arrows and panels meet.
+  WritePng(dir + "/editscreen-topleft.png", screen.Crop(0, 0, 200, 120), 3);
+  WritePng(dir + "/editscreen-tools.png", screen.Crop(440, 140, 200, 200), 3);
+  WritePng(dir + "/editscreen-bottomright.png", screen.Crop(400, 330, 240, 150), 3);
 }
 
 }  // namespace datagen
