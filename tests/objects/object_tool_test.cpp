@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/frame_buffer.h"
 #include "base/message_box.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/widget.h"
@@ -222,6 +223,39 @@ TEST_F(ObjectTool, PreviewKeepsTheObjectInsideTheView) {
   // Leaving the map view takes the preview away.
   s.push_back(ScriptStep::Pointer(kBoxX, kBoxY, PTR_MOVE));
   Check(s, [] { EXPECT_FALSE(Tool()->PreviewShown()); });
+  Run(std::move(s));
+}
+
+// Pixels of one physical colour in a frame-buffer rectangle.
+int CountColour(int x, int y, int w, int h, uint8_t colour) {
+  int n = 0;
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col) n += gFrameBuffer->pixels[row * gFrameBuffer->width + col] == colour;
+  return n;
+}
+
+TEST_F(ObjectTool, ChosenObjectIsShownInTheBoxAndOutlinedOverTheMap) {
+  auto emptyBox = std::make_shared<std::vector<uint8_t>>();
+  auto lowerOutline = std::make_shared<int>();
+  platform::Script s;
+  Check(s, [emptyBox, lowerOutline] {
+    ASSERT_NE(gFrameBuffer, nullptr);
+    for (int row = 227; row < 297; ++row)
+      for (int col = 509; col < 595; ++col) emptyBox->push_back(gFrameBuffer->pixels[row * 640 + col]);
+    // The town's lower rows at view cells 12..15, 9..10 (16-pixel cells).
+    *lowerOutline = CountColour(16 + 12 * 16, 16 + 9 * 16, 64, 32, ColourMap[199]);
+  });
+  PickFirstTown(s);
+  s.push_back(ScriptStep::Pointer(ViewX(12), ViewY(10), PTR_MOVE));
+  Check(s, [emptyBox, lowerOutline] {
+    std::vector<uint8_t> box;
+    for (int row = 227; row < 297; ++row)
+      for (int col = 509; col < 595; ++col) box.push_back(gFrameBuffer->pixels[row * 640 + col]);
+    EXPECT_NE(box, *emptyBox);
+    EXPECT_GT(CountColour(16 + 12 * 16, 16 + 9 * 16, 64, 32, ColourMap[199]), *lowerOutline + 16);
+    // The upper row is outlined in its own colour.
+    EXPECT_GT(CountColour(16 + 12 * 16, 16 + 8 * 16, 64, 16, ColourMap[101]), 16);
+  });
   Run(std::move(s));
 }
 
