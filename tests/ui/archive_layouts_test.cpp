@@ -43,7 +43,7 @@ class BuiltArchive : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    if (!std::filesystem::exists(REDEDIT_TEST_ARCHIVE)) GTEST_SKIP() << "no built archive";
+    ASSERT_TRUE(std::filesystem::exists(REDEDIT_TEST_ARCHIVE)) << "the build makes the archive first";
     resources->OpenArchive(REDEDIT_TEST_ARCHIVE);
   }
 };
