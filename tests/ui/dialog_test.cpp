@@ -197,3 +197,31 @@ TEST_F(DialogTest, FieldHelpAndCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, ScrollingLineKeepsTheCursorInView) {
+  // 30 pixels show five characters, the cursor mark among them.
+  auto w = Dialog([](LayoutBytes& l) { l.Edit(514, 10, 40, 30, 16, 20, "", 93); });
+  auto* field = static_cast<EditWidget*>(w->FindWidget(93));
+  platform::Script s;
+  s.push_back(Down(112, 145));
+  for (int i = 0; i < 8; ++i) AddKey(s, 2 + i);
+  s.push_back(ScriptStep::Run([&] { EXPECT_EQ(field->scroll, 4); }));
+  // Back towards the start the view follows, showing as much as fits before the cursor.
+  AddKey(s, 0x4B);
+  s.push_back(ScriptStep::Run([&] { EXPECT_EQ(field->scroll, 3); }));
+  for (int i = 0; i < 5; ++i) AddKey(s, 0x4B);
+  s.push_back(ScriptStep::Run([&] { EXPECT_EQ(field->scroll, 0); }));
+  AddKey(s, 28);
+  s.push_back(ScriptStep::Run([&] {
+    EXPECT_EQ(field->scroll, 0);
+    EXPECT_EQ(TextOf(*w, 93), "12345678");
+  }));
+  ClickOk(s);
+  backend.SetScript(s);
+  Recorder r;
+  Run(w.get(), r);
+}
+
+}  // namespace
