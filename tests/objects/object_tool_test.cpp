@@ -7,6 +7,8 @@
 
 #include "base/frame_buffer.h"
 #include "base/message_box.h"
+#include "base/res/res_mgr.h"
+#include "base/res/resource.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/widget.h"
 #include "base/ui/window.h"
@@ -272,6 +274,29 @@ TEST_F(ObjectTool, RightButtonOnTheBoxExplainsItAndOpensNothing) {
     EXPECT_EQ(boxes[0].type, MSG_HELP);
     EXPECT_EQ(TheScreenManager()->top, Editor().GetWindow());
     EXPECT_EQ(overlay::Palette().selection, -1);
+  });
+  Run(std::move(s));
+}
+
+TEST_F(ObjectTool, ClosingGivesBackEveryResourceAndWidget) {
+  auto held = [] {
+    int n = 0;
+    for (Resource* r = Resources().cache; r; r = r->next) n += r->refCount;
+    return n;
+  };
+  platform::Script s;
+  PickFirstTown(s);
+  s.push_back(ScriptStep::Pointer(ViewX(12), ViewY(10), PTR_MOVE));
+  Check(s, [&] {
+    const int widgets = Editor().GetWindow()->WidgetCount();
+    Editor().SelectTool(-1);
+    const int without = held();
+    EXPECT_EQ(Editor().GetWindow()->WidgetCount(), widgets - 3);
+    EXPECT_EQ(Editor().GetWindow()->FindWidget(38), nullptr);
+    Editor().SelectTool(1);
+    Editor().SelectTool(-1);
+    EXPECT_EQ(held(), without);
+    EXPECT_FALSE(Editor().afterAnimation);
   });
   Run(std::move(s));
 }
