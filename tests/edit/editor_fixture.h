@@ -104,8 +104,11 @@ class EditorTest : public harness::HeadlessTest {
     });
   }
 
-  // Runs the editor through the script; it ends when the script is used up.
+  // Runs the editor through the script; it ends when the script is used up. The script starts
+  // once the screen has faded in: input given during the fade would be dropped when the main loop
+  // empties the queue as it starts.
   void Run(platform::Script script) {
+    script.insert(script.begin(), ScriptStep::Wait(1000));
     bool reached = false;
     script.push_back(ScriptStep::Run([&] { reached = true; }));
     EXPECT_EQ(harness::RunEditorWith(backend, std::move(script)), 0);

@@ -4,6 +4,8 @@
 
 #include "base/frame_buffer.h"
 #include "base/random.h"
+#include "base/res/res_mgr.h"
+#include "base/res/resource.h"
 #include "base/text.h"
 #include "base/wait.h"
 #include "editor/edit/edit_texts.h"
@@ -73,7 +75,7 @@ TEST_F(EditorTest, EscapeAnsweredNoKeepsRunningAndTheToolNeverSeesTheKey) {
 
 TEST_F(EditorTest, EscapeAnsweredYesEndsTheProgram) {
   answers = {ID_YES};
-  platform::Script s;
+  platform::Script s{ScriptStep::Wait(1000)};
   Key(s, 1);
   // The shutdown still lets messages through while it waits; by then the editor is going.
   bool runningAfter = true;
@@ -287,6 +289,48 @@ TEST_F(EditorTest, AnimatedCellsChangeFrameWhileIdle) {
   Check(s, [&] { frame = Editor().view.state.frame; });
   s.push_back(ScriptStep::Wait(500));
   Check(s, [&] { EXPECT_NE(Editor().view.state.frame, frame); });
+  Run(s);
+}
+
+TEST_F(EditorTest, TrackPointerNotesTheHoveredWidgetAndTheCursorCell) {
+  platform::Script s;
+  s.push_back(Move(16 + 16 * 5 + 3, 16 + 16 * 7 + 15));  // view cell (5, 7) at zoom 1
+  Check(s, [] {
+    Event hover = WidgetEvent(WE_HOVER, ID_MAP_VIEW);
+    EXPECT_EQ(Editor().TrackPointer(hover), 1);
+    EXPECT_EQ(Editor().hoveredWidget, ID_MAP_VIEW);
+    EXPECT_EQ(Editor().view.state.cursorColumn, 5);
+    EXPECT_EQ(Editor().view.state.cursorRow, 7);
+    Event radar = WidgetEvent(WE_HOVER, ID_RADAR);
+    EXPECT_EQ(Editor().TrackPointer(radar), 1);
+    EXPECT_EQ(Editor().hoveredWidget, ID_RADAR);
+    EXPECT_EQ(Editor().view.state.cursorColumn, 5);  // only the map view moves the cursor
+  });
+  Run(s);
+}
+
+// Every resource the editing screen takes when it opens goes back when it closes, and it opens
+// again as it was.
+TEST_F(EditorTest, CloseGivesBackWhatOpenTookAndTheScreenReopens) {
+  auto held = [] {
+    int n = 0;
+    for (Resource* r = Resources().cache; r; r = r->next) n += r->refCount;
+    return n;
+  };
+  platform::Script s;
+  Check(s, [&] {
+    ManagerList& list = *sys::Get().list;
+    const int open = held();
+    RemoveManager(list, &Editor());
+    EXPECT_EQ(Editor().active, 0);
+    EXPECT_EQ(Editor().GetWindow(), nullptr);
+    EXPECT_LT(held(), open);
+    ASSERT_EQ(AddManager(list, &Editor(), -1), 0);
+    EXPECT_EQ(held(), open);
+    EXPECT_EQ(Editor().active, 1);
+  });
+  Click(s, kZoom[0], kZoom[1]);  // the reopened screen still answers
+  Check(s, [] { EXPECT_EQ(Editor().view.state.zoom, 0); });
   Run(s);
 }
 

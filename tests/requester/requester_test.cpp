@@ -149,6 +149,24 @@ TEST_F(RequesterTest, OkLoadsTheSelectionAndCancelLeavesTheMap) {
   Run(s);
 }
 
+// A file that cannot be read leaves the map as it was, under its own name, so that saving it never
+// writes over the file that was chosen.
+TEST_F(RequesterTest, AMapThatCannotBeReadLeavesTheMapAndItsName) {
+  std::ofstream(dir / "MAPS" / "bad.MAP", std::ios::binary) << std::string("\xE8\x03\x01\x01Broken", 10);
+  std::string name;
+  platform::Script s;
+  Check(s, [&] { name = Editor().map.fileName; });
+  OpenRequester(s);
+  Click(s, kRowX, RowY(0));
+  Click(s, kRowX, RowY(0));
+  Check(s, [&] {
+    EXPECT_EQ(requester::ChosenFileName(), "bad.MAP");
+    EXPECT_EQ(Editor().map.fileName, name);
+  });
+  Run(s);
+  ASSERT_EQ(boxes.size(), 1u);  // the damaged-map message
+}
+
 TEST_F(RequesterTest, DownKeySelectsTheFirstButLeavesOkDisabledAndOtherKeysDoNothing) {
   WriteMaps(12);
   platform::Script s;
