@@ -108,16 +108,17 @@ void EditWidget::ShowEditing(const std::string& working) {
 }
 
 int16_t EditWidget::Edit(Event& event) {
+  InputManager* input = sys::Get().input.get();
+  if (!input) return EVENT_IGNORED;  // nothing could be typed: the text stays as it is
   const std::string saved = own_;
   std::string working = keepText ? own_ : std::string();
   cursor = static_cast<int>(working.size());
   scroll = 0;
   ShowEditing(working);
 
-  InputManager* input = sys::Get().input.get();
   for (bool done = false; !done;) {
     PumpMessages();
-    Event e = input ? input->GetEvent() : Event{};
+    Event e = input->GetEvent();
     if (e.type != EV_KEY_DOWN) continue;
     const int scan = e.code;
     if (scan == kScanEscape) {
@@ -130,7 +131,7 @@ int16_t EditWidget::Edit(Event& event) {
     } else if (scan == kScanDelete) {
       if (cursor < static_cast<int>(working.size())) working.erase(static_cast<size_t>(cursor), 1);
     } else {
-      if (input) input->KeyToChar(e);
+      input->KeyToChar(e);
       const int ch = static_cast<uint16_t>(e.code);
       char typed = KeypadDigit(scan);
       if (ch == kCharEnter) {

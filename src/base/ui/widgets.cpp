@@ -105,12 +105,13 @@ int16_t ButtonWidget::Track(Event& event) {
   Event press = event;
   Press(press);  // drawn pressed; the press itself is not reported
   bool over = true;
-  Event e;
+  Event e = event;
+  e.type = EV_LEFT_UP;
   InputManager* input = sys::Get().input.get();
   Manager* mouse = sys::Get().mouse.get();
-  for (;;) {
+  while (input) {  // without an input manager no button-up can come: the press just ends
     PumpMessages();
-    e = input ? input->GetEvent() : Event{};
+    e = input->GetEvent();
     if (mouse && mouse->active) mouse->Main(e);
     if (e.type == EV_MOUSE_MOVE || IsButtonUp(e)) {
       bool now = Inside(e);
