@@ -1,0 +1,215 @@
+#include "editor/terrain/terrain_manager.h"
+
+#include <algorithm>
+
+#include "base/message_box.h"
+#include "base/random.h"
+#include "base/ui/screen_manager.h"
+#include "base/ui/widgets.h"
+#include "base/ui/window.h"
+#include "editor/edit/edit_manager.h"
+#include "editor/terrain/fix_terrain.h"
+#include "editor/view/cell_drawing.h"
+
+namespace terrain {
+namespace {
+
+// The tool panel and its palette, in screen pixels (the editing screen's window lies at 0, 0).
+constexpr int kPanelX = 480, kPanelY = 197, kPanelW = 144, kPanelH = 139;
+constexpr int kPanelSprite = 20;  // of "buttons.icn"
+constexpr int kSwatchX = 488, kSwatchY = 204, kSwatchW = 96, kSwatchH = 18;
+constexpr int kFrameSprite = 7;   // of "terrains.icn"
+constexpr uint8_t kFrameColour = 118;
+constexpr int kAreaY = 160;
+constexpr uint16_t kEveryCategory = 0xFFFF;
+constexpr uint8_t kFillClearsFlags = 0x20 | 0x40;
+
+int16_t SwatchY(int t) { return static_cast<int16_t>(kSwatchY + kSwatchH * t); }
+
+// Whether the window still lists the widget (and so has not destroyed it with itself).
+bool Lists(const Window* window, const Widget* widget) {
+  if (!window) return false;
+  for (const Widget* w = window->first; w; w = w->next)
+    if (w == widget) return true;
+  return false;
+}
+
+}  // namespace
+
+int& RememberedTerrain() {
+  static int remembered = 0;
+  return remembered;
+}
+
+void FillTerrain(MapModel& map, int x, int y, int w, int h, int t) {
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, kMapWidth), y1 = std::min(y + h, kMapHeight);
+  if (x0 >= x1 || y0 >= y1) return;
+  RemoveObjects(map, x0, y0, x1 - x0, y1 - y0, kEveryCategory, false);
+  for (int i = x0; i < x1; ++i)
+    for (int j = y0; j < y1; ++j) {
+      Cell& c = map.CellAt(i, j);
+      c.ground = static_cast<uint8_t>(t * 20 + RandomInt(0, 3));
+      c.flags &= static_cast<uint8_t>(~kFillClearsFlags);
+    }
+}
+
+void RepairAll(MapModel& map) {
+  for (int t = 0; t < kTerrainCount; ++t) FixTerrain(map, t, true, false, false);
+  for (int y = 0; y < kMapHeight; ++y)
+    for (int x = 0; x < kMapWidth; ++x) {
+      Cell& c = map.CellAt(x, y);
+      if (c.ground % 20 == 0) c.ground = static_cast<uint8_t>(c.ground + RandomInt(0, 3));
+    }
+}
+
+TerrainManager::~TerrainManager() {
+  if (active) Close();
+  DestroyWidgets();
+}
+
+int16_t TerrainManager::Open(int16_t orderValue) {
+  Window* window = editor_.GetWindow();
+  if (window) {
+    panel_ = new SpriteWidget(kPanelX, kPanelY, kPanelW, kPanelH, "buttons.icn", kPanelSprite, 0, -1,
+                              SPRITE_PLAIN, 0);
+    window->AddWidget(panel_, -1);
+    for (int i = 0; i < kTerrainCount; ++i) {
+      buttons_[i] = new SpriteWidget(kSwatchX, SwatchY(i), kSwatchW, kSwatchH, "terrains.icn", i, 0,
+                                     static_cast<int16_t>(ID_FIRST_TERRAIN + i), SPRITE_PLAIN, 0);
+      window->AddWidget(buttons_[i], -1);
+    }
+    frame_ = new SpriteWidget(kSwatchX, SwatchY(current_), kSwatchW, kSwatchH, "terrains.icn",
+                              kFrameSprite, 0, ID_TERRAIN_FRAME, SPRITE_IN_COLOUR, kFrameColour);
+    // The frame lies over the chosen swatch; it only shows, so presses reach the swatch below
+    // (its help text included).
+    frame_->flags &= static_cast<uint16_t>(~WF_ACTIVE);
+    window->AddWidget(frame_, -1);
+    area_ = new HotAreaWidget(kPanelX, kAreaY, kPanelW, kPanelH, -1, 0);
+    window->AddWidget(area_, -1);
+  }
+  MarkOpen(KIND_EDITOR, orderValue, "terrainManager");
+  SelectTerrain(RememberedTerrain());
+  return 0;
+}
+
+void TerrainManager::DestroyWidgets() {
+  if (!panel_ && !frame_ && !area_) return;
+  Window* window = editor_.GetWindow();
+  auto drop = [window](auto*& w) {
+    if (w && Lists(window, w)) {
+      window->RemoveWidget(w);
+      delete w;
+    }
+    w = nullptr;
+  };
+  drop(area_);
+  drop(frame_);
+  for (SpriteWidget*& b : buttons_) drop(b);
+  drop(panel_);
+}
+
+void TerrainManager::Close() {
+  DestroyWidgets();
+  if (Window* window = editor_.GetWindow()) window->Redraw(true);
+  active = 0;
+}
+
+void TerrainManager::SelectTerrain(int t) {
+  if (t < 0 || t >= kTerrainCount) return;
+  current_ = t;
+  if (frame_) frame_->y = SwatchY(t);
+  if (Window* window = editor_.GetWindow()) window->Redraw(true);
+  RememberedTerrain() = t;
+}
+
+int16_t TerrainManager::Main(Event& event) {
+  if (!(event.type & eventMask)) return 0;
+  if (event.type == EV_KEY_DOWN && event.code == kRepairKey) {
+    RepairAll(editor_.map);
+    ShowView();
+    return 0;
+  }
+  if (event.type != EV_WIDGET) return 0;
+  const int16_t id = event.param;
+  if (event.code == WE_HOVER) return editor_.TrackPointer(event);
+  if (event.code != WE_PRESSED) return 0;
+  const bool onSwatch = id >= ID_FIRST_TERRAIN && id <= ID_LAST_TERRAIN;
+  if (event.modifiers & MOD_RIGHT_BUTTON) {
+    if (!onSwatch) return 0;
+    ShowMessage(TerrainHelp(id), MSG_HELP);
+    // The help box took the button's release.
+    if (Window* window = editor_.GetWindow()) window->Send(WidgetEvent(WE_CLEAR_FLAGS, id, WF_PRESSED));
+  } else if (onSwatch) {
+    SelectTerrain(id - ID_FIRST_TERRAIN);
+  } else if (id == ID_MAP_VIEW) {
+    Stroke(event.modifiers);
+  }
+  return 0;
+}
+
+void TerrainManager::ShowView() {
+  editor_.RedrawView();
+  editor_.PresentView();
+  editor_.DrawRadar();
+}
+
+void TerrainManager::PaintCellsInView(int vx, int vy, int w, int h, int t) {
+  const view::ViewState& v = editor_.view.state;
+  const int x = v.originX + vx, y = v.originY + vy;
+  // Clipped to the map, so a brush at the edge paints what lies inside.
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, kMapWidth), y1 = std::min(y + h, kMapHeight);
+  if (x0 >= x1 || y0 >= y1) return;
+  MapModel& map = editor_.map;
+  RemoveObjects(map, x0, y0, x1 - x0, y1 - y0, kEveryCategory, false);
+  const int n = view::VisibleCount(v.zoom);
+  for (int i = x0; i < x1; ++i)
+    for (int j = y0; j < y1; ++j) {
+      map.CellAt(i, j).ground = static_cast<uint8_t>(t * 20);
+      const int column = i - v.originX, row = j - v.originY;
+      if (column >= 0 && column < n && row >= 0 && row < n)
+        editor_.view.DrawCell(i, j, column, row, LAYER_ALL);
+    }
+  const int s = view::TileSize(v.zoom);
+  const int px = vx * s + view::kViewX, py = vy * s + view::kViewY;
+  const int pw = std::min(w * s, 640 - px), ph = std::min(h * s, 480 - py);
+  if (pw > 0 && ph > 0)
+    UpdateRect(static_cast<int16_t>(px), static_cast<int16_t>(py), static_cast<int16_t>(pw),
+               static_cast<int16_t>(ph));
+  editor_.DrawRadar();
+}
+
+void TerrainManager::Stroke(uint16_t modifiers) {
+  const stroke::Brush brush = stroke::BrushFor(modifiers, true);
+  view::CellRect& dragged = editor_.view.state.dragged;
+  dragged = view::CellRect{};
+  const stroke::MapCell start = stroke::CellUnderPointer(editor_);
+  TakeSnapshot(editor_.map);
+
+  stroke::Follow(editor_, last_, [&](stroke::MapCell cell) {
+    const view::ViewState& v = editor_.view.state;
+    switch (brush) {
+      case stroke::Brush::Single:
+        PaintCellsInView(cell.x - v.originX, cell.y - v.originY, 1, 1, current_);
+        break;
+      case stroke::Brush::TwoByTwo:
+        PaintCellsInView(cell.x - v.originX, cell.y - v.originY, cell.x == kMapWidth - 1 ? 1 : 2,
+                         cell.y == kMapHeight - 1 ? 1 : 2, current_);
+        break;
+      case stroke::Brush::Rectangle:
+        dragged = stroke::Span(start, cell);
+        ShowView();
+        break;
+    }
+  });
+
+  if (brush == stroke::Brush::Rectangle && dragged.Set())
+    FillTerrain(editor_.map, dragged.x, dragged.y, dragged.w, dragged.h, current_);
+  dragged = view::CellRect{};
+  FixTerrain(editor_.map, current_, true, false, false);
+  ShowView();
+  last_ = stroke::MapCell{};
+}
+
+}  // namespace terrain
