@@ -148,7 +148,10 @@ void WriteSheets(const std::string& dir, const ArchiveView& archive,
     if (EndsWith(name, ".til")) {
       WritePng(dir + "/" + name + ".png", GridSheet(name, DecodeTil(*bytes), small, {}, 20), 2);
     } else {
-      const Image img = DecodeBmp(*bytes);
+      Image img = DecodeBmp(*bytes);
+      // Pointer bitmaps hold 1 for the light part and any other byte for the dark one.
+      if (name.rfind("ADVM", 0) == 0)
+        img.Map([](int, int, uint8_t c) { return c == 0 ? kClear : c == 1 ? pal::kWhite[0] : pal::kBlack; });
       WritePng(dir + "/" + name + ".png", img, img.W() <= 64 ? 4 : 1);
     }
   }
