@@ -87,12 +87,19 @@ click() {  # x y: a left click at a client position of the editor
   xdotool mouseup 1
   sleep 0.4
 }
-shot() {  # file: the editor's client area
+shot() {  # file: the editor's client area, from the X server when ImageMagick is there, else
+           # from the editor's own screenshot (Shift+F12) of its frame buffer
   local X=0 Y=0 WIDTH=640 HEIGHT=480
   eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  local crop=${WIDTH}x${HEIGHT}+$X+$Y
-  import -window root -crop "$crop" "$1" 2>/dev/null ||
-    { xwd -root -silent | convert xwd:- -crop "$crop" "$1"; } 2>/dev/null
+  if command -v import >/dev/null && import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$1" 2>/dev/null; then
+    return 0
+  fi
+  rm -f "$work"/shot*.raw
+  xdotool key --window "$window" shift+F12
+  sleep 0.5
+  local raw
+  raw=$(ls "$work"/shot*.raw 2>/dev/null | head -n1)
+  [ -n "$raw" ] && python3 "$here/raw_to_png.py" "$raw" "$1" && rm -f "$raw"
 }
 
 # Load: the load button, then the one row of the requester twice (the second click chooses it).
