@@ -1,6 +1,7 @@
 #include "editor/edit/tools.h"
 
 #include "editor/objects/overlay_manager.h"
+#include "editor/terrain/terrain_manager.h"
 
 namespace edit {
 namespace {
@@ -12,10 +13,11 @@ ToolFactory& Factory() {
 
 std::unique_ptr<Manager> CreateToolManager(int tool, EditManager& editor) {
   switch (tool) {
+    case TOOL_TERRAIN:
+      return std::make_unique<terrain::TerrainManager>(editor);
     case TOOL_OBJECTS:
       return std::make_unique<overlay::OverlayManager>(editor);
     // A tool not built yet leaves no tool selected.
-    case TOOL_TERRAIN:
     case TOOL_CELL_INFO:
     case TOOL_ERASER:
     default:
