@@ -1,6 +1,7 @@
 // Window layouts are outside input: whatever their bytes, reading one either gives records that lie
 // within the entry or a message naming it; a window built from the records draws, answers events
-// and closes without reaching outside the screen. Resource names that are not in the small archive
+// and closes without reaching outside the screen. There is no input manager here, so a tracking
+// button or a text field ends its loop at once. Resource names that are not in the small archive
 // here end that input with the resource manager's message.
 #include <string>
 
@@ -47,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       e.code = static_cast<int16_t>(w->x + x->x);
       e.param = static_cast<int16_t>(w->y + x->y);
       w->DispatchEvent(e);
-      e.type = EV_RIGHT_DOWN;
-      w->DispatchEvent(e);
+      for (int16_t type : {EV_RIGHT_DOWN, EV_LEFT_DOWN, EV_LEFT_UP, EV_KEY_DOWN}) {
+        Event click = e;
+        click.type = type;
+        w->DispatchEvent(click);
+      }
       Event command = WidgetEvent(WE_SET_FLAGS, x->id, WF_DISABLED | WF_PRESENT_ON_CHANGE);
       w->DispatchEvent(command);
       Event text = WidgetTextEvent(WE_SET_TEXT, x->id, "текст для поля");
