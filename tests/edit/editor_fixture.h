@@ -1,6 +1,7 @@
 // The whole editor on the headless backend with the real archive, in a temporary working folder
 // (DATA/ points at the build's archive, MAPS/ starts empty, settings go to the folder too). Message
-// boxes are answered by a responder that records them; tools can be replaced by recording fakes.
+// boxes are answered by a responder that records them; no tool can be made, unless a test asks for
+// the recording fake.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -77,6 +78,9 @@ class EditorTest : public harness::HeadlessTest {
     fs::current_path(dir);
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = old;
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    // No tool unless a test asks for the recording one: the tests stay about the editing screen
+    // whatever tools the program has.
+    edit::SetToolFactory([](int, EditManager&) -> std::unique_ptr<Manager> { return nullptr; });
     SetMessageResponder([this](const char* text, int type) {
       boxes.push_back({text, type});
       if (type != MSG_QUESTION) return static_cast<int>(ID_OK);

@@ -309,6 +309,33 @@ TEST_F(EditorTest, TrackPointerNotesTheHoveredWidgetAndTheCursorCell) {
   Run(s);
 }
 
+TEST_F(EditorTest, AMapHeldBackForSavingShowsCoverTilesAndABlankRadar) {
+  auto viewPixels = [] {
+    std::vector<uint8_t> v;
+    for (int y = 16; y < 464; ++y) v.insert(v.end(), gFrameBuffer->pixels + y * 640 + 16, gFrameBuffer->pixels + y * 640 + 464);
+    return v;
+  };
+  auto radarPixel = [] { return gFrameBuffer->pixels[(16 + 2 * 60) * 640 + 480 + 2 * 60]; };
+  platform::Script s;
+  Check(s, [&] {
+    EditManager& e = Editor();
+    e.view.pendingSave = true;
+    e.RedrawView();
+    const std::vector<uint8_t> water = viewPixels();
+    for (Cell& c : e.map.grid.cells) c.ground = 21;
+    e.RedrawView();
+    EXPECT_TRUE(viewPixels() == water) << "the held-back map shows through";
+    e.DrawRadar();
+    EXPECT_EQ(radarPixel(), ColourMap[0]);
+    e.view.pendingSave = false;
+    e.RedrawView();
+    EXPECT_FALSE(viewPixels() == water);
+    e.DrawRadar();
+    EXPECT_EQ(radarPixel(), ColourMap[99]);  // grass
+  });
+  Run(s);
+}
+
 // Every resource the editing screen takes when it opens goes back when it closes, and it opens
 // again as it was.
 TEST_F(EditorTest, CloseGivesBackWhatOpenTookAndTheScreenReopens) {
