@@ -1,6 +1,7 @@
 #include "base/display.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/frame_buffer.h"
 #include "base/system.h"
@@ -21,7 +22,13 @@ State& Storage() {
 
 }  // namespace
 
+static std::function<void(int, int)>& Reporter() {
+  static std::function<void(int, int)> reporter;
+  return reporter;
+}
+
 State& Get() { return Storage(); }
+void SetErrorReporter(std::function<void(int, int)> reporter) { Reporter() = std::move(reporter); }
 void Reset() { Storage() = MakeInitial(); }
 bool IsFullScreen() { return Get().backEnd == kFullScreen; }
 
@@ -73,8 +80,11 @@ void ShowFrameRect(int x, int y, int w, int h) {
   int left = std::clamp(x, 0, kScreenWidth), top = std::clamp(y, 0, kScreenHeight);
   int right = std::clamp(x + w, 0, kScreenWidth), bottom = std::clamp(y + h, 0, kScreenHeight);
   if (right <= left || bottom <= top) return;
-  platform::Get().Present(gFrameBuffer->pixels, left, top, right - left, bottom - top,
-                          display::Get().colours);
+  platform::Platform& host = platform::Get();
+  host.Present(gFrameBuffer->pixels, left, top, right - left, bottom - top, display::Get().colours);
+  std::string what;
+  if (const int failure = host.TakeDisplayError(what); failure && display::Reporter())
+    display::Reporter()(failure, __LINE__);
 }
 
 void SetDisplayPalette(const uint8_t* rgb768) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/platform.h"
 
@@ -34,6 +35,10 @@ struct ClientRect {
 // The client-area rectangle ShowFrameRect repaints for a frame rectangle, enlarged as it does.
 // Also returns the enlarged frame rectangle through x, y, w, h.
 ClientRect RepaintRect(int& x, int& y, int& w, int& h);
+
+// Where a failure the display reports while presenting goes (number of the error table, line of
+// the call); set by the display layer. Empty: ignored.
+void SetErrorReporter(std::function<void(int number, int line)> reporter);
 
 }  // namespace display
 

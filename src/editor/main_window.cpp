@@ -1,20 +1,32 @@
 #include "editor/main_window.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "base/display.h"
 #include "base/fatal.h"
 #include "base/input/input_manager.h"
 #include "base/message_box.h"
 #include "base/random.h"
 #include "base/system.h"
 #include "base/text.h"
+#include "base/ui/screen_manager.h"
+#include "base/ui/widget.h"
 #include "base/wait.h"
 #include "editor/settings.h"
+#include "editor/wingraph.h"
 
 namespace {
 MainWindowState gState;
+std::vector<platform::Menu> gLoadedMenu;
+std::vector<platform::Menu> gShownMenu;
 
-bool FullScreenOn() { return GetSettings().editor.fullScreen != 0; }
+// Colour cycling steps at most this often; on a screen without 8-bit palettes every step shows
+// the whole picture again, so there the window waits longer between steps.
+constexpr uint32_t kCyclePeriod = 150;
+constexpr uint32_t kTrueColourDelay = 300;
+
+bool FullScreenOn() { return GetSettings().editor.fullScreen != 0 || display::IsFullScreen(); }
 
 // Records the window geometry only where the user chose it: not while minimised, maximised, full
 // screen, or while shutting down (the window is then being torn down).
@@ -42,8 +54,8 @@ bool OnPointer(const platform::Message& m) {
 void OnResized(const platform::Message& m) {
   gState.minimised = m.c == platform::SIZE_MINIMISED;
   gState.maximised = m.c == platform::SIZE_MAXIMISED;
-  if (m.c == platform::SIZE_NORMAL && (m.a < 240 || m.b < 160)) {
-    platform::Get().SetClientRect(-1, -1, std::max(m.a, 240), std::max(m.b, 160));
+  if (m.c == platform::SIZE_NORMAL && (m.a < kMinClientWidth || m.b < kMinClientHeight)) {
+    SetClientSize(-1, -1, std::max(m.a, kMinClientWidth), std::max(m.b, kMinClientHeight));
     return;
   }
   sys::Objects& s = sys::Get();
@@ -55,6 +67,40 @@ void OnResized(const platform::Message& m) {
     SaveSettings();
   }
 }
+
+void OnTimer() {
+  const uint32_t now = GetTicks();
+  uint32_t period = kCyclePeriod;
+  if (!display::IsFullScreen() && platform::Get().DisplayBitsPerPixel() > 8) period += kTrueColourDelay;
+  if (now - gState.lastCycle > period) {
+    gState.lastCycle = now;
+    if (ScreenManager* screen = TheScreenManager(); screen && screen->active) screen->StepColourCycle();
+  }
+  if (auto& timer = GetMainWindowHooks().timer) timer();
+}
+
+// A stored display record may have been edited by hand: keep the client area usable and the
+// window at least partly on the desktop.
+void ClampDisplayRecord(DisplayRecord& d) {
+  platform::Platform& host = platform::Get();
+  const int screenW = std::max(host.ScreenWidth(), kMinClientWidth);
+  const int screenH = std::max(host.ScreenHeight(), kMinClientHeight);
+  d.clientWidth = std::clamp<int32_t>(d.clientWidth, kMinClientWidth, std::max(screenW, 1280));
+  d.clientHeight = std::clamp<int32_t>(d.clientHeight, kMinClientHeight, std::max(screenH, 1024));
+  // The caption stays reachable: at least 64 pixels of the window across and its top on screen.
+  d.left = std::clamp<int32_t>(d.left, 64 - d.clientWidth, screenW - 64);
+  d.top = std::clamp<int32_t>(d.top, 0, screenH - 32);
+  d.showMenu = d.showMenu != 0;
+  d.fullScreen = d.fullScreen != 0;
+}
+
+void OpenHelp() {
+  const std::string path = HelpDocumentPath();
+  if (platform::Get().OpenHelp(path)) return;
+  char text[200];
+  std::snprintf(text, sizeof text, "Ошибка открытия файла %s!"_cp, path.c_str());
+  ShowMessage(text, MSG_INFO);
+}
 }  // namespace
 
 MainWindowHooks& GetMainWindowHooks() {
@@ -64,22 +110,135 @@ MainWindowHooks& GetMainWindowHooks() {
 
 const MainWindowState& GetMainWindowState() { return gState; }
 
+std::vector<platform::Menu> DefaultMenu() {
+  using platform::Menu;
+  using platform::MenuItem;
+  return {
+      Menu{"&Файл"_cp, {MenuItem{"&Выйти"_cp, CMD_EXIT}}},
+      Menu{"&Экран"_cp,
+           {MenuItem{"&640 x 480", CMD_SIZE_640}, MenuItem{"&800 x 600", CMD_SIZE_800},
+            MenuItem{"&1024 x 768", CMD_SIZE_1024}, MenuItem{"1&280 x 1024", CMD_SIZE_1280},
+            MenuItem{"&Полный экран (F4)"_cp, CMD_FULL_SCREEN}}},
+      Menu{"&Помощь"_cp,
+           {MenuItem{"&Темы помощи"_cp, CMD_HELP}, MenuItem{"", 0}, MenuItem{"&О Rededezid"_cp, CMD_ABOUT}}},
+  };
+}
+
+void LoadMenu() {
+  gLoadedMenu = DefaultMenu();
+  gState.menuLoaded = true;
+  sys::Get().hooks.releaseMenu = [previous = sys::Get().hooks.releaseMenu] {
+    gLoadedMenu.clear();
+    gShownMenu.clear();
+    gState.menuLoaded = false;
+    if (previous) previous();
+  };
+}
+
+const std::vector<platform::Menu>& ShownMenu() { return gShownMenu; }
+
+bool MenuItemGreyed(int command) {
+  for (const platform::Menu& m : gShownMenu)
+    for (const platform::MenuItem& item : m.items)
+      if (item.command == command) return !item.enabled;
+  return false;
+}
+
+void UpdateMenu() {
+  if (!platform::Installed()) return;
+  if (GetSettings().editor.showMenu == 0 || !gState.menuLoaded) {
+    gShownMenu.clear();
+  } else {
+    gShownMenu = gLoadedMenu;
+    // A client size is offered only on a screen wider than it.
+    const int W = wingraph::ScreenWidth();
+    for (platform::Menu& m : gShownMenu)
+      for (platform::MenuItem& item : m.items) {
+        item.enabled = true;
+        switch (item.command) {
+          case CMD_SIZE_640: item.enabled = W > 640; break;
+          case CMD_SIZE_800: item.enabled = W > 800; break;
+          case CMD_SIZE_1024: item.enabled = W > 1024; break;
+          case CMD_SIZE_1280: item.enabled = W > 1280; break;
+          case CMD_FULL_SCREEN: item.enabled = wingraph::FullScreenAvailable(); break;
+          case CMD_EXIT: item.enabled = !gState.commandsDisabled; break;
+          default: break;
+        }
+      }
+  }
+  platform::Get().SetMenus(gShownMenu);
+}
+
+void EnableMenuCommands(bool on) {
+  if (gShownMenu.empty() || gState.commandsDisabled == !on) return;
+  gState.commandsDisabled = !on;
+  UpdateMenu();
+}
+
 bool CreateMainWindow() {
-  const DisplayRecord& d = GetSettings().editor;
-  platform::WindowSpec spec;
-  spec.title = "Редактор Rededezid"_cp;
-  spec.left = d.left;
-  spec.top = d.top;
-  spec.clientWidth = std::max(d.clientWidth, 1);
-  spec.clientHeight = std::max(d.clientHeight, 1);
-  spec.framed = d.showMenu != 0;
+  platform::Platform& host = platform::Get();
+  DisplayRecord& d = GetSettings().editor;
+  ClampDisplayRecord(d);
+  platform::WindowRequest request;
+  request.title = "Редактор Rededezid"_cp;
+  request.left = d.left;
+  request.top = d.top;
+  request.clientWidth = d.clientWidth;
+  request.clientHeight = d.clientHeight;
+  request.framed = d.showMenu != 0;
+  const MainWindowState before = gState;
   gState = MainWindowState{};
-  if (!platform::Get().CreateMainWindow(spec, MainWindowProc)) return false;
+  gState.menuLoaded = before.menuLoaded;
+  if (!host.CreateMainWindow(request, MainWindowProc)) return false;
   gState.exists = true;
-  if (!spec.framed) platform::Get().SetFramed(false);
+  if (!request.framed) SetWindowFrame(false);
+  SetMenuCommandsHook([](bool on) { EnableMenuCommands(on); });
+  wingraph::InitDisplay();
   if (auto& started = GetMainWindowHooks().displayStarted) started();
-  platform::Get().SetPointerImage(nullptr, 0, 0);
+  host.SetPointerImage(nullptr, 0, 0);
   return true;
+}
+
+bool HandleMenuCommand(int command) {
+  switch (command) {
+    case CMD_SIZE_640: SetClientSize(-1, -1, 640, 480); return true;
+    case CMD_SIZE_800: SetClientSize(-1, -1, 800, 600); return true;
+    case CMD_SIZE_1024: SetClientSize(-1, -1, 1024, 768); return true;
+    case CMD_SIZE_1280: SetClientSize(-1, -1, 1280, 1024); return true;
+    case CMD_FULL_SCREEN: wingraph::SetFullScreen(!display::IsFullScreen()); return true;
+    case CMD_HELP: OpenHelp(); return true;
+    case CMD_ABOUT: platform::Get().ShowAboutBox(AboutLines(), "ОК"_cp); return true;
+    case CMD_EXIT: platform::Get().PostMessage({platform::Msg::Close}); return true;
+    default: return false;
+  }
+}
+
+void SetClientSize(int left, int top, int width, int height) {
+  if (display::IsFullScreen()) return;
+  platform::Platform& host = platform::Get();
+  int x = 0, y = 0;
+  host.GetWindowPosition(x, y);
+  if (left == -1) left = x;
+  if (top == -1) top = y;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  host.SetClientRect(left, top, width, height);
+  DisplayRecord& d = GetSettings().editor;
+  d.left = left;
+  d.top = top;
+  d.clientWidth = width;
+  d.clientHeight = height;
+  SaveSettings();
+}
+
+void SetWindowFrame(bool on) {
+  if (on && display::IsFullScreen()) return;
+  DisplayRecord& d = GetSettings().editor;
+  d.showMenu = on ? 1 : 0;
+  UpdateMenu();
+  SaveSettings();
+  platform::Get().SetFramed(on);
+  SetClientSize(-1, -1, d.clientWidth, d.clientHeight);
 }
 
 bool MainWindowProc(const platform::Message& m) {
@@ -104,7 +263,8 @@ bool MainWindowProc(const platform::Message& m) {
       if (hooks.paint) hooks.paint(m);
       return true;
     case Msg::Close:
-      if (AskYesNo("Вы хотите выйти из игры?"_cp)) platform::Get().DestroyMainWindow();
+      ShowMessage("Вы хотите выйти из игры?"_cp, MSG_QUESTION);
+      if (MessageResult() == ID_YES) platform::Get().DestroyMainWindow();
       return true;
     case Msg::Destroyed:
       gState.exists = false;
@@ -126,13 +286,9 @@ bool MainWindowProc(const platform::Message& m) {
       return OnPointer(m);
     case Msg::MenuCommand:
       if (hooks.menuCommand && hooks.menuCommand(m.a)) return true;
-      if (m.a == CMD_EXIT) {
-        platform::Get().PostMessage({Msg::Close});
-        return true;
-      }
-      return false;
+      return HandleMenuCommand(m.a);
     case Msg::Timer:
-      if (hooks.timer) hooks.timer();
+      OnTimer();
       return true;
     case Msg::PaletteChanged:
       if (m.a == 1) return false;
@@ -142,4 +298,23 @@ bool MainWindowProc(const platform::Message& m) {
       return true;
   }
   return false;
+}
+
+std::string HelpDocumentPath() { return ".\\HELP\\valdor.html"; }
+
+std::vector<std::string> AboutLines() {
+  return {"Редактор Rededezid"_cp, "Версия 1.1"_cp,
+          "Рисунки: game-icons.net, лицензия CC BY 3.0"_cp};
+}
+
+int FindChar(const char* text, char c) {
+  if (!text) return -1;
+  const char* at = std::strchr(text, c);
+  return at && c ? static_cast<int>(at - text) : -1;
+}
+
+int FindLastChar(const char* text, char c) {
+  if (!text) return -1;
+  const char* at = std::strrchr(text, c);
+  return at && c ? static_cast<int>(at - text) : -1;
 }

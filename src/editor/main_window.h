@@ -1,8 +1,10 @@
-// The main window and its window procedure. The procedure is platform-neutral: the backend hands it
-// neutral messages (platform/platform.h).
+// The main window, its menu and its window procedure. The procedure is platform-neutral: the
+// backend hands it neutral messages (platform/platform.h).
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -18,12 +20,16 @@ enum MenuCommandId : int {
   CMD_EXIT = 40140,
 };
 
+// The smallest client area the window accepts.
+constexpr int kMinClientWidth = 240;
+constexpr int kMinClientHeight = 160;
+
 // What the display, the menu and the editing screen add to the window procedure. An empty hook
 // leaves the message to the behaviour described beside it.
 struct MainWindowHooks {
   std::function<void(const platform::Message&)> paint;  // the display repaints (empty: nothing)
-  std::function<void()> timer;                          // colour cycling and the status line
-  std::function<bool(int)> menuCommand;                 // true: handled (empty: only Exit is)
+  std::function<void()> timer;                          // after the colour cycling: the status line
+  std::function<bool(int)> menuCommand;                 // true: handled before HandleMenuCommand
   std::function<void()> realizePalette;
   std::function<void()> displayStarted;                 // InitDisplay, once the window exists
 };
@@ -34,10 +40,38 @@ struct MainWindowState {
   bool active = true;
   bool minimised = false;
   bool maximised = false;
+  bool menuLoaded = false;
+  bool commandsDisabled = false;  // a modal window is open
+  uint32_t lastCycle = 0;         // tick of the last colour-cycling step
 };
 const MainWindowState& GetMainWindowState();
 
-// Creates and shows the window from the editor's display record. False when it cannot be made.
+// The menu "mnuDflt" as loaded, before greying.
+std::vector<platform::Menu> DefaultMenu();
+// Loads the menu (start-up); the window gets it with UpdateMenu.
+void LoadMenu();
+// The menu as shown now, greying applied (empty while the window has no menu).
+const std::vector<platform::Menu>& ShownMenu();
+// Whether the item with this command is greyed in the shown menu (false when not shown).
+bool MenuItemGreyed(int command);
+
+// Creates and shows the window from the editor's display record (values a hand-edited store could
+// hold are brought into range), and starts the display. False when it cannot be made.
 bool CreateMainWindow();
 // The window procedure: true when the message was handled, false for the default handling.
 bool MainWindowProc(const platform::Message& message);
+
+bool HandleMenuCommand(int command);
+// left, top of -1 keep the current place. Nothing in full screen.
+void SetClientSize(int left, int top, int width, int height);
+void SetWindowFrame(bool on);
+void UpdateMenu();
+void EnableMenuCommands(bool on);
+
+// The help document and the About box.
+std::string HelpDocumentPath();
+std::vector<std::string> AboutLines();
+
+// Position of the first / last occurrence of `c` in `text`, -1 when there is none.
+int FindChar(const char* text, char c);
+int FindLastChar(const char* text, char c);

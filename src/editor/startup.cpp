@@ -6,6 +6,8 @@
 
 #include "base/audio/audio.h"
 #include "base/fatal.h"
+#include "base/random.h"
+#include "base/wait.h"
 #include "base/input/input_manager.h"
 #include "base/mouse/mouse_manager.h"
 #include "base/res/palette.h"
@@ -17,6 +19,7 @@
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "editor/standins.h"
+#include "editor/wingraph.h"
 #include "platform/platform.h"
 
 namespace {
@@ -80,7 +83,8 @@ std::unique_ptr<T> Make(const std::function<T*()>& factory) {
   sys::Objects& s = sys::Get();
   if (InitSystem(*s.list) != 0) FatalExit("Не могу инициировать систему"_cp);
 
-  // Here: give the main window its menu.
+  // The main window's menu.
+  UpdateMenu();
 
   // The editor's palette, in physical order, and the screen darkened at once. Stand-in services
   // (tests) have no palettes and no fades.
@@ -142,25 +146,19 @@ int RunEditor(const char* commandLine, const ServiceFactories& services) {
     };
   if (!s.hooks.toggleFullScreen)
     s.hooks.toggleFullScreen = [] { MainWindowProc({platform::Msg::MenuCommand, CMD_FULL_SCREEN}); };
-  if (!GetMainWindowHooks().timer)
-    GetMainWindowHooks().timer = [] {
-      if (ScreenManager* screen = TheScreenManager(); screen && screen->active) screen->ColourCycleTick();
-    };
 
-  // 5. The display check (the display layer of wingraph takes this over).
-  if (host.DisplayBitsPerPixel() < 8)
-    FatalExit(
-        "Для rededezid требуется режим 256 цветов экрана или более.\n\nЧтобы изменить режим "
-        "цветности, нажмите правую кнопку мыши на рабочем столе Windows и в открывшемся окне "
-        "выберите 'Свойства', а затем 'Установки'. Здесь вы и сможете определить цветность "
-        "экрана."_cp);
+  // 5. The display check.
+  wingraph::CheckDisplayDepth();
 
-  // 6. The settings, 7. the switches.
+  // 6. The settings, 7. the switches. A first run draws "VRN1 FirstMapOffset" from the random
+  // sequence, which the window seeds only later: seeded here from the clock, each first run gets
+  // its own number.
+  SeedRandom(GetTicks());
   LoadSettings();
   ScanCommandLine(kept, s.cursorColour, s.cellInfoLevel);
 
-  // 8. Here: load the menu "mnuDflt".
-  // 9. Here: fill the terrain type table of the 140 ground tiles.
+  // 8. The menu "mnuDflt". (9. The terrain type of each ground tile comes with the map model.)
+  LoadMenu();
 
   // 10. The main window; from here on the program ends only through FatalExit.
   if (!CreateMainWindow()) return 0;

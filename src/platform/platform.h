@@ -68,7 +68,7 @@ struct Menu {
   std::vector<MenuItem> items;
 };
 
-struct WindowSpec {
+struct WindowRequest {
   std::string title;  // code page 1251
   int left = -1, top = -1;  // -1: let the backend choose
   int clientWidth = 640, clientHeight = 480;
@@ -84,7 +84,7 @@ class Platform {
 
   // --- main window and messages ---
   // Creates and shows the main window; the Created message is delivered through `proc`.
-  virtual bool CreateMainWindow(const WindowSpec& spec, WindowProc proc) = 0;
+  virtual bool CreateMainWindow(const WindowRequest& request, WindowProc proc) = 0;
   virtual void DestroyMainWindow() = 0;
   // Handles one pending message; with `wait`, blocks until one arrives. Returns whether one was handled.
   virtual bool PumpOne(bool wait) = 0;
@@ -109,7 +109,11 @@ class Platform {
   // backend that converts colours while presenting needs nothing more: a whole present follows.
   virtual void ShowPalette(const Rgb* colours) { (void)colours; }
   virtual bool FullScreenAvailable() = 0;
+  // Full screen shows the picture one to one in the middle of the screen and reports a 640 x 480
+  // client area; false when the window system refused the change.
   virtual bool SetFullScreen(bool on) = 0;
+  // The first failure the display reported since the last call (0 none), with the system's text.
+  virtual int TakeDisplayError(std::string& what) { (void)what; return 0; }
 
   // --- dialogs and help ---
   virtual void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) = 0;

@@ -20,15 +20,15 @@ void HeadlessPlatform::AddSteps(Script steps) {
   quitPosted_ = false;
 }
 
-bool HeadlessPlatform::CreateMainWindow(const WindowSpec& spec, WindowProc proc) {
+bool HeadlessPlatform::CreateMainWindow(const WindowRequest& request, WindowProc proc) {
   if (createFails_) return false;
   proc_ = std::move(proc);
   windowExists = true;
-  framed = spec.framed;
-  clientWidth = spec.clientWidth;
-  clientHeight = spec.clientHeight;
-  if (spec.left >= 0) left = spec.left;
-  if (spec.top >= 0) top = spec.top;
+  framed = request.framed;
+  clientWidth = request.clientWidth;
+  clientHeight = request.clientHeight;
+  if (request.left >= 0) left = request.left;
+  if (request.top >= 0) top = request.top;
   Deliver({Msg::Created});
   Deliver({Msg::Resized, clientWidth, clientHeight, SIZE_NORMAL});
   return true;
@@ -154,6 +154,13 @@ void HeadlessPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h
   const int y0 = std::clamp(y, 0, 480), y1 = std::clamp(y + h, 0, 480);
   for (int row = y0; row < y1; ++row)
     std::memcpy(&frame[row * 640 + x0], pixels + row * 640 + x0, static_cast<size_t>(x1 - x0));
+}
+
+bool HeadlessPlatform::SetFullScreen(bool on) {
+  if (on == fullScreen) return true;
+  fullScreen = on;
+  if (on) posted_.push_back({Msg::Resized, 640, 480, SIZE_NORMAL});
+  return true;
 }
 
 void HeadlessPlatform::CaptureMouse(bool on) {

@@ -66,6 +66,8 @@ class HeadlessPlatform : public Platform {
   void SetMarkerFails(bool fails) { markerFails_ = fails; }
   void SetCreateWindowFails(bool fails) { createFails_ = fails; }
   void SetDisplayBits(int bits) { displayBits_ = bits; }
+  void SetScreenSize(int width, int height) { screenWidth_ = width, screenHeight_ = height; }
+  void SetFullScreenAvailable(bool available) { fullScreenAvailable_ = available; }
 
   std::vector<RecordedBox> boxes;
   int presentCount = 0;
@@ -91,7 +93,7 @@ class HeadlessPlatform : public Platform {
 
   // --- Platform ---
   uint32_t Ticks() override { return now_; }
-  bool CreateMainWindow(const WindowSpec& spec, WindowProc proc) override;
+  bool CreateMainWindow(const WindowRequest& request, WindowProc proc) override;
   void DestroyMainWindow() override;
   bool PumpOne(bool wait) override;
   void PostMessage(const Message& message) override { posted_.push_back(message); }
@@ -100,15 +102,16 @@ class HeadlessPlatform : public Platform {
   void GetWindowPosition(int& l, int& t) override { l = left; t = top; }
   void SetFramed(bool on) override { framed = on; }
   void SetMenus(const std::vector<Menu>& m) override { menus = m; }
-  int ScreenWidth() override { return 1920; }
-  int ScreenHeight() override { return 1080; }
+  int ScreenWidth() override { return screenWidth_; }
+  int ScreenHeight() override { return screenHeight_; }
   int DisplayBitsPerPixel() override { return displayBits_; }
   void Present(const uint8_t* pixels, int x, int y, int w, int h, const Rgb* colours) override;
   // Every palette shown, in order (a fade shows one per step).
   std::vector<std::vector<Rgb>> palettes;
   void ShowPalette(const Rgb* colours) override { palettes.emplace_back(colours, colours + 256); }
-  bool FullScreenAvailable() override { return true; }
-  bool SetFullScreen(bool on) override { fullScreen = on; return true; }
+  bool FullScreenAvailable() override { return fullScreenAvailable_; }
+  // Like the real backend, full screen shows a 640 x 480 client area.
+  bool SetFullScreen(bool on) override;
   void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override {
     boxes.push_back({text, caption, icon});
   }
@@ -143,6 +146,8 @@ class HeadlessPlatform : public Platform {
   bool markerFails_ = false;
   bool createFails_ = false;
   int displayBits_ = 32;
+  int screenWidth_ = 1920, screenHeight_ = 1080;
+  bool fullScreenAvailable_ = true;
 };
 
 }  // namespace platform

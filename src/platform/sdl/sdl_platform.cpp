@@ -1,14 +1,21 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "base/text.h"
+#include "platform/program_icon.h"
 #include "platform/scancodes.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace platform {
 namespace {
@@ -34,6 +41,38 @@ std::string Utf8(const std::string& cp1251) {
 
 uint32_t Argb(const Rgb& c) { return 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
 
+// The letter a key gives in the Russian layout, whatever layout is active, so the menu's Cyrillic
+// mnemonics work from any keyboard.
+unsigned char RussianLetterOf(SDL_Scancode sc) {
+  static const struct {
+    SDL_Scancode key;
+    unsigned char letter;
+  } kLayout[] = {
+      {SDL_SCANCODE_Q, 0xE9}, {SDL_SCANCODE_W, 0xF6}, {SDL_SCANCODE_E, 0xF3}, {SDL_SCANCODE_R, 0xEA},
+      {SDL_SCANCODE_T, 0xE5}, {SDL_SCANCODE_Y, 0xED}, {SDL_SCANCODE_U, 0xE3}, {SDL_SCANCODE_I, 0xF8},
+      {SDL_SCANCODE_O, 0xF9}, {SDL_SCANCODE_P, 0xE7}, {SDL_SCANCODE_LEFTBRACKET, 0xF5},
+      {SDL_SCANCODE_RIGHTBRACKET, 0xFA}, {SDL_SCANCODE_A, 0xF4}, {SDL_SCANCODE_S, 0xFB},
+      {SDL_SCANCODE_D, 0xE2}, {SDL_SCANCODE_F, 0xE0}, {SDL_SCANCODE_G, 0xEF}, {SDL_SCANCODE_H, 0xF0},
+      {SDL_SCANCODE_J, 0xEE}, {SDL_SCANCODE_K, 0xEB}, {SDL_SCANCODE_L, 0xE4},
+      {SDL_SCANCODE_SEMICOLON, 0xE6}, {SDL_SCANCODE_APOSTROPHE, 0xFD}, {SDL_SCANCODE_Z, 0xFF},
+      {SDL_SCANCODE_X, 0xF7}, {SDL_SCANCODE_C, 0xF1}, {SDL_SCANCODE_V, 0xEC}, {SDL_SCANCODE_B, 0xE8},
+      {SDL_SCANCODE_N, 0xF2}, {SDL_SCANCODE_M, 0xFC}, {SDL_SCANCODE_COMMA, 0xE1},
+      {SDL_SCANCODE_PERIOD, 0xFE}, {SDL_SCANCODE_GRAVE, 0xB8},
+  };
+  for (const auto& k : kLayout)
+    if (k.key == sc) return k.letter;
+  return 0;
+}
+
+// The character of the key in the active layout, in code page 1251 (0 for none).
+unsigned char LayoutLetterOf(SDL_Keycode key) {
+  if (key >= 'a' && key <= 'z') return static_cast<unsigned char>(key);
+  if (key >= '0' && key <= '9') return static_cast<unsigned char>(key);
+  if (key >= 0x430 && key <= 0x44F) return static_cast<unsigned char>(0xE0 + (key - 0x430));
+  if (key == 0x451) return 0xB8;
+  return 0;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() = default;
@@ -46,9 +85,13 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::EnsureVideo() {
   if (videoReady_) return true;
+  // The window's class matches the installed desktop file, so the desktop shows its icon.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", "rededit", 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "rededit");
   // Closing the window is the window procedure's question, not an automatic quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
@@ -59,43 +102,134 @@ bool SdlPlatform::EnsureVideo() {
 
 uint32_t SdlPlatform::Ticks() { return SDL_GetTicks(); }
 
-bool SdlPlatform::CreateMainWindow(const WindowSpec& spec, WindowProc proc) {
+double SdlPlatform::PixelRatio() const {
+  if (!window_ || !renderer_) return 1.0;
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ww <= 0 || ow <= 0) return 1.0;
+  return static_cast<double>(ow) / ww;
+}
+
+int SdlPlatform::BarHeight() const { return framed_ && !fullScreen_ ? menu_.Height() : 0; }
+
+void SdlPlatform::OutputSize(int& w, int& h) const {
+  w = 640, h = 480;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) return;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+}
+
+SDL_Rect SdlPlatform::ClientRect() const {
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  if (fullScreen_) {
+    // One to one in the middle; a screen smaller than the picture gets it scaled down to fit.
+    int cw = 640, ch = 480;
+    if (w < cw || h < ch) {
+      const double f = std::min(static_cast<double>(w) / cw, static_cast<double>(h) / ch);
+      cw = std::max(1, static_cast<int>(cw * f));
+      ch = std::max(1, static_cast<int>(ch * f));
+    }
+    return {(w - cw) / 2, (h - ch) / 2, cw, ch};
+  }
+  const int bar = BarHeight();
+  return {0, bar, std::max(w, 1), std::max(h - bar, 1)};
+}
+
+void SdlPlatform::ToClient(int wx, int wy, int& cx, int& cy) const {
+  const double r = PixelRatio();
+  const SDL_Rect c = ClientRect();
+  int px = static_cast<int>(wx * r), py = static_cast<int>(wy * r);
+  cx = px - c.x;
+  cy = py - c.y;
+  if (fullScreen_ && (c.w != 640 || c.h != 480)) {
+    cx = cx * 640 / std::max(c.w, 1);
+    cy = cy * 480 / std::max(c.h, 1);
+  }
+}
+
+void SdlPlatform::ReportResize() {
+  if (!window_) return;
+  const Uint32 f = SDL_GetWindowFlags(window_);
+  const int state = (f & SDL_WINDOW_MINIMIZED)   ? SIZE_MINIMISED
+                    : (f & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMISED
+                                                 : SIZE_NORMAL;
+  if (state == SIZE_MINIMISED) {
+    Deliver({Msg::Resized, 0, 0, state});
+    return;
+  }
+  const SDL_Rect c = ClientRect();
+  // Full screen always shows a 640 x 480 picture, whatever the screen.
+  if (fullScreen_) Deliver({Msg::Resized, 640, 480, state});
+  else Deliver({Msg::Resized, c.w, c.h, state});
+  OverlayChanged();
+  Render();
+}
+
+bool SdlPlatform::MakeRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return false;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+  if (!texture_) return false;
+  SDL_UpdateTexture(texture_, nullptr, shadow_.data(), 640 * 4);
+  overlayDirty_ = true;
+  return true;
+}
+
+void SdlPlatform::DropRenderer() {
+  if (overlay_) SDL_DestroyTexture(overlay_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  overlay_ = texture_ = nullptr;
+  renderer_ = nullptr;
+  overlayW_ = overlayH_ = 0;
+}
+
+bool SdlPlatform::CreateMainWindow(const WindowRequest& request, WindowProc proc) {
   if (!EnsureVideo()) return false;
-  const int x = spec.left >= 0 ? spec.left : SDL_WINDOWPOS_CENTERED;
-  const int y = spec.top >= 0 ? spec.top : SDL_WINDOWPOS_CENTERED;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
-  if (!spec.framed) flags |= SDL_WINDOW_BORDERLESS;
-  window_ = SDL_CreateWindow(Utf8(spec.title).c_str(), x, y, spec.clientWidth,
-                             spec.clientHeight + menuBarHeight_, flags);
+  const int x = request.left >= 0 ? request.left : SDL_WINDOWPOS_CENTERED;
+  const int y = request.top >= 0 ? request.top : SDL_WINDOWPOS_CENTERED;
+  framed_ = request.framed;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!framed_) flags |= SDL_WINDOW_BORDERLESS;
+  window_ = SDL_CreateWindow(Utf8(request.title).c_str(), x, y, std::max(request.clientWidth, 1),
+                             std::max(request.clientHeight, 1), flags);
   if (!window_) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
-  if (!renderer_ || !texture_) {
+  if (!MakeRenderer()) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-    DestroyMainWindow();
+    DropRenderer();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
     return false;
   }
+  // The size was asked in pixels; on a HiDPI screen a point holds more than one.
+  const double r = PixelRatio();
+  menu_.SetScale(static_cast<int>(std::lround(std::max(r, 1.0))));
+  if (r > 1.01)
+    SDL_SetWindowSize(window_, static_cast<int>(std::ceil(request.clientWidth / r)),
+                      static_cast<int>(std::ceil(request.clientHeight / r)));
+  Canvas icon;
+  icon.Resize(kIconSize, kIconSize);
+  DrawProgramIcon(icon, 0, 0, 1);
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), kIconSize, kIconSize, 32,
+                                                          kIconSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+  }
+  SDL_ShowWindow(window_);
   proc_ = std::move(proc);
   Deliver({Msg::Created});
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  Deliver({Msg::Resized, w, std::max(h - menuBarHeight_, 0), SIZE_NORMAL});
-  Render();
+  ReportResize();
   return true;
 }
 
 void SdlPlatform::DestroyMainWindow() {
   if (!window_) return;
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  DropRenderer();
   SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
   posted_.push_back({Msg::Destroyed});
 }
@@ -110,6 +244,12 @@ void SdlPlatform::StartTimer(int id, int periodMs) {
   nextTimer_ = SDL_GetTicks() + timerPeriod_;
 }
 
+void SdlPlatform::DeliverTimer() {
+  // A late timer is not made up for: one message, then the next period from now.
+  nextTimer_ = SDL_GetTicks() + timerPeriod_;
+  Deliver({Msg::Timer, timerId_});
+}
+
 bool SdlPlatform::PumpOne(bool wait) {
   if (!posted_.empty()) {
     Message m = posted_.front();
@@ -119,9 +259,7 @@ bool SdlPlatform::PumpOne(bool wait) {
   }
   const uint32_t now = SDL_GetTicks();
   if (timerPeriod_ && static_cast<int32_t>(now - nextTimer_) >= 0) {
-    // A late timer is not made up for: one message, then the next period from now.
-    nextTimer_ = now + timerPeriod_;
-    Deliver({Msg::Timer, timerId_});
+    DeliverTimer();
     return true;
   }
   if (!videoReady_) return false;
@@ -131,8 +269,7 @@ bool SdlPlatform::PumpOne(bool wait) {
     const int timeout = timerPeriod_ ? std::max(0, static_cast<int32_t>(nextTimer_ - now)) : 10;
     got = SDL_WaitEventTimeout(&e, timeout);
     if (!got && timerPeriod_ && static_cast<int32_t>(SDL_GetTicks() - nextTimer_) >= 0) {
-      nextTimer_ = SDL_GetTicks() + timerPeriod_;
-      Deliver({Msg::Timer, timerId_});
+      DeliverTimer();
       return true;
     }
   } else {
@@ -143,10 +280,76 @@ bool SdlPlatform::PumpOne(bool wait) {
   return true;
 }
 
-SDL_Rect SdlPlatform::ClientRect() const {
-  int w = 640, h = 480;
-  if (window_) SDL_GetWindowSize(window_, &w, &h);
-  return {0, menuBarHeight_, w, std::max(h - menuBarHeight_, 1)};
+bool SdlPlatform::MenuPointer(const SDL_Event& e) {
+  if (!BarHeight()) return false;
+  const double r = PixelRatio();
+  int x = 0, y = 0;
+  if (e.type == SDL_MOUSEMOTION) x = e.motion.x, y = e.motion.y;
+  else x = e.button.x, y = e.button.y;
+  x = static_cast<int>(x * r);
+  y = static_cast<int>(y * r);
+  const bool onBar = y < BarHeight();
+  if (!onBar && !menu_.Engaged()) return false;
+  MenuBar::Outcome out;
+  if (e.type == SDL_MOUSEMOTION) {
+    out = menu_.PointerMove(x, y);
+  } else if (e.button.button == SDL_BUTTON_LEFT) {
+    out = e.type == SDL_MOUSEBUTTONDOWN ? menu_.PointerDown(x, y) : menu_.PointerUp(x, y);
+  } else {
+    if (e.type == SDL_MOUSEBUTTONDOWN) menu_.Dismiss();
+    out.taken = true;
+  }
+  OverlayChanged();
+  Render();
+  if (out.command) posted_.push_back({Msg::MenuCommand, out.command});
+  return out.taken || onBar;
+}
+
+bool SdlPlatform::MenuKey(const SDL_Event& e) {
+  if (!BarHeight()) return false;
+  const SDL_Keysym& k = e.key.keysym;
+  const bool down = e.type == SDL_KEYDOWN;
+  const bool isAlt = k.scancode == SDL_SCANCODE_LALT || k.scancode == SDL_SCANCODE_RALT;
+  if (isAlt) {
+    if (down && !e.key.repeat) altAlone_ = true;
+    if (!down && altAlone_) {
+      altAlone_ = false;
+      menu_.Key(platform::MenuKey::AltTap);
+      OverlayChanged();
+      Render();
+    }
+    return false;  // the program sees its modifier key as ever
+  }
+  if (down) altAlone_ = false;
+  const bool alt = (k.mod & KMOD_ALT) != 0;
+  if (!menu_.Engaged() && !alt) return false;
+  if (!down) return menu_.Engaged();
+  MenuBar::Outcome out;
+  switch (k.scancode) {
+    case SDL_SCANCODE_ESCAPE: out = menu_.Key(platform::MenuKey::Escape); break;
+    case SDL_SCANCODE_LEFT: out = menu_.Key(platform::MenuKey::Left); break;
+    case SDL_SCANCODE_RIGHT: out = menu_.Key(platform::MenuKey::Right); break;
+    case SDL_SCANCODE_UP: out = menu_.Key(platform::MenuKey::Up); break;
+    case SDL_SCANCODE_DOWN: out = menu_.Key(platform::MenuKey::Down); break;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: out = menu_.Key(platform::MenuKey::Enter); break;
+    default: {
+      // The Russian letter of the key where it is a mnemonic, else the active layout's.
+      const unsigned char russian = RussianLetterOf(k.scancode);
+      const unsigned char local = LayoutLetterOf(k.sym);
+      const unsigned char letter = menu_.Matches(russian, alt) ? russian : local;
+      if (!letter) {
+        out.taken = menu_.Engaged();
+        break;
+      }
+      out = menu_.Key(platform::MenuKey::Letter, letter, alt);
+      break;
+    }
+  }
+  OverlayChanged();
+  Render();
+  if (out.command) posted_.push_back({Msg::MenuCommand, out.command});
+  return out.taken;
 }
 
 void SdlPlatform::Translate(const SDL_Event& e) {
@@ -154,50 +357,59 @@ void SdlPlatform::Translate(const SDL_Event& e) {
     case SDL_QUIT:
       if (window_) Deliver({Msg::Close});
       break;
+    case SDL_RENDER_TARGETS_RESET:
+      // The picture lives in the shadow copy: put it back and show it again.
+      if (texture_) SDL_UpdateTexture(texture_, nullptr, shadow_.data(), 640 * 4);
+      OverlayChanged();
+      Render();
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      DropRenderer();
+      if (window_ && !MakeRenderer()) FailDisplay("SDL_CreateRenderer");
+      Render();
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: Deliver({Msg::Close}); break;
         case SDL_WINDOWEVENT_MOVED: Deliver({Msg::Moved, e.window.data1, e.window.data2}); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-          const Uint32 f = window_ ? SDL_GetWindowFlags(window_) : 0;
-          const int state = (f & SDL_WINDOW_MINIMIZED)   ? SIZE_MINIMISED
-                            : (f & SDL_WINDOW_MAXIMIZED) ? SIZE_MAXIMISED
-                                                         : SIZE_NORMAL;
-          Deliver({Msg::Resized, e.window.data1, std::max(e.window.data2 - menuBarHeight_, 0), state});
-          Render();
-          break;
-        }
-        case SDL_WINDOWEVENT_MINIMIZED: Deliver({Msg::Resized, 0, 0, SIZE_MINIMISED}); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: {
-          const SDL_Rect c = ClientRect();
-          Deliver({Msg::Resized, c.w, c.h,
-                   e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMISED : SIZE_NORMAL});
-          Render();
-          break;
-        }
+        case SDL_WINDOWEVENT_MAXIMIZED: ReportResize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: Deliver({Msg::Resized, 0, 0, SIZE_MINIMISED}); break;
         case SDL_WINDOWEVENT_EXPOSED: {
           const SDL_Rect c = ClientRect();
-          Deliver({Msg::Paint, 0, 0, c.w, c.h});
+          Deliver({Msg::Paint, 0, 0, fullScreen_ ? 640 : c.w, fullScreen_ ? 480 : c.h});
+          OverlayChanged();
           Render();
           break;
         }
         case SDL_WINDOWEVENT_FOCUS_GAINED: Deliver({Msg::Activated, 1}); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Deliver({Msg::Activated, 0}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          menu_.Dismiss();
+          altAlone_ = false;
+          OverlayChanged();
+          Deliver({Msg::Activated, 0});
+          break;
         default: break;
       }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (MenuKey(e)) break;
       const int code = Set1FromHidUsage(e.key.keysym.scancode);
       if (code) Deliver({Msg::Key, code, e.type == SDL_KEYDOWN ? 1 : 0, e.key.repeat ? 1 : 0});
       break;
     }
-    case SDL_MOUSEMOTION:
-      Deliver({Msg::Pointer, e.motion.x, e.motion.y - menuBarHeight_, PTR_MOVE});
+    case SDL_MOUSEMOTION: {
+      if (MenuPointer(e)) break;
+      int x = 0, y = 0;
+      ToClient(e.motion.x, e.motion.y, x, y);
+      Deliver({Msg::Pointer, x, y, PTR_MOVE});
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (MenuPointer(e)) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       int action;
       if (e.button.button == SDL_BUTTON_LEFT)
@@ -206,7 +418,9 @@ void SdlPlatform::Translate(const SDL_Event& e) {
         action = down ? (e.button.clicks >= 2 ? PTR_RIGHT_DOUBLE : PTR_RIGHT_DOWN) : PTR_RIGHT_UP;
       else
         break;
-      Deliver({Msg::Pointer, e.button.x, e.button.y - menuBarHeight_, action});
+      int x = 0, y = 0;
+      ToClient(e.button.x, e.button.y, x, y);
+      Deliver({Msg::Pointer, x, y, action});
       break;
     }
     default:
@@ -215,13 +429,19 @@ void SdlPlatform::Translate(const SDL_Event& e) {
 }
 
 void SdlPlatform::SetClientRect(int left, int top, int width, int height) {
-  if (!window_) return;
+  if (!window_ || fullScreen_) return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
   if (left >= 0 || top >= 0) {
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_SetWindowPosition(window_, left >= 0 ? left : x, top >= 0 ? top : y);
   }
-  SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1) + menuBarHeight_);
+  const double r = PixelRatio();
+  const int w = static_cast<int>(std::ceil(std::max(width, 1) / r));
+  const int h = static_cast<int>(std::ceil((std::max(height, 1) + BarHeight()) / r));
+  SDL_SetWindowSize(window_, w, h);
+  OverlayChanged();
+  Render();
 }
 
 void SdlPlatform::GetWindowPosition(int& left, int& top) {
@@ -229,8 +449,38 @@ void SdlPlatform::GetWindowPosition(int& left, int& top) {
   if (window_) SDL_GetWindowPosition(window_, &left, &top);
 }
 
+void SdlPlatform::ResizeForBar(int oldBar) {
+  // The client area keeps its size when the bar comes or goes; the window grows or shrinks.
+  const int bar = BarHeight();
+  if (!window_ || bar == oldBar || fullScreen_) return;
+  int ow = 0, oh = 0;
+  OutputSize(ow, oh);
+  const double r = PixelRatio();
+  const int wantedClient = oh - oldBar;
+  SDL_SetWindowSize(window_, static_cast<int>(std::ceil(ow / r)),
+                    static_cast<int>(std::ceil((std::max(wantedClient, 1) + bar) / r)));
+  OverlayChanged();
+  Render();
+}
+
 void SdlPlatform::SetFramed(bool framed) {
-  if (window_) SDL_SetWindowBordered(window_, framed ? SDL_TRUE : SDL_FALSE);
+  if (!window_) {
+    framed_ = framed;
+    return;
+  }
+  const int oldBar = BarHeight();
+  framed_ = framed;
+  SDL_SetWindowBordered(window_, framed ? SDL_TRUE : SDL_FALSE);
+  if (!framed) menu_.Dismiss();
+  ResizeForBar(oldBar);
+}
+
+void SdlPlatform::SetMenus(const std::vector<Menu>& menus) {
+  const int oldBar = BarHeight();
+  menu_.SetMenus(menus);
+  ResizeForBar(oldBar);
+  OverlayChanged();
+  Render();
 }
 
 int SdlPlatform::ScreenWidth() {
@@ -253,6 +503,21 @@ int SdlPlatform::DisplayBitsPerPixel() {
   return bits > 0 ? bits : 32;
 }
 
+void SdlPlatform::FailDisplay(const char* call) {
+  if (displayError_) return;
+  displayError_ = 1;
+  displayErrorText_ = std::string(call) + ": " + SDL_GetError();
+  std::fprintf(stderr, "SDL: %s\n", displayErrorText_.c_str());
+}
+
+int SdlPlatform::TakeDisplayError(std::string& what) {
+  const int e = displayError_;
+  what = displayErrorText_;
+  displayError_ = 0;
+  displayErrorText_.clear();
+  return e;
+}
+
 void SdlPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, const Rgb* colours) {
   const int x0 = std::clamp(x, 0, 640), x1 = std::clamp(x + w, 0, 640);
   const int y0 = std::clamp(y, 0, 480), y1 = std::clamp(y + h, 0, 480);
@@ -267,7 +532,8 @@ void SdlPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, con
     }
     if (texture_) {
       const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-      SDL_UpdateTexture(texture_, &r, shadow_.data() + y0 * 640 + x0, 640 * 4);
+      if (SDL_UpdateTexture(texture_, &r, shadow_.data() + y0 * 640 + x0, 640 * 4) != 0 && fullScreen_)
+        FailDisplay("SDL_UpdateTexture");
     }
   }
   Render();
@@ -278,14 +544,62 @@ void SdlPlatform::Render() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect client = ClientRect();
-  SDL_RenderCopy(renderer_, texture_, nullptr, &client);
+  if (SDL_RenderCopy(renderer_, texture_, nullptr, &client) != 0 && fullScreen_) FailDisplay("SDL_RenderCopy");
+  // The bar, its drop-down and the About box are drawn in software over the picture.
+  const bool chrome = BarHeight() > 0 || aboutOpen_;
+  if (chrome) {
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
+    if (!overlay_ || ow != overlayW_ || oh != overlayH_) {
+      if (overlay_) SDL_DestroyTexture(overlay_);
+      overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+      if (overlay_) SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
+      overlayW_ = ow;
+      overlayH_ = oh;
+      overlayDirty_ = true;
+    }
+    if (overlay_ && overlayDirty_ && !aboutOpen_) {
+      canvas_.Resize(ow, oh);
+      menu_.Draw(canvas_, ow);
+      SDL_UpdateTexture(overlay_, nullptr, canvas_.pixels.data(), ow * 4);
+      overlayDirty_ = false;
+    }
+    if (overlay_) SDL_RenderCopy(renderer_, overlay_, nullptr, nullptr);
+  }
   SDL_RenderPresent(renderer_);
 }
 
+bool SdlPlatform::FullScreenAvailable() { return EnsureVideo() && SDL_GetNumVideoDisplays() > 0; }
+
 bool SdlPlatform::SetFullScreen(bool on) {
   if (!window_) return false;
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
-  Render();
+  if (on == fullScreen_) return true;
+  menu_.Dismiss();
+  if (on && WindowManagerAbsent(window_)) {
+    // Without a window manager nothing would carry a full-screen request out: the window covers
+    // the screen by itself, borderless.
+    SDL_Rect screen{0, 0, 640, 480};
+    SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    SDL_RaiseWindow(window_);
+    ownFullScreen_ = true;
+  } else if (on) {
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      FailDisplay("SDL_SetWindowFullscreen");
+      return false;
+    }
+  } else if (ownFullScreen_) {
+    ownFullScreen_ = false;
+    SDL_SetWindowBordered(window_, framed_ ? SDL_TRUE : SDL_FALSE);
+  } else if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+    FailDisplay("SDL_SetWindowFullscreen");
+    return false;
+  }
+  fullScreen_ = on;
+  OverlayChanged();
+  ReportResize();
   return true;
 }
 
@@ -296,31 +610,53 @@ void SdlPlatform::ShowMessageBox(const std::string& text, const std::string& cap
     std::fprintf(stderr, "%s: %s\n", Utf8(caption).c_str(), Utf8(text).c_str());
 }
 
-void SdlPlatform::ShowAboutBox(const std::vector<std::string>& lines, const std::string& button) {
-  std::string body;
-  for (size_t i = 0; i < lines.size(); ++i) body += (i ? "\n" : "") + Utf8(lines[i]);
-  const std::string title = lines.empty() ? std::string() : Utf8(lines[0]);
-  const std::string label = Utf8(button);
-  SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                              1, label.c_str()};
-  SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, window_, title.c_str(), body.c_str(), 1, &ok, nullptr};
-  int pressed = 0;
-  SDL_ShowMessageBox(&data, &pressed);
-}
-
 bool SdlPlatform::OpenHelp(const std::string& path) {
-  // The path is the program's own; it is handed over as a file URL, never through a shell.
+  // The path is the program's own; the viewer gets it as one argument of a fixed argument vector,
+  // never through a shell.
   std::string local = path;
   std::replace(local.begin(), local.end(), '\\', '/');
   if (local.rfind("./", 0) == 0) local.erase(0, 2);
-  std::string url = "file://";
-  if (!local.empty() && local[0] != '/') {
-    char here[4096];
-    if (!::getcwd(here, sizeof here)) return false;
-    url += std::string(here) + "/";
+  char* resolved = ::realpath(local.c_str(), nullptr);
+  if (!resolved) return false;
+  const std::string file(resolved);
+  std::free(resolved);
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+
+  // The viewer runs on its own: a grandchild the program never waits for. A pipe that closes on
+  // exec tells whether the viewer could be started.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return false;
   }
-  url += local;
-  return SDL_OpenURL(url.c_str()) == 0;
+  if (child == 0) {
+    ::close(report[0]);
+    if (::setsid() < 0) {}
+    const pid_t viewer = ::fork();
+    if (viewer == 0) {
+      char program[] = "xdg-open";
+      char* argv[] = {program, const_cast<char*>(file.c_str()), nullptr};
+      ::execvp(program, argv);
+      const int failure = errno;
+      if (::write(report[1], &failure, sizeof failure) < 0) {}
+      ::_exit(127);
+    }
+    ::_exit(viewer < 0 ? 1 : 0);
+  }
+  ::close(report[1]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int failure = 0;
+  ssize_t got;
+  while ((got = ::read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
 void SdlPlatform::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
