@@ -1,5 +1,4 @@
 #include "editor/edit/map_commands.h"
 
-// Stand-ins: each is replaced by its dialog when that is built.
-void EditMapDetails(EditManager&) {}
-void GenerateRandomMap(EditManager&) {}
+// Stand-in: replaced by the random map generator when that is built. The map details command
+// lives with its dialog (editor/dialogs/map_details.cpp).

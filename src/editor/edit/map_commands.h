@@ -4,5 +4,6 @@
 
 class EditManager;
 
-void EditMapDetails(EditManager& editor);
+// The map details dialog: 0 after Cancel (the details are put back), else 1.
+int EditMapDetails(EditManager& editor);
 void GenerateRandomMap(EditManager& editor);

@@ -1,5 +1,6 @@
 #include "editor/edit/tools.h"
 
+#include "editor/events/events_manager.h"
 #include "editor/objects/overlay_manager.h"
 #include "editor/terrain/terrain_manager.h"
 
@@ -17,8 +18,9 @@ std::unique_ptr<Manager> CreateToolManager(int tool, EditManager& editor) {
       return std::make_unique<terrain::TerrainManager>(editor);
     case TOOL_OBJECTS:
       return std::make_unique<overlay::OverlayManager>(editor);
-    // A tool not built yet leaves no tool selected.
     case TOOL_CELL_INFO:
+      return std::make_unique<events::EventsManager>(editor);
+    // A tool not built yet leaves no tool selected.
     case TOOL_ERASER:
     default:
       return nullptr;

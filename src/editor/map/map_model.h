@@ -111,6 +111,7 @@ struct MapModel {
   MapInfo info;
   uint8_t formatFlag = 1;         // 1 current format (serials meaningful), 0 loaded from an old file
   char fileName[16] = {};
+  bool changed = false;           // set when a cell dialog changes the map
   std::array<uint8_t, kCellCount> featureCodes{};  // recomputed before every save
 
   Cell& CellAt(int x, int y) { return grid.cells[x * kMapHeight + y]; }
