@@ -37,9 +37,11 @@ fail() {
 
 mkdir -p "$work/DATA" "$work/MAPS" "$work/config/Zelmar/Quorvex/Valdoria/1.000" "$work/run"
 ln -s "$build/DATA/valdor.agg" "$work/DATA/valdor.agg"
-# A window of 640 x 480 at the top-left corner, without the menu bar, not full screen.
+# A window of 640 x 480 at the top-left corner, without the menu bar, not full screen. (A key
+# without its music volume counts as no key at all.)
 cat > "$work/config/Zelmar/Quorvex/Valdoria/1.000/settings.ini" <<'INI'
 [SOFTWARE\Zelmar\Quorvex\Valdoria\1.000]
+VRN1 MusicVolume=dword:00000001
 VRN1 EditorShowMenu=dword:00000000
 VRN1 EditorWindowXLeft=dword:00000000
 VRN1 EditorWindowYTop=dword:00000000
@@ -77,15 +79,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no editor window"
-sleep 1.5  # the fade in
+sleep 3  # the fade in
 
+# The pauses are generous: the suite may run beside other busy tests.
 click() {  # x y: a left click at a client position of the editor
   xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.15
+  sleep 0.3
   xdotool mousedown 1
-  sleep 0.1
+  sleep 0.2
   xdotool mouseup 1
-  sleep 0.4
+  sleep 0.8
 }
 shot() {  # file: the editor's client area, from the X server when ImageMagick is there, else
            # from the editor's own screenshot (Shift+F12) of its frame buffer
@@ -116,15 +119,20 @@ shot "$build/e2e-edit.png" || echo "e2e edit: no screenshot tool; no picture kep
 # Save: the problems come first, one box each, then the saved message; Enter answers each.
 before=$(stat -c %Y.%s "$work/MAPS/ISLE.MAP")
 touch -d '2000-01-01' "$work/MAPS/ISLE.MAP"
+old=$(date -d 2000-01-01 +%s)
 click 600 426
-for _ in $(seq 12); do xdotool key --window "$window" Return; sleep 0.3; done
-after=$(stat -c %Y "$work/MAPS/ISLE.MAP")
-[ "$after" != "$(date -d 2000-01-01 +%s)" ] || fail "the map was not saved ($before)"
+saved=
+for _ in $(seq 40); do
+  [ "$(stat -c %Y "$work/MAPS/ISLE.MAP")" != "$old" ] && { saved=1; break; }
+  sleep 0.25
+done
+[ -n "$saved" ] || fail "the map was not saved ($before)"
+for _ in $(seq 8); do xdotool key --window "$window" Return; sleep 0.5; done
 
 # Quit: the quit button, then Yes (Enter).
 click 600 461
 xdotool key --window "$window" Return
-for _ in $(seq 50); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$editor_pid" 2>/dev/null; then fail "the editor did not quit"; fi
 wait "$editor_pid"
 code=$?

@@ -240,7 +240,9 @@ TEST_F(StartupTest, RealServicesStartShowTheirPaletteAndStop) {
     ASSERT_NE(s.screen, nullptr);
     EXPECT_STREQ(s.list->bottom->name, "mouseManager");
     EXPECT_STREQ(s.list->bottom->above->name, "valdorWindowManager");
-    EXPECT_STREQ(s.list->top->name, "editManager");
+    // The edit manager opens on the terrain tool, which it lists right after itself.
+    EXPECT_STREQ(s.list->top->name, "terrainManager");
+    EXPECT_STREQ(s.list->top->below->name, "editManager");
     EXPECT_EQ(s.resource->active, 1);
     EXPECT_EQ(s.input->active, 1);
     checked = true;
