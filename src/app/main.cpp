@@ -1,6 +1,7 @@
 // rededit: the editor in its SDL2 window.
 #include <string>
 
+#include "base/audio/audio.h"
 #include "base/text.h"
 #include "editor/startup.h"
 #include "platform/platform.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   }
   static platform::SdlPlatform backend;
   platform::Install(&backend);
+  audio::SetDeviceOpener(audio::OpenSdlDevice);
   return RunEditor(text::FromUtf8(line).c_str());
 }

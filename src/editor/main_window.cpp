@@ -87,8 +87,8 @@ void ClampDisplayRecord(DisplayRecord& d) {
   const int screenH = std::max(host.ScreenHeight(), kMinClientHeight);
   d.clientWidth = std::clamp<int32_t>(d.clientWidth, kMinClientWidth, std::max(screenW, 1280));
   d.clientHeight = std::clamp<int32_t>(d.clientHeight, kMinClientHeight, std::max(screenH, 1024));
-  // The caption stays reachable: at least 64 pixels of the window across and its top on screen.
-  d.left = std::clamp<int32_t>(d.left, 64 - d.clientWidth, screenW - 64);
+  // The caption stays reachable: the top left corner on the screen, 64 pixels of width at least.
+  d.left = std::clamp<int32_t>(d.left, 0, screenW - 64);
   d.top = std::clamp<int32_t>(d.top, 0, screenH - 32);
   d.showMenu = d.showMenu != 0;
   d.fullScreen = d.fullScreen != 0;

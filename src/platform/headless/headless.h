@@ -68,6 +68,12 @@ class HeadlessPlatform : public Platform {
   void SetDisplayBits(int bits) { displayBits_ = bits; }
   void SetScreenSize(int width, int height) { screenWidth_ = width, screenHeight_ = height; }
   void SetFullScreenAvailable(bool available) { fullScreenAvailable_ = available; }
+  // The next presents report this display failure (0: none).
+  void SetPresentFailure(int code) { presentFailure_ = code; }
+  int TakeDisplayError(std::string& what) override {
+    what = presentFailure_ ? "scripted failure" : "";
+    return presentFailure_;
+  }
 
   std::vector<RecordedBox> boxes;
   int presentCount = 0;
@@ -148,6 +154,7 @@ class HeadlessPlatform : public Platform {
   int displayBits_ = 32;
   int screenWidth_ = 1920, screenHeight_ = 1080;
   bool fullScreenAvailable_ = true;
+  int presentFailure_ = 0;
 };
 
 }  // namespace platform
