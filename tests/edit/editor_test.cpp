@@ -283,12 +283,30 @@ TEST_F(EditorTest, ScrollArrowsAndTheBarDragMoveTheOrigin) {
   Run(s);
 }
 
-TEST_F(EditorTest, AnimatedCellsChangeFrameWhileIdle) {
+TEST_F(EditorTest, AnimatedCellsInViewChangeFrameWhileIdle) {
   int frame = -1;
   platform::Script s;
   Check(s, [&] { frame = Editor().view.state.frame; });
   s.push_back(ScriptStep::Wait(500));
-  Check(s, [&] { EXPECT_NE(Editor().view.state.frame, frame); });
+  Check(s, [&] {
+    EXPECT_EQ(Editor().view.state.frame, frame) << "nothing animated, nothing redrawn";
+    Cell& c = Editor().map.CellAt(30, 5);  // outside the view at the origin
+    c.lowerGroup = 12;
+    c.lowerSprite = 0;
+    c.flags = CELL_LOWER_ANIMATED;
+  });
+  s.push_back(ScriptStep::Wait(500));
+  Check(s, [&] {
+    EXPECT_EQ(Editor().view.state.frame, frame);
+    Editor().view.state.originX = 10;  // now it is in view
+  });
+  s.push_back(ScriptStep::Wait(500));
+  Check(s, [&] {
+    // About three beats in half a second.
+    const int beats = (Editor().view.state.frame - frame + 6) % 6;
+    EXPECT_GE(beats, 2);
+    EXPECT_LE(beats, 4);
+  });
   Run(s);
 }
 

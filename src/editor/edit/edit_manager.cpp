@@ -345,7 +345,8 @@ void EditManager::AnimationBeat() {
   if (now - lastBeat_ < kAnimationBeatMs) return;
   lastBeat_ = now;
   // Only while nothing lies over the view: a dialog or message box keeps the picture it covers.
-  if (!OnTop() || view.pendingSave) return;
+  // A view without animated cells would only be drawn the same again.
+  if (!OnTop() || view.pendingSave || !view.ShowsAnimation()) return;
   view.RedrawView();
   if (afterAnimation) afterAnimation();
   view.PresentView();

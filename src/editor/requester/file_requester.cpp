@@ -14,6 +14,7 @@
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "editor/main_window.h"
 
 namespace requester {
 namespace {
@@ -47,7 +48,9 @@ std::string FitTitle(const Font* font, std::string title) {
 
 FileRequester::FileRequester(int16_t x, int16_t y, int mode, const std::string&,
                              const std::filesystem::path& folder, const std::string& extension)
-    : x_(x), y_(y), mode_(mode), entries_(BuildList(folder, extension)) {}
+    : x_(x), y_(y), mode_(mode), entries_(BuildList(folder, extension)) {
+  UpdateMenu();
+}
 
 FileRequester::~FileRequester() {
   if (active) Close();

@@ -91,6 +91,14 @@ void MapView::DrawView(int ox, int oy) {
   FillRect(gFrameBuffer, X, Y + r.h * s - t, W, t, kOutlineColour);
 }
 
+bool MapView::ShowsAnimation() const {
+  const int n = VisibleCount(state.zoom);
+  for (int x = state.originX; x < state.originX + n && x < kMapWidth; ++x)
+    for (int y = state.originY; y < state.originY + n && y < kMapHeight; ++y)
+      if (map_.CellAt(x, y).flags & (CELL_LOWER_ANIMATED | CELL_UPPER_ANIMATED)) return true;
+  return false;
+}
+
 void MapView::PresentView() const { Present(kViewX, kViewY, kViewSize, kViewSize); }
 
 void MapView::DrawRulers() {

@@ -62,6 +62,9 @@ class MapView {
   // Moves the thumbs to the origin and redraws and presents the scroll bars.
   void MoveThumbs();
 
+  // Whether a visible cell has an animated layer.
+  bool ShowsAnimation() const;
+
   void ScrollBy(int dx, int dy);
   void ToggleZoom();
   // Follow the pointer after a press on the radar, or on a scroll bar or its thumb, until a button
