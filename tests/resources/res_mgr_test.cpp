@@ -1,5 +1,7 @@
 #include <cstring>
+#include <memory>
 
+#include "base/audio/audio.h"
 #include "base/res/bitmap.h"
 #include "base/res/font.h"
 #include "base/res/icon.h"
@@ -225,6 +227,54 @@ TEST_F(ResMgrTest, SampleBytesBecomeSigned) {
   EXPECT_EQ(s->stereo, 0);
   EXPECT_EQ(s->volume, 127);
   resources->Release(s);
+}
+
+// A device whose voices play until they are stopped; `stopped` counts the stops.
+class CountingDevice : public audio::Device {
+ public:
+  explicit CountingDevice(int& stopped) : stopped_(stopped) {}
+  std::unique_ptr<audio::Voice> Play(const audio::SoundData&, float) override {
+    return std::make_unique<Voice>(stopped_);
+  }
+
+ private:
+  struct Voice : audio::Voice {
+    explicit Voice(int& stopped) : stopped(stopped) {}
+    void SetVolume(float) override {}
+    void Stop() override {
+      if (playing) ++stopped;
+      playing = false;
+    }
+    bool Playing() const override { return playing; }
+    int& stopped;
+    bool playing = true;
+  };
+  int& stopped_;
+};
+
+TEST_F(ResMgrTest, ASampleThatGoesAwayStopsItsSound) {
+  w.Add("click.82m", {0, 128, 255, 130});
+  w.Add("boom.82m", {1, 2, 3, 4});
+  Open(w);
+  int stopped = 0;
+  audio::SetDeviceOpener([&](audio::DeviceKind) { return std::make_unique<CountingDevice>(stopped); });
+  ASSERT_EQ(audio::StartAudio(), 1);
+  Sample* click = resources->GetSample("click.82m");
+  Sample* boom = resources->GetSample("boom.82m");
+  const uint8_t pcm[2] = {0, 0};
+  const audio::SoundData data{pcm, 2, 22050, false, false};
+  ASSERT_TRUE(audio::PlayEffect(click, data, 127));
+  ASSERT_TRUE(audio::PlayEffect(boom, data, 127));
+
+  resources->Release(click);  // the last holder
+  EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(audio::PlayingEffects(), 1);
+  resources->ReleaseAll();  // boom goes with the cache
+  EXPECT_EQ(stopped, 2);
+  EXPECT_EQ(audio::PlayingEffects(), 0);
+
+  audio::StopAudio();
+  audio::SetDeviceOpener(nullptr);
 }
 
 // --- damaged archives and entries ---

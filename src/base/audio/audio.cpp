@@ -29,9 +29,11 @@ struct AudioState {
   std::unique_ptr<Voice> music;  // the editor never starts one; the service still honours it
 };
 
+// Never destroyed: a sample still cached when the program's statics go stops its sound through
+// here, and that may come after this file's statics would have been torn down.
 AudioState& State() {
-  static AudioState state;
-  return state;
+  static AudioState* state = new AudioState;
+  return *state;
 }
 
 float EffectVolume(const AudioState& s, int sampleVolume) {

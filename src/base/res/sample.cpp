@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/audio/audio.h"
 #include "base/res/res_mgr.h"
 
 void SampleFormatFromName(const char* name, int32_t& rate, int16_t& sixteenBit, int16_t& stereo) {
@@ -29,3 +30,5 @@ Sample::Sample(ResMgr& resources, int16_t fileId, const char* name) : Resource(R
   // Stored unsigned; played signed, whatever the 16-bit flag says.
   for (size_t i = 0; i < entry.size(); ++i) data[i] = static_cast<int8_t>(entry[i] - 128);
 }
+
+Sample::~Sample() { audio::StopSampleSounds(this); }

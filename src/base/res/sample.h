@@ -13,6 +13,8 @@ class Sample : public Resource {
   static constexpr int16_t kType = RES_SAMPLE;
 
   Sample(ResMgr& resources, int16_t fileId, const char* name);
+  // A sample that goes away takes its sound with it: a playing effect of it stops.
+  ~Sample() override;
 
   std::vector<int8_t> data;  // signed: 128 taken from every stored byte
   uint32_t length = 0;
