@@ -1,5 +1,6 @@
 #include "editor/edit/tools.h"
 
+#include "editor/eraser/clear_manager.h"
 #include "editor/events/events_manager.h"
 #include "editor/objects/overlay_manager.h"
 #include "editor/terrain/terrain_manager.h"
@@ -20,8 +21,8 @@ std::unique_ptr<Manager> CreateToolManager(int tool, EditManager& editor) {
       return std::make_unique<overlay::OverlayManager>(editor);
     case TOOL_CELL_INFO:
       return std::make_unique<events::EventsManager>(editor);
-    // A tool not built yet leaves no tool selected.
     case TOOL_ERASER:
+      return std::make_unique<eraser::ClearManager>(editor);
     default:
       return nullptr;
   }
