@@ -1,5 +1,5 @@
 // Commands of the editing screen that open their own dialogs: the map details and the random map
-// generator. Until those dialogs exist the commands show nothing and change nothing.
+// generator. Each is defined beside its dialog.
 #pragma once
 
 class EditManager;
