@@ -99,7 +99,7 @@ class SettingsDialog {
     if (IsPress(e)) {
       if (e.modifiers & MOD_RIGHT_BUTTON) return 0;
       if (Slider* s = SliderOf(e.param)) {
-        Drag(*s);
+        Drag(*s, e.param == s->track->id);
       } else if (e.param == kScatteredMark || e.param == kCentredMark) {
         params_.scatterLand = e.param == kScatteredMark ? 1 : 0;
       } else if (e.param == kSaveMark) {
@@ -136,9 +136,10 @@ class SettingsDialog {
     Store(s, v);
   }
 
-  // Follows the pointer until a button goes up. The press itself counts as the first position,
-  // so a click on a track puts the knob there.
-  void Drag(Slider& s) {
+  // Follows the pointer until a button goes up. A press on the track counts as the first
+  // position, so a click beside the knob puts it there; a press on the knob changes nothing
+  // until the pointer moves.
+  void Drag(Slider& s, bool onTrack) {
     MouseManager* mouse = TheMouseManager();
     InputManager* input = sys::Get().input.get();
     if (mouse) mouse->SetMouseCursor(kDragCursor);
@@ -149,7 +150,7 @@ class SettingsDialog {
     move.type = EV_MOUSE_MOVE;
     move.code = static_cast<int16_t>(px);
     move.param = static_cast<int16_t>(py);
-    Follow(s, move, mouse);
+    if (onTrack) Follow(s, move, mouse);
     std::optional<Event> held;
     while (input) {
       Event e;
