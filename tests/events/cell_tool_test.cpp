@@ -173,7 +173,11 @@ TEST_F(CellTool, RawWindowMarksFlipBitsAndCancelRestoresAllTenBytes) {
   });
   SelectCellTool(s);
   Click(s, CellX(4), CellY(5));
-  // Marks are not set from the cell: each click flips the bit and shows its new state.
+  Check(s, [] {
+    for (int16_t k = 0; k < 8; ++k) EXPECT_EQ(Visible(static_cast<int16_t>(64 + k)), k == 0 || k == 2) << k;
+    EXPECT_FALSE(Visible(72));
+  });
+  // Each click flips the bit and shows its new state.
   ClickControl(s, 226, 110, 16, 16);  // bit 2: 0x05 -> 0x01
   ClickControl(s, 226, 88, 16, 16);   // bit 1: -> 0x03
   ClickControl(s, 226, 250, 16, 16);  // the action bit: 0x28 -> 0xA8

@@ -46,6 +46,9 @@ void EditCell(int x, int y) {
   for (int k = 0; k < kCellBytes; ++k) showByte(k);
   dialogs::SetFieldNumber(w, kLowerSerialField, map->SerialsAt(x, y).lowerSerial);
   dialogs::SetFieldNumber(w, kUpperSerialField, map->SerialsAt(x, y).upperSerial);
+  // The marks start out showing the cell's bits, so a tick always means a set bit.
+  for (int k = 0; k < 8; ++k) dialogs::ShowIf(w, static_cast<int16_t>(kFirstFlagMark + k), (cell.flags >> k) & 1);
+  dialogs::ShowIf(w, kActionMark, cell.primaryType & kActionBit);
 
   auto handler = [&](Event& e) -> int16_t {
     if (dialogs::IsEscape(e)) return dialogs::EndDialog(e, -1);
