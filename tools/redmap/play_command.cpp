@@ -1,0 +1,174 @@
+// redmap play: runs the editor itself, without a window, through a script of keys, clicks, waits,
+// answers, pictures, loads and saves; for people who make maps in bulk.
+#include <stdlib.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "play_runner.h"
+#include "play_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunPlay(const std::vector<std::string>& args);
+
+const RedmapCommand kPlay{
+    "play", "play SCRIPT [--data PATH] [--workdir DIR]",
+    "Runs the editor without a window in DIR (default: here), which holds DATA/ and MAPS/, and\n"
+    "feeds it the steps of SCRIPT, one a line ('#' starts a comment):\n"
+    "  key NAME              a key: A..Z, 0..9, F1..F12, Enter, Tab, Escape, Space, Backspace,\n"
+    "                        Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete;\n"
+    "                        shift+, ctrl+, alt+ hold those around it (key shift+F12)\n"
+    "  type \"TEXT\"           UTF-8 text typed as keys through the editor's keyboard layout\n"
+    "                        (\\\" and \\\\ inside the quotes)\n"
+    "  move X Y              the pointer to a screen position (0..639, 0..479)\n"
+    "  click X Y, rclick X Y the left or right button pressed and released there\n"
+    "  drag X1 Y1 X2 Y2      the left button held from one position to the other\n"
+    "  press ID, rpress ID   a left or right click at the centre of widget ID of the top window\n"
+    "  wait MS               let MS milliseconds of the editor's time pass (none passes really)\n"
+    "  answer yes|no|ok|cancel  the button for the next message box; without one a box is\n"
+    "                        answered OK, or Yes to a question\n"
+    "  shot FILE.png         the 640 x 480 screen as a PNG\n"
+    "  load NAME             loads MAPS/NAME (.MAP added when missing)\n"
+    "  save [NAME]           saves through the save button, as MAPS/NAME when given\n"
+    "Each message box shown prints \"box: TEXT\" (line feeds as \\n). When the script ends the\n"
+    "editor quits the usual way. File names in the script are taken in DIR. --data names the\n"
+    "archive or the folder holding it instead of DIR/DATA. The editor's stored settings are\n"
+    "neither read nor changed. Exit 0 done, 2 a mistake in the script (its line on stderr,\n"
+    "nothing run) or a map or archive that cannot be read, 3 a file that cannot be written,\n"
+    "4 a step that could not be carried out or a run that would not end.",
+    RunPlay};
+const CommandRegistrar kRegisterPlay(kPlay);
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The entry of `folder` named `name` in any letter case; the name as given when there is none.
+fs::path FindIgnoringCase(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (SameIgnoringCase(it->path().filename().string(), name)) return it->path();
+  return folder / name;
+}
+
+bool ReadWhole(const std::string& path, std::string& text) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  // One byte past the largest script is enough to refuse it.
+  std::vector<char> buffer(play::kLargestScript + 1);
+  in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  if (in.bad()) return false;
+  text.assign(buffer.data(), static_cast<size_t>(in.gcount()));
+  return true;
+}
+
+// Removes the settings folder of the run whatever way the command leaves.
+struct PrivateSettings {
+  fs::path dir;
+  std::string previous;
+  bool hadPrevious = false;
+  bool Make() {
+    std::string pattern = (fs::temp_directory_path() / "redmap-play-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return false;
+    dir = pattern;
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) previous = old, hadPrevious = true;
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    return true;
+  }
+  ~PrivateSettings() {
+    if (dir.empty()) return;
+    if (hadPrevious) setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+int RunPlay(const std::vector<std::string>& args) {
+  std::string scriptPath, data, workdir;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--data" || a == "--workdir") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(kPlay, a + " needs a path");
+      (a == "--data" ? data : workdir) = args[++i];
+    } else if (!a.empty() && a[0] == '-') {
+      return UsageError(kPlay, "unknown option " + a);
+    } else if (scriptPath.empty()) {
+      scriptPath = a;
+    } else {
+      return UsageError(kPlay, "more than one script");
+    }
+  }
+  if (scriptPath.empty()) return UsageError(kPlay, "no script");
+
+  std::string text;
+  if (!ReadWhole(scriptPath, text)) {
+    std::fprintf(stderr, "redmap play: cannot read the script %s\n", scriptPath.c_str());
+    return EXIT_UNREADABLE;
+  }
+  play::Script script;
+  int line = 0;
+  std::string reason;
+  if (!play::ParseScript(text, script, line, reason)) {
+    if (line) std::fprintf(stderr, "redmap play: %s line %d: %s\n", scriptPath.c_str(), line, reason.c_str());
+    else std::fprintf(stderr, "redmap play: %s: %s\n", scriptPath.c_str(), reason.c_str());
+    return EXIT_UNREADABLE;
+  }
+
+  std::error_code ec;
+  fs::path archive;
+  if (!data.empty()) {
+    archive = fs::absolute(data, ec);
+    if (fs::is_directory(archive, ec)) archive = FindIgnoringCase(archive, "valdor.agg");
+  }
+  const fs::path started = fs::current_path(ec);
+  if (!workdir.empty()) {
+    if (!fs::is_directory(workdir, ec)) {
+      std::fprintf(stderr, "redmap play: the working folder %s does not exist\n", workdir.c_str());
+      return EXIT_UNREADABLE;
+    }
+    fs::current_path(workdir, ec);
+    if (ec) {
+      std::fprintf(stderr, "redmap play: cannot work in %s: %s\n", workdir.c_str(), ec.message().c_str());
+      return EXIT_UNREADABLE;
+    }
+  }
+  struct BackHome {
+    fs::path to;
+    ~BackHome() {
+      std::error_code e;
+      if (!to.empty()) fs::current_path(to, e);
+    }
+  } back{workdir.empty() ? fs::path() : started};
+
+  if (archive.empty()) archive = fs::absolute(FindIgnoringCase(FindIgnoringCase(".", "DATA"), "valdor.agg"), ec);
+  if (!std::ifstream(archive, std::ios::binary) || fs::is_directory(archive, ec)) {
+    std::fprintf(stderr, "redmap play: cannot open the data archive %s\n", archive.string().c_str());
+    return EXIT_UNREADABLE;
+  }
+
+  PrivateSettings settings;
+  if (!settings.Make()) {
+    std::fprintf(stderr, "redmap play: cannot make a folder for the editor's settings\n");
+    return EXIT_UNWRITABLE;
+  }
+  play::RunOptions options;
+  options.archive = archive.string();
+  return play::RunScript(script, options);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Running a play script: the whole editor on the headless backend, fed one step at a time.
+#pragma once
+
+#include <string>
+
+#include "play_script.h"
+
+namespace play {
+
+// Exit codes of `redmap play` besides the shared ones.
+enum : int {
+  EXIT_STOPPED = 4,  // a step could not be carried out, the run overran its time, or the editor failed
+};
+
+struct RunOptions {
+  std::string archive;  // the data archive, an absolute path
+};
+
+// Runs the editor in the current working folder with the script's steps; prints every message box
+// to stdout and failures to stderr ("line N: ..."). Returns the exit code of the command.
+int RunScript(const Script& script, const RunOptions& options);
+
+}  // namespace play
