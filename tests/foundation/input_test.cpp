@@ -99,7 +99,12 @@ TEST_F(InputTest, PointerIsScaledToTheFrameBuffer) {
       {1280, 960, 640, 480, 320, 240},
       {800, 600, 799, 599, 639, 479},
       {240, 160, 1, 1, 2, 3},
-      {1280, 960, -1, 0, 32767, 0},  // a position left of the window reads as unsigned
+      // With the button held the pointer may leave the window: positions left of or above it
+      // stay there, at any scale, rather than turning up far to the right or below.
+      {640, 480, -5, -7, -5, -7},
+      {1280, 960, -1, 0, 0, 0},
+      {1280, 960, -40, -60, -20, -30},
+      {800, 600, 900, 700, 720, 560},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.clientW) + "x" + std::to_string(c.clientH));

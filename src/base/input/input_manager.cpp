@@ -92,10 +92,14 @@ bool InputManager::PostMouseMessage(PointerNote note, int windowX, int windowY) 
 
   sys::Objects& s = sys::Get();
   Assert(s.clientWidth > 0 && s.clientHeight > 0, "Base\\INPUTMGR", __LINE__);
-  const uint32_t x = static_cast<uint16_t>(windowX);
-  const uint32_t y = static_cast<uint16_t>(windowY);
-  e.code = static_cast<int16_t>(x * 640 / static_cast<uint32_t>(s.clientWidth));
-  e.param = static_cast<int16_t>(y * 480 / static_cast<uint32_t>(s.clientHeight));
+  // While a button is held the pointer is captured and may leave the window; left of or above
+  // it the position is negative. Read as signed 16-bit values such positions stay left or above
+  // at every scale (unsigned they would land far to the right or below in a scaled window, and
+  // a stroke dragged off the left edge would paint the view's right column).
+  const int32_t x = static_cast<int16_t>(windowX);
+  const int32_t y = static_cast<int16_t>(windowY);
+  e.code = static_cast<int16_t>(x * 640 / s.clientWidth);
+  e.param = static_cast<int16_t>(y * 480 / s.clientHeight);
   if (e.type == EV_MOUSE_MOVE && e.code > 3 && e.code < 636 && e.param > 3 && e.param < 476 &&
       s.hooks.setMouseCursor)
     s.hooks.setMouseCursor(1000);
