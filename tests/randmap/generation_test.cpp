@@ -31,3 +31,66 @@ TEST_F(Generation, SameSeedGivesTheSameMapAndAnotherSeedAnotherMap) {
 }
 
 }  // namespace
+
+namespace {
+
+class WholeMap : public RandmapTest {};
+
+TEST_F(WholeMap, TerrainSharesComeNearTheRequestedOnes) {
+  struct Case {
+    double shares[7];
+    int scatter;
+  } cases[] = {
+      {{30, 30, 20, 0, 0, 0, 20}, 1},
+      {{20, 20, 0, 20, 10, 30, 0}, 0},
+      {{0, 100, 0, 0, 0, 0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t seed : {1u, 2u}) {
+      SCOPED_TRACE(seed);
+      map = std::make_unique<MapModel>();
+      for (int t = 0; t < 7; ++t) params.terrainShare[t] = c.shares[t];
+      params.scatterLand = c.scatter;
+      SeedRandom(seed);
+      auto g = Gen();
+      ASSERT_GT(randmap::GenerateMap(g), 0);
+      for (int t = 0; t < 7; ++t) {
+        const double share = 100.0 * CountClass(t) / kCellCount;
+        EXPECT_NEAR(share, c.shares[t], 8) << "terrain " << t;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class Rules : public RandmapTest {};
+
+TEST_F(Rules, EveryObjectComesThroughPlacementAndTheMapWideLimitsHold) {
+  for (uint32_t seed : {3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    map = std::make_unique<MapModel>();
+    params.density[dialogs::DENSITY_MINES] = 100;
+    params.density[dialogs::DENSITY_TREASURE] = 100;
+    SeedRandom(seed);
+    auto g = Gen();
+    ASSERT_GT(randmap::GenerateMap(g), 0);
+    EXPECT_EQ(randmap::CountCastles(*map), 4);
+    EXPECT_LE(CountWorksEntrances(*map), kMaxWorksEntrances);
+    EXPECT_LE(CountTownGates(*map), kMaxTownGates);
+    EXPECT_LE(CountArtifacts(*map), kMaxArtifacts);
+    for (int x = 0; x < kMapWidth; ++x) {
+      for (int y = 0; y < kMapHeight; ++y) {
+        const Cell& c = map->CellAt(x, y);
+        const CellSerials& s = map->SerialsAt(x, y);
+        EXPECT_FALSE(c.lowerSprite != kNoSprite && s.lowerSerial == 0) << x << "," << y;
+        EXPECT_FALSE(c.upperSprite != kNoSprite && s.upperSerial == 0) << x << "," << y;
+      }
+    }
+    for (auto [x, y] : Castles()) EXPECT_TRUE(randmap::IsLand(*map, x, y));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The random map command: the settings dialog, progress texts in stage order, retries, and the
+// save question of maps made to be saved unseen.
+#include "base/text.h"
+#include "randmap_fixture.h"
+
+namespace {
+
+class Driver : public RandmapTest {
+ protected:
+  void SetUp() override {
+    RandmapTest::SetUp();
+    hooks.editSettings = [this] {
+      log.push_back("settings");
+      return settingsAnswer;
+    };
+    hooks.showStatus = [this](const char* text) { log.push_back(std::string("status ") + text); };
+    hooks.endStatus = [this] { log.push_back("end"); };
+    hooks.refresh = [this] { ++refreshes; };
+    hooks.editDetails = [this] {
+      log.push_back("details");
+      hiddenWhileAsked = pendingSave;
+      return detailsAnswer;
+    };
+    hooks.save = [this](MapModel& saved) {
+      log.push_back("save");
+      EXPECT_EQ(&saved, map.get());
+      return saveResult;
+    };
+    hooks.message = [this](const char* text) { log.push_back(std::string("message ") + text); };
+    hooks.complain = [this](const char* text) { log.push_back(std::string("complain ") + text); };
+  }
+  void Run() { randmap::RunRandomMapCommand(*map, params, pendingSave, hooks); }
+  int Count(const std::string& entry) const {
+    int n = 0;
+    for (const std::string& e : log) n += e == entry;
+    return n;
+  }
+  bool AllWater() const {
+    for (const Cell& c : map->grid.cells)
+      if (c.ground >= 20 || c.lowerSprite != kNoSprite || c.upperSprite != kNoSprite) return false;
+    return true;
+  }
+  void NoLand() {
+    for (double& s : params.terrainShare) s = 0;
+    params.terrainShare[TERRAIN_WATER] = 100;
+  }
+
+  randmap::DriverHooks hooks;
+  std::vector<std::string> log;
+  int refreshes = 0;
+  int settingsAnswer = 1;
+  int detailsAnswer = 1;
+  uint16_t saveResult = 0;
+  bool pendingSave = false;
+  bool hiddenWhileAsked = false;
+};
+
+std::string Status(const char* text) { return std::string("status ") + text; }
+
+TEST_F(Driver, CancelledSettingsChangeNothingButTheScreen) {
+  Fill(TERRAIN_GRASS);
+  const MapGrid before = map->grid;
+  const MapInfo info = map->info;
+  settingsAnswer = 0;
+  params.saveWithoutViewing = 1;
+  Run();
+  EXPECT_EQ(log, std::vector<std::string>{"settings"});
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(map->grid == before);
+  EXPECT_TRUE(map->info == info);
+  EXPECT_FALSE(pendingSave);
+}
+
+TEST_F(Driver, ProgressTextsComeInStageOrderAndTheLineIsRestored) {
+  SeedRandom(11);
+  Run();
+  std::vector<std::string> expected = {
+      "settings",
+      Status("Генерация карты - рисую землю - Трава"_cp),
+      Status("Генерация карты - рисую землю - Снег"_cp),
+      Status("Генерация карты - рисую землю - Земля"_cp),
+      Status("Генерация карты - шлифую рельеф..."_cp),
+      Status("Генерация карты - размещаю горы..."_cp),
+      Status("Генерация карты - размещаю деревья..."_cp),
+      Status("Генерация карты - размещаю объекты..."_cp),
+      Status("Генерация карты - анализирую земной массив..."_cp),
+      Status("Генерация карты - размещаю замки..."_cp),
+      Status("Генерация карты - соединяю замки..."_cp),
+      Status("Генерация карты - размещаю сокровища..."_cp),
+      Status(""),
+      "end",
+  };
+  EXPECT_EQ(log, expected);
+  EXPECT_GE(randmap::CountCastles(*map), 4);
+  EXPECT_EQ(MapName(map->info).rfind("Случайная "_cp, 0), 0u);
+  EXPECT_FALSE(pendingSave);
+  EXPECT_GE(refreshes, 2);  // the cleared map at the start, the result at the end
+}
+
+TEST_F(Driver, MapsSavedUnseenGoThroughTheSaveQuestionAndAreClearedWhateverTheAnswer) {
+  struct Case {
+    const char* what;
+    int details;
+    uint16_t saved;
+    int saves, messages;
+  } cases[] = {
+      {"saved", 1, 0, 1, 1},
+      {"details cancelled", 0, 0, 0, 0},
+      {"save failed", 1, 5, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map = std::make_unique<MapModel>();
+    log.clear();
+    params.saveWithoutViewing = 1;
+    detailsAnswer = c.details;
+    saveResult = c.saved;
+    SeedRandom(11);
+    Run();
+    EXPECT_EQ(Count("details"), 1);
+    EXPECT_TRUE(hiddenWhileAsked);
+    EXPECT_EQ(Count(Status("Нажмите 'ОК' чтобы сохранить карту, 'ОТМЕНА', чтобы отменить."_cp)), 1);
+    EXPECT_EQ(Count("save"), c.saves);
+    const std::string saved = "message '" + MapName(map->info) + "' сохранена успешно"_cp;
+    EXPECT_EQ(Count(saved), c.messages);
+    EXPECT_TRUE(AllWater());
+    EXPECT_FALSE(pendingSave);
+  }
+}
+
+TEST_F(Driver, FiveRejectedAttemptsKeepTheLastMapAndTheSaveStillPending) {
+  NoLand();
+  params.saveWithoutViewing = 1;
+  Run();
+  EXPECT_EQ(Count(Status("Генерация карты - анализирую земной массив..."_cp)), randmap::kMaxAttempts);
+  EXPECT_EQ(Count(std::string("complain ") + "Невозможно установить замки"_cp), randmap::kMaxAttempts);
+  EXPECT_EQ(Count("details"), 0);
+  EXPECT_TRUE(pendingSave);
+
+  // The next accepted map goes through the question even with saving unseen switched off.
+  dialogs::RandomMapParams defaults;
+  params = defaults;
+  log.clear();
+  SeedRandom(11);
+  Run();
+  EXPECT_EQ(Count("details"), 1);
+  EXPECT_TRUE(AllWater());
+  EXPECT_FALSE(pendingSave);
+}
+
+}  // namespace
