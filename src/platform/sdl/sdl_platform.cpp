@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/text.h"
@@ -85,6 +86,8 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::EnsureVideo() {
   if (videoReady_) return true;
+  if (videoFailed_) return false;
+  videoFailed_ = true;  // until it works: one attempt, one message
   // The window's class matches the installed desktop file, so the desktop shows its icon.
   ::setenv("SDL_VIDEO_X11_WMCLASS", "rededit", 0);
   SDL_SetHint(SDL_HINT_APP_NAME, "rededit");
@@ -96,7 +99,18 @@ bool SdlPlatform::EnsureVideo() {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
   }
+  // Without a desktop SDL falls back to drivers that show nothing; the editor would then run
+  // unseen. They are used only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (!asked || !*asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "rededit: no display to show the window on (DISPLAY or WAYLAND_DISPLAY)\n");
+    SDL_Quit();
+    return false;
+  }
   videoReady_ = true;
+  videoFailed_ = false;
   return true;
 }
 
@@ -355,7 +369,9 @@ bool SdlPlatform::MenuKey(const SDL_Event& e) {
 void SdlPlatform::Translate(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      if (window_) Deliver({Msg::Close});
+      // Closing the window comes as its own event; this one is a termination signal, which no
+      // one is there to answer a question for: the program ends the normal way at once.
+      Deliver({Msg::Quit});
       break;
     case SDL_RENDER_TARGETS_RESET:
       // The picture lives in the shadow copy: put it back and show it again.

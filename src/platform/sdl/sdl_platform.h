@@ -76,6 +76,7 @@ class SdlPlatform : public Platform {
   void AboutLoop(const std::vector<std::string>& lines, const std::string& button);
 
   bool videoReady_ = false;
+  bool videoFailed_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
