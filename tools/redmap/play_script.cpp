@@ -202,6 +202,10 @@ bool ToCp1251(const std::string& utf8, std::string& out, std::string& reason) {
 
 // A file name of the map folder: what the editor's file list shows and a map's name field holds.
 bool MapFileName(const std::string& word, std::string& name, std::string& reason) {
+  if (word.find_first_of("/\\") != std::string::npos) {
+    reason = "a map file name names a file of the map folder (no folders)";
+    return false;
+  }
   name = word;
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos) name += ".MAP";

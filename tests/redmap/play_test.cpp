@@ -1,0 +1,251 @@
+// redmap play as people run it: the built tool runs the editor through a script in a temporary
+// working folder, and the tests look at the maps and pictures it leaves and what it prints.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "base/text.h"
+#include "editor/map/map_file.h"
+#include "../map/map_fixture.h"
+
+using namespace maptest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PlayRun {
+  int exit = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PlayTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory("DATA");
+    fs::create_symlink(fs::path(REDEDIT_TEST_ARCHIVE), "DATA/valdor.agg");
+    fs::create_directory("MAPS");
+  }
+
+  // Writes the script and runs `redmap play script.txt` with the extra arguments.
+  PlayRun Play(const std::string& script, const std::string& extra = "") {
+    std::ofstream("script.txt", std::ios::binary) << script;
+    const std::string cmd =
+        std::string(REDEDIT_BUILD_DIR "/redmap play script.txt ") + extra + " >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    PlayRun r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadFile("out.txt");
+    r.err = ReadFile("err.txt");
+    return r;
+  }
+
+  static void SaveStart(const char* name) {
+    BoxRecorder quiet;
+    auto map = EmptyMap();
+    ASSERT_EQ(SaveMapToPath(*map, fs::path("MAPS") / name), MAP_OK);
+  }
+
+  static std::unique_ptr<MapModel> LoadSaved(const char* name) {
+    BoxRecorder quiet;
+    auto map = EmptyMap();
+    EXPECT_EQ(LoadMapFromPath(*map, fs::path("MAPS") / name), MAP_OK) << name;
+    return map;
+  }
+
+  TempWorkingDir tmp;
+};
+
+TEST_F(PlayTool, DecorationsChangeNothingOnAllWaterAndEveryBoxIsPrinted) {
+  struct Case {
+    int ground;  // of every cell
+    bool changes;
+  };
+  for (const Case c : {Case{0, false}, Case{20, true}}) {
+    SCOPED_TRACE(c.ground);
+    {
+      BoxRecorder quiet;
+      auto map = EmptyMap();
+      for (Cell& cell : map->grid.cells) cell.ground = static_cast<uint16_t>(c.ground);
+      ASSERT_EQ(SaveMapToPath(*map, "MAPS/START.MAP"), MAP_OK);
+    }
+    PlayRun r = Play(
+        "# scatter, then save under a new name\n"
+        "load START\n"
+        "key F3\n"
+        "rpress 39\n"
+        "answer no\n"
+        "save OUT.MAP\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "box: Радарная карта\\n\\nУправляет положением камеры.\n"
+              "box: На карте меньше 4 замков!\\n\\n\\nПоказать следующую ошибку?\n"
+              "box: '' сохранена успешно\n");
+    auto start = LoadSaved("START.MAP");
+    auto out = LoadSaved("OUT.MAP");
+    const bool same = std::memcmp(start->grid.cells.data(), out->grid.cells.data(), sizeof start->grid.cells) == 0 &&
+                      std::memcmp(start->grid.serials.data(), out->grid.serials.data(), sizeof start->grid.serials) == 0;
+    EXPECT_EQ(same, !c.changes);
+    EXPECT_EQ(out->placementCounter == start->placementCounter, !c.changes);
+  }
+}
+
+TEST_F(PlayTool, TabCyclesTheToolsAndOnlyTheTerrainToolPaints) {
+  struct Case {
+    int tabs;
+    int exit;  // 4: the terrain palette (widget 52) is not there to press
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 4}, Case{3, 4}, Case{4, 0}}) {
+    SCOPED_TRACE(c.tabs);
+    fs::remove("MAPS/GRASS.MAP");
+    std::string script;
+    for (int i = 0; i < c.tabs; ++i) script += "key Tab\n";
+    script += "press 52\ndrag 40 40 100 100\nsave GRASS\n";
+    PlayRun r = Play(script);
+    ASSERT_EQ(r.exit, c.exit) << r.err;
+    if (c.exit) {
+      EXPECT_NE(r.err.find("line " + std::to_string(c.tabs + 1) + ": "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("no widget 52"), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists("MAPS/GRASS.MAP"));
+      continue;
+    }
+    auto map = LoadSaved("GRASS.MAP");
+    // The stroke from (40, 40) to (100, 100) covers view cells 0..2; cell 1, 1 lies inside it.
+    EXPECT_EQ(TerrainOf(map->CellAt(1, 1).ground), 1);
+    EXPECT_EQ(TerrainOf(map->CellAt(40, 40).ground), 0);
+  }
+}
+
+TEST_F(PlayTool, TypedTextGoesThroughTheKeyboardLayoutIntoTheMapDetails) {
+  std::string script = "press 110\npress 800\n";
+  for (int i = 0; i < 14; ++i) script += "key Backspace\n";
+  script += "type \"Isle Ёж-2\"\nkey Enter\npress 30722\nsave NAMED\n";
+  PlayRun r = Play(script);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(MapName(LoadSaved("NAMED.MAP")->info), "Isle Ёж-2"_cp);
+}
+
+TEST_F(PlayTool, MistakesInTheScriptStopItBeforeAnythingRuns) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"save FIRST\nfrobnicate\n", 2, "unknown command 'frobnicate'"},
+      {"save FIRST\n\n# fine\nclick 640 10\n", 4, "0..639"},
+      {"save FIRST\nkey shift+Nope\n", 2, "unknown key 'Nope'"},
+      {"save FIRST\nkey hyper+A\n", 2, "unknown modifier"},
+      {"save FIRST\ntype \"open\n", 2, "not closed"},
+      {"save FIRST\ntype \"€\"\n", 2, "no key types '€'"},
+      {"save FIRST\nwait -5\n", 2, "a wait is"},
+      {"save FIRST\nanswer maybe\n", 2, "yes, no, ok or cancel"},
+      {"save FIRST\nload ../secret\n", 2, "no folders"},
+      {"save FIRST\nsave A_NAME_TOO_LONG\n", 2, "at most 15"},
+      {"save FIRST\ndrag 1 2 3\n", 2, "X1 Y1 X2 Y2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    PlayRun r = Play(c.script);
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_NE(r.err.find("script.txt line " + std::to_string(c.line) + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists("MAPS/FIRST.MAP"));
+  }
+}
+
+TEST_F(PlayTool, ShotWritesTheWholeScreenAsAPalettePicture) {
+  PlayRun r = Play("key Tab\nshot screen.png\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  const std::string png = ReadFile("screen.png");
+  ASSERT_GE(png.size(), 33u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto word = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
+                                 static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]));
+  };
+  EXPECT_EQ(word(16), 640u);
+  EXPECT_EQ(word(20), 480u);
+  EXPECT_EQ(png[25], 3) << "a palette picture";
+}
+
+TEST_F(PlayTool, FilesThatCannotBeReadOrWrittenStopTheRun) {
+  SaveStart("START.MAP");
+  std::ofstream("MAPS/BROKEN.MAP", std::ios::binary) << "not a map";
+  struct Case {
+    const char* script;
+    int exit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"key Tab\nload MISSING\nsave AFTER\n", 2, "line 2: cannot open MAPS/MISSING.MAP"},
+      {"load BROKEN\nsave AFTER\n", 2, "line 1: MAPS/BROKEN.MAP cannot be read"},
+      {"wait 10\nshot no-such-folder/x.png\nsave AFTER\n", 3, "line 2: cannot write no-such-folder/x.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    PlayRun r = Play(c.script);
+    EXPECT_EQ(r.exit, c.exit);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists("MAPS/AFTER.MAP"));
+  }
+  // A map folder that is a file: the save button cannot write.
+  fs::remove_all("MAPS");
+  std::ofstream("MAPS") << "in the way";
+  PlayRun r = Play("save OUT\n");
+  EXPECT_EQ(r.exit, 3);
+  EXPECT_NE(r.err.find("line 1: the map could not be saved as MAPS/OUT.MAP"), std::string::npos) << r.err;
+}
+
+TEST_F(PlayTool, AnswersDecideQuestionsAndMustFitTheBox) {
+  // No keeps the editor running; without an answer Escape quits at once.
+  PlayRun kept = Play("answer no\nkey Escape\nsave KEPT\n");
+  EXPECT_EQ(kept.exit, 0) << kept.err;
+  EXPECT_TRUE(fs::exists("MAPS/KEPT.MAP"));
+  EXPECT_EQ(kept.out.rfind("box: Вы действительно хотите выйти?\\n\n", 0), 0u) << kept.out;
+
+  PlayRun quit = Play("key Escape\nsave GONE\n");
+  EXPECT_EQ(quit.exit, 0) << quit.err;
+  EXPECT_FALSE(fs::exists("MAPS/GONE.MAP"));
+  EXPECT_NE(quit.err.find("quit at line 1"), std::string::npos) << quit.err;
+
+  PlayRun wrong = Play("answer cancel\nkey Escape\nsave WRONG\n");
+  EXPECT_EQ(wrong.exit, 4);
+  EXPECT_NE(wrong.err.find("line 1: answer cancel does not fit"), std::string::npos) << wrong.err;
+  EXPECT_FALSE(fs::exists("MAPS/WRONG.MAP"));
+}
+
+TEST_F(PlayTool, FindsItsFoldersThroughTheOptions) {
+  fs::create_directory("work");
+  fs::create_directory("work/MAPS");
+  fs::create_directory("art");
+  fs::create_symlink(fs::path(REDEDIT_TEST_ARCHIVE), "art/VALDOR.AGG");
+
+  PlayRun r = Play("save ELSEWHERE\n", "--workdir work --data art");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_TRUE(fs::exists("work/MAPS/ELSEWHERE.MAP"));
+
+  EXPECT_EQ(Play("save X\n", "--workdir work").exit, 2) << "no DATA below work";
+  EXPECT_EQ(Play("save X\n", "--data art/none.agg").exit, 2);
+  EXPECT_EQ(Play("save X\n", "--workdir missing").exit, 2);
+  EXPECT_EQ(Play("", "--bogus").exit, 64);
+  EXPECT_EQ(Play("", "second.txt").exit, 64);
+  PlayRun none = Play("", "--workdir");
+  EXPECT_EQ(none.exit, 64);
+  EXPECT_FALSE(fs::exists("work/MAPS/X.MAP"));
+}
+
+}  // namespace
