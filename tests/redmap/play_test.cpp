@@ -129,8 +129,7 @@ TEST_F(PlayTool, TabCyclesTheToolsAndOnlyTheTerrainToolPaints) {
 }
 
 TEST_F(PlayTool, TypedTextGoesThroughTheKeyboardLayoutIntoTheMapDetails) {
-  std::string script = "press 110\npress 800\n";
-  for (int i = 0; i < 14; ++i) script += "key Backspace\n";
+  std::string script = "press 110\npress 800\nkey Backspace 14\n";
   script += "type \"Isle Ёж-2\"\nkey Enter\npress 30722\nsave NAMED\n";
   PlayRun r = Play(script);
   ASSERT_EQ(r.exit, 0) << r.err;
@@ -155,6 +154,7 @@ TEST_F(PlayTool, MistakesInTheScriptStopItBeforeAnythingRuns) {
       {"save FIRST\nload ../secret\n", 2, "no folders"},
       {"save FIRST\nsave A_NAME_TOO_LONG\n", 2, "at most 15"},
       {"save FIRST\ndrag 1 2 3\n", 2, "X1 Y1 X2 Y2"},
+      {"save FIRST\nkey Tab 0\n", 2, "1 to 1000 times"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -23,9 +23,10 @@ const RedmapCommand kPlay{
     "play", "play SCRIPT [--data PATH] [--workdir DIR]",
     "Runs the editor without a window in DIR (default: here), which holds DATA/ and MAPS/, and\n"
     "feeds it the steps of SCRIPT, one a line ('#' starts a comment):\n"
-    "  key NAME              a key: A..Z, 0..9, F1..F12, Enter, Tab, Escape, Space, Backspace,\n"
+    "  key NAME [COUNT]      a key: A..Z, 0..9, F1..F12, Enter, Tab, Escape, Space, Backspace,\n"
     "                        Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete;\n"
-    "                        shift+, ctrl+, alt+ hold those around it (key shift+F12)\n"
+    "                        shift+, ctrl+, alt+ hold those around it (key shift+F12); COUNT\n"
+    "                        presses it that many times\n"
     "  type \"TEXT\"           UTF-8 text typed as keys through the editor's keyboard layout\n"
     "                        (\\\" and \\\\ inside the quotes)\n"
     "  move X Y              the pointer to a screen position (0..639, 0..479)\n"

@@ -251,10 +251,18 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
 
   if (command == "key") {
     a.kind = Action::Key;
-    if (!expect(1, "one key, such as Tab, F3 or shift+A")) return false;
+    if (args != 1 && args != 2) {
+      reason = "'key' takes one key, such as Tab, F3 or shift+A, and how many times";
+      return false;
+    }
     KeyStroke k;
     if (!ParseKey(w[1], k, reason)) return false;
-    a.strokes.push_back(k);
+    long times = 1;
+    if (args == 2 && !Number(w[2], 1, kMostRepeats, times)) {
+      reason = "a key is pressed 1 to 1000 times";
+      return false;
+    }
+    a.strokes.assign(static_cast<size_t>(times), k);
     return true;
   }
   if (command == "type") {

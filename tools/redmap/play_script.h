@@ -3,6 +3,7 @@
 //
 //     # comment                      blank lines and lines starting with # are skipped
 //     key Tab | key shift+F12        one key (names below), with shift+, ctrl+, alt+ held
+//     key Backspace 10               the same key pressed ten times
 //     type "Остров 1"                UTF-8 text typed as keys through the editor's layout tables
 //     move X Y                       pointer to a frame-buffer position (0..639, 0..479)
 //     click X Y | rclick X Y         left or right button pressed and released there
@@ -29,7 +30,7 @@ struct KeyStroke {
 
 struct Action {
   enum Kind : uint8_t {
-    Key,         // strokes: one
+    Key,         // strokes: one key, as often as it is pressed
     Type,        // strokes: one per character
     Move,        // x1, y1
     Click,       // x1, y1
@@ -59,6 +60,7 @@ struct Script {
 constexpr uint32_t kLongestWaitMs = 3600u * 1000u;
 constexpr size_t kLargestScript = 1 << 20;
 constexpr size_t kMostActions = 100000;
+constexpr long kMostRepeats = 1000;
 
 // Reads a whole script. False with `line` (1-based) and a UTF-8 `reason` at the first mistake.
 bool ParseScript(std::string_view text, Script& script, int& line, std::string& reason);
