@@ -222,6 +222,10 @@ TEST_F(PlayTool, AnswersDecideQuestionsAndMustFitTheBox) {
   EXPECT_FALSE(fs::exists("MAPS/GONE.MAP"));
   EXPECT_NE(quit.err.find("quit at line 1"), std::string::npos) << quit.err;
 
+  PlayRun unused = Play("key Tab\nanswer yes\nkey Tab\n");
+  EXPECT_EQ(unused.exit, 0);
+  EXPECT_NE(unused.err.find("line 2: no message box came to take the answer"), std::string::npos) << unused.err;
+
   PlayRun wrong = Play("answer cancel\nkey Escape\nsave WRONG\n");
   EXPECT_EQ(wrong.exit, 4);
   EXPECT_NE(wrong.err.find("line 1: answer cancel does not fit"), std::string::npos) << wrong.err;

@@ -134,6 +134,8 @@ class PlayPlatform : public platform::HeadlessPlatform {
   std::string fatalText_;
 
   bool Unfinished() const { return next_ < script_.actions.size() || !pending_.empty(); }
+  // The line of the first answer no box took, or 0.
+  int UnusedAnswerLine() const { return answers_.empty() ? 0 : answers_.front().second; }
   int CurrentLine() const { return line_; }
 
  private:
@@ -368,6 +370,8 @@ int RunScript(const Script& script, const RunOptions& options) {
   } else if (backend.Unfinished()) {
     std::fprintf(stderr, "redmap play: the editor quit at line %d; the lines after it were not run\n",
                  backend.CurrentLine());
+  } else if (const int line = backend.UnusedAnswerLine()) {
+    std::fprintf(stderr, "redmap play: line %d: no message box came to take the answer\n", line);
   }
   return code;
 }
