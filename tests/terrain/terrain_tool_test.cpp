@@ -31,6 +31,10 @@ class TerrainToolTest : public EditorTest {
       return edit::CreateToolManager(t, editor);
     });
   }
+  void TearDown() override {
+    terrain::RememberedTerrain() = 0;
+    EditorTest::TearDown();
+  }
 
   static TerrainManager& Tool() { return *static_cast<TerrainManager*>(Editor().toolManager.get()); }
   static MapModel& Map() { return Editor().map; }
