@@ -95,6 +95,7 @@ TEST_F(Driver, ProgressTextsComeInStageOrderAndTheLineIsRestored) {
   EXPECT_EQ(MapName(map->info).rfind("Случайная "_cp, 0), 0u);
   EXPECT_FALSE(pendingSave);
   EXPECT_GE(refreshes, 2);  // the cleared map at the start, the result at the end
+  EXPECT_TRUE(map->snapshot == map->grid);  // undo cannot mix the old map into the new one
 }
 
 TEST_F(Driver, MapsSavedUnseenGoThroughTheSaveQuestionAndAreClearedWhateverTheAnswer) {

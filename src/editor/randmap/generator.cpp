@@ -160,6 +160,8 @@ void RunRandomMapCommand(MapModel& map, dialogs::RandomMapParams& params, bool& 
     }
     break;
   }
+  // The old map's records are gone with its information: undo must not bring its cells back.
+  TakeSnapshot(map);
   refresh();
   status("");
   if (hooks.endStatus) hooks.endStatus();
