@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "base/text.h"
 #include "editor/map/map_file.h"
@@ -102,6 +104,27 @@ TEST_F(PlayTool, DecorationsChangeNothingOnAllWaterAndEveryBoxIsPrinted) {
   }
 }
 
+TEST_F(PlayTool, TheSeedDecidesTheRandomNumbersAndRunsRepeat) {
+  {
+    BoxRecorder quiet;
+    auto map = EmptyMap();
+    for (Cell& cell : map->grid.cells) cell.ground = 20;
+    ASSERT_EQ(SaveMapToPath(*map, "MAPS/GRASS.MAP"), MAP_OK);
+  }
+  auto scatter = [&](const std::string& seed) {
+    fs::remove("MAPS/OUT.MAP");
+    PlayRun r = Play("load GRASS\nkey F3\nsave OUT\n", "--seed " + seed);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    return ReadFile("MAPS/OUT.MAP");
+  };
+  const std::string first = scatter("7");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(scatter("7"), first);
+  EXPECT_NE(scatter("8"), first);
+  for (const char* bad : {"", "-1", "x", "1000000001", "5x"})
+    EXPECT_EQ(Play("", std::string("--seed ") + bad).exit, 64) << bad;
+}
+
 TEST_F(PlayTool, TabCyclesTheToolsAndOnlyTheTerrainToolPaints) {
   struct Case {
     int tabs;
@@ -156,7 +179,12 @@ TEST_F(PlayTool, MistakesInTheScriptStopItBeforeAnythingRuns) {
       {"save FIRST\ndrag 1 2 3\n", 2, "X1 Y1 X2 Y2"},
       {"save FIRST\nkey Tab 0\n", 2, "1 to 1000 times"},
   };
-  for (const Case& c : cases) {
+  std::string longWaits = "save FIRST\n";
+  for (int i = 0; i < 25; ++i) longWaits += "wait 3600000\n";
+  const Case waits{longWaits.c_str(), 26, "at most 24 hours"};
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back(waits);
+  for (const Case& c : all) {
     SCOPED_TRACE(c.script);
     PlayRun r = Play(c.script);
     EXPECT_EQ(r.exit, 2);

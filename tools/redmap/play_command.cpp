@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 int RunPlay(const std::vector<std::string>& args);
 
 const RedmapCommand kPlay{
-    "play", "play SCRIPT [--data PATH] [--workdir DIR]",
+    "play", "play SCRIPT [--data PATH] [--workdir DIR] [--seed N]",
     "Runs the editor without a window in DIR (default: here), which holds DATA/ and MAPS/, and\n"
     "feeds it the steps of SCRIPT, one a line ('#' starts a comment):\n"
     "  key NAME [COUNT]      a key: A..Z, 0..9, F1..F12, Enter, Tab, Escape, Space, Backspace,\n"
@@ -42,11 +44,14 @@ const RedmapCommand kPlay{
     "Each message box shown prints \"box: TEXT\" (line feeds as \\n). When the script ends the\n"
     "editor quits the usual way. File names in the script are taken in DIR. --data names the\n"
     "archive or the folder holding it instead of DIR/DATA. The editor's stored settings are\n"
-    "neither read nor changed. Exit 0 done, 2 a mistake in the script (its line on stderr,\n"
+    "neither read nor changed. The editor's random numbers come from its clock, which starts at\n"
+    "--seed N (0 to 1000000000, default 0): runs with the same seed repeat exactly. Exit 0 done, 2 a mistake in the script (its line on stderr,\n"
     "nothing run) or a map or archive that cannot be read, 3 a file that cannot be written,\n"
     "4 a step that could not be carried out or a run that would not end.",
     RunPlay};
 const CommandRegistrar kRegisterPlay(kPlay);
+
+constexpr unsigned long long kLargestSeed = 1'000'000'000;
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -101,9 +106,17 @@ struct PrivateSettings {
 
 int RunPlay(const std::vector<std::string>& args) {
   std::string scriptPath, data, workdir;
+  uint32_t seed = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--data" || a == "--workdir") {
+    if (a == "--seed") {
+      char* end = nullptr;
+      const std::string value = i + 1 < args.size() ? args[++i] : "";
+      const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+      if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) || *end || n > kLargestSeed)
+        return UsageError(kPlay, "--seed needs a number from 0 to 1000000000");
+      seed = static_cast<uint32_t>(n);
+    } else if (a == "--data" || a == "--workdir") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(kPlay, a + " needs a path");
       (a == "--data" ? data : workdir) = args[++i];
     } else if (!a.empty() && a[0] == '-') {
@@ -169,6 +182,7 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   play::RunOptions options;
   options.archive = archive.string();
+  options.clockStart = seed;
   return play::RunScript(script, options);
 }
 

@@ -91,12 +91,13 @@ const char* AnswerName(int id) {
 // by steps that find the dialog there.
 class PlayPlatform : public platform::HeadlessPlatform {
  public:
-  explicit PlayPlatform(const Script& script) : script_(script) {
+  PlayPlatform(const Script& script, uint32_t clockStart) : script_(script), start_(clockStart) {
     budgetMs_ = kSettleMs + script.totalWaitMs + kSpareMs + kSpareMsPerStep * script.actions.size();
+    SetTicks(clockStart);
   }
 
   bool PumpOne(bool wait) override {
-    if (!overran_ && (Ticks() > budgetMs_ || ++pumps_ > kMostPumps)) {
+    if (!overran_ && (Elapsed() > budgetMs_ || ++pumps_ > kMostPumps)) {
       overran_ = true;
       throw Overrun{};
     }
@@ -144,13 +145,15 @@ class PlayPlatform : public platform::HeadlessPlatform {
     std::fflush(stdout);
   }
 
+  uint64_t Elapsed() { return Ticks() - start_; }
+
   static bool InputWaiting() {
     const sys::Objects& s = sys::Get();
     return s.input && s.input->QueuedCount() > 0;
   }
 
   void Feed() {
-    if (InputWaiting() || (!settled_ && Ticks() < kSettleMs)) {
+    if (InputWaiting() || (!settled_ && Elapsed() < kSettleMs)) {
       AddSteps({ScriptStep::Wait(10)});
       return;
     }
@@ -309,6 +312,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
   }
 
   const Script& script_;
+  const uint32_t start_;
   uint64_t budgetMs_ = 0;
   uint64_t pumps_ = 0;
   bool settled_ = false;
@@ -323,7 +327,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
 
 int RunScript(const Script& script, const RunOptions& options) {
   platform::Platform& previous = platform::Get();
-  PlayPlatform backend(script);
+  PlayPlatform backend(script, options.clockStart);
   platform::Install(&backend);
   SetMessageResponder([&backend](const char* text, int type) { return backend.Answer(text, type); });
 

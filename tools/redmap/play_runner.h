@@ -1,6 +1,7 @@
 // Running a play script: the whole editor on the headless backend, fed one step at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "play_script.h"
@@ -14,6 +15,9 @@ enum : int {
 
 struct RunOptions {
   std::string archive;  // the data archive, an absolute path
+  // Where the virtual clock starts; the editor seeds its random numbers from it, so runs with the
+  // same start repeat exactly.
+  uint32_t clockStart = 0;
 };
 
 // Runs the editor in the current working folder with the script's steps; prints every message box

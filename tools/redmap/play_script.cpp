@@ -391,6 +391,10 @@ bool ParseScript(std::string_view text, Script& script, int& line, std::string& 
       return false;
     }
     script.totalWaitMs += a.ms;
+    if (script.totalWaitMs > kLongestScriptMs) {
+      reason = "the waits of a script add up to at most 24 hours";
+      return false;
+    }
     script.actions.push_back(std::move(a));
   }
   return true;

@@ -58,6 +58,8 @@ struct Script {
 };
 
 constexpr uint32_t kLongestWaitMs = 3600u * 1000u;
+// Together the waits stay far from the end of the 32-bit virtual clock.
+constexpr uint64_t kLongestScriptMs = 24ull * 3600u * 1000u;
 constexpr size_t kLargestScript = 1 << 20;
 constexpr size_t kMostActions = 100000;
 constexpr long kMostRepeats = 1000;
