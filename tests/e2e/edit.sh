@@ -66,6 +66,10 @@ xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
+# In a sanitizer build the leak check is left to the unit suites: the system's display and
+# message-bus libraries below SDL keep memory to the end of the process, which is not ours to free.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 cd "$work"
 XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy \
   "$rededit" >"$work/editor.log" 2>&1 &

@@ -56,7 +56,12 @@ EditManager::EditManager() {
 }
 
 EditManager::~EditManager() {
-  if (active) Close();
+  if (!active) return;
+  // Still open only when the process ends past its own exit path (static destruction after the
+  // window system ended it): the frame buffer's memory and the hooks may already be gone, so
+  // nothing is drawn or unhooked, and the tool, which would draw as it closes, is left to the end
+  // of the process.
+  (void)toolManager.release();
 }
 
 int16_t EditManager::Open(int16_t orderValue) {
