@@ -159,6 +159,9 @@ void ShutdownSystem(ManagerList& list) {
     if (m != s.screen.get() && m != s.mouse.get()) RemoveManager(list, m);
     m = next;
   }
+  // Inside a modal run the list's links lead through the nested list, past the edit manager; it
+  // must close all the same while the screen and the resources it gives back still exist.
+  if (s.edit && s.edit->active) s.edit->Close();
   if (s.screen && s.screen->active) RemoveManager(list, s.screen.get());
   if (s.mouse && s.mouse->active) RemoveManager(list, s.mouse.get());
   if (s.resource) s.resource->Close();

@@ -260,6 +260,17 @@ TEST_F(PlayTool, AnswersDecideQuestionsAndMustFitTheBox) {
   EXPECT_FALSE(fs::exists("MAPS/WRONG.MAP"));
 }
 
+TEST_F(PlayTool, AScriptThatEndsInADialogLeavesTheEditorTheUsualWay) {
+  SaveStart("START.MAP");
+  // The file list, the map details and the random map settings are each open when the quit comes.
+  for (const char* script : {"press 107\n", "press 110\npress 800\n", "press 113\n"}) {
+    SCOPED_TRACE(script);
+    PlayRun r = Play(script);
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 TEST_F(PlayTool, FindsItsFoldersThroughTheOptions) {
   fs::create_directory("work");
   fs::create_directory("work/MAPS");
