@@ -170,6 +170,32 @@ TEST_F(Placement, UpperPieceOverATypedCellGoesToTheSecondaryType) {
   EXPECT_EQ(c.secondaryType & 0x7F, tree.objectType);
 }
 
+// A mountain's upper piece may hang over a town gate or the hero; the cell keeps its owner's
+// record, so settings made in the town or hero editor survive.
+TEST_F(Placement, UpperPieceOverAGateOrTheHeroKeepsTheirRecord) {
+  const ObjectRecord& mountain = Rec("neutmtn3");  // cell 5, (0, -1), is an upper piece
+  struct Case {
+    const char* owner;
+    int ownerX;  // the owner's anchor; its gate or hero cell is (12, 20)
+  } cases[] = {{"town_00", 10}, {"mon-33", 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    Reset();
+    Fill(TERRAIN_GRASS);
+    ASSERT_EQ(PlaceObject(*map, Rec(c.owner), c.ownerX, 20), 1);
+    const uint8_t type = map->CellAt(12, 20).primaryType;
+    ASSERT_EQ(map->CellAt(12, 20).recordIndex, 1);
+    map->records[1][0] = 3;  // as if edited
+    ASSERT_EQ(PlaceObject(*map, mountain, 12, 21), 1);
+    const Cell& cell = map->CellAt(12, 20);
+    EXPECT_EQ(cell.upperSprite, mountain.sprites[5]);
+    EXPECT_EQ(cell.primaryType, type);
+    EXPECT_EQ(cell.recordIndex, 1);
+    EXPECT_EQ(map->recordCount, 2u);
+    EXPECT_EQ(map->records[1][0], 3);
+  }
+}
+
 TEST_F(Placement, MapWideLimitsRefuseWithTheirMessages) {
   struct Case {
     const char* record;

@@ -185,6 +185,7 @@ PlaceResult TryPlaceObject(MapModel& map, const ObjectRecord& r, int x, int y) {
     if (!InsideMap(s.cx, s.cy)) continue;
     Cell& c = s.cell;
     c = map.CellAt(s.cx, s.cy);
+    const uint8_t typeBefore = c.primaryType;
     if (!s.upper) {
       c.lowerSprite = r.sprites[i];
       c.lowerGroup = r.group;
@@ -207,10 +208,13 @@ PlaceResult TryPlaceObject(MapModel& map, const ObjectRecord& r, int x, int y) {
       }
     }
     if (r.actionMask & bit) c.primaryType |= kActionBit;
-    if (IsTownGate(c.primaryType)) {
+    // An upper piece hung over a gate or the hero leaves the cell's type to the object beneath,
+    // and the record with it: a fresh one would take the town's or hero's settings away.
+    const bool keepsOwnersRecord = s.upper && c.primaryType == typeBefore;
+    if (!keepsOwnersRecord && IsTownGate(c.primaryType)) {
       s.needsRecord = true;
       s.recordSize = kTownRecordSize;
-    } else if (c.primaryType == kHeroType) {
+    } else if (!keepsOwnersRecord && c.primaryType == kHeroType) {
       s.needsRecord = true;
       s.recordSize = kHeroRecordSize;
     }
