@@ -174,11 +174,15 @@ TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
     EXPECT_EQ(Editor().view.state.cursorRow, 10);
   });
   auto before = std::make_shared<MapGrid>();
-  Check(s, [before] { *before = Editor().map.grid; });
+  Check(s, [before] {
+    *before = Editor().map.grid;
+    EXPECT_FALSE(Editor().map.changed);
+  });
   Click(s, ViewX(12), ViewY(10));
   Check(s, [before] {
     MapModel& map = Editor().map;
     EXPECT_EQ(map.snapshot, *before);  // undo goes back to the map before the click
+    EXPECT_TRUE(map.changed);
     EXPECT_EQ(map.CellAt(14, 10).primaryType, 0xA8);
     EXPECT_EQ(map.CellAt(14, 10).recordIndex, 1);
     EXPECT_EQ(map.recordCount, 2u);

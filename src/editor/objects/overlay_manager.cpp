@@ -248,6 +248,7 @@ void OverlayManager::PlaceAtCursor() {
   state.lastPlacedX = x;
   state.lastPlacedY = y;
   state.lastPlacedFlag = 0;
+  editor_.map.changed = true;
   editor_.RedrawView();
   editor_.PresentView();
   editor_.DrawRadar();
