@@ -354,6 +354,32 @@ TEST_F(EditorTest, AMapHeldBackForSavingShowsCoverTilesAndABlankRadar) {
   Run(s);
 }
 
+TEST_F(EditorTest, RulersHighlightTheCursorCellOnlyWhileThePointerIsOverTheView) {
+  // Pixels of the highlight colour in the label of top-ruler column c (zoom 1).
+  auto lit = [](int c) {
+    int n = 0;
+    for (int y = 2; y < 15; ++y)
+      for (int x = 16 * c + 19; x < 16 * c + 32; ++x) n += gFrameBuffer->pixels[y * 640 + x] == ColourMap[1];
+    return n;
+  };
+  int highlighted = 0;
+  platform::Script s;
+  s.push_back(Move(16 + 16 * 3 + 5, 100));
+  Check(s, [&] {
+    Event hover = WidgetEvent(WE_HOVER, ID_MAP_VIEW);
+    Editor().TrackPointer(hover);
+    highlighted = lit(3);
+    EXPECT_GT(highlighted, lit(4));
+  });
+  s.push_back(Move(560, 96));  // over the radar
+  Check(s, [&] {
+    Editor().view.DrawRulers();
+    EXPECT_LT(lit(3), highlighted);
+    EXPECT_EQ(Editor().view.state.cursorColumn, 3);  // kept for when the pointer comes back
+  });
+  Run(s);
+}
+
 // Every resource the editing screen takes when it opens goes back when it closes, and it opens
 // again as it was.
 TEST_F(EditorTest, CloseGivesBackWhatOpenTookAndTheScreenReopens) {
