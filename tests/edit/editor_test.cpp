@@ -380,6 +380,34 @@ TEST_F(EditorTest, RulersHighlightTheCursorCellOnlyWhileThePointerIsOverTheView)
   Run(s);
 }
 
+TEST_F(EditorTest, TheDraggedRectangleIsOutlinedInsideItsCells) {
+  auto px = [](int x, int y) { return gFrameBuffer->pixels[y * 640 + x]; };
+  platform::Script s;
+  Check(s, [&] {
+    view::MapView& v = Editor().view;
+    v.state.originX = 1;
+    v.state.dragged = {3, 3, 2, 1};  // cells (3..4, 3) seen from origin x 1: pixels 48..79, 64..79
+    v.RedrawView();
+    for (auto [x, y] : {std::pair{48, 64}, {78, 64}, {48, 78}, {79, 64}, {79, 78}, {60, 79}, {48, 70}})
+      EXPECT_EQ(px(x, y), 180) << x << "," << y;
+    const uint8_t inside = px(60, 70), outside = px(80, 70);
+    v.state.dragged = {};
+    v.RedrawView();
+    EXPECT_EQ(px(60, 70), inside);
+    EXPECT_EQ(px(80, 70), outside);
+    EXPECT_NE(px(48, 64), 180);
+    // At zoom 0 the bars are two pixels thick.
+    v.state.zoom = 0;
+    v.state.originX = 0;
+    v.state.dragged = {1, 1, 1, 1};  // pixels 48..79, 48..79
+    v.RedrawView();
+    EXPECT_EQ(px(49, 60), 180);
+    EXPECT_EQ(px(78, 60), 180);
+    EXPECT_NE(px(50, 60), 180);
+  });
+  Run(s);
+}
+
 // Every resource the editing screen takes when it opens goes back when it closes, and it opens
 // again as it was.
 TEST_F(EditorTest, CloseGivesBackWhatOpenTookAndTheScreenReopens) {
