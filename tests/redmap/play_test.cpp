@@ -281,6 +281,12 @@ TEST_F(PlayTool, FindsItsFoldersThroughTheOptions) {
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_TRUE(fs::exists("work/MAPS/ELSEWHERE.MAP"));
 
+  std::ofstream("art/junk.agg") << "not an archive";
+  PlayRun junk = Play("save X\n", "--data art/junk.agg");
+  EXPECT_EQ(junk.exit, 4);
+  EXPECT_EQ(junk.out.rfind("box: ResMgr: the archive ", 0), 0u) << junk.out;
+  EXPECT_NE(junk.err.find("the editor stopped with an error: ResMgr:"), std::string::npos) << junk.err;
+
   EXPECT_EQ(Play("save X\n", "--workdir work").exit, 2) << "no DATA below work";
   EXPECT_EQ(Play("save X\n", "--data art/none.agg").exit, 2);
   EXPECT_EQ(Play("save X\n", "--workdir missing").exit, 2);

@@ -47,7 +47,8 @@ const RedmapCommand kPlay{
     "neither read nor changed. The editor's random numbers come from its clock, which starts at\n"
     "--seed N (0 to 1000000000, default 0): runs with the same seed repeat exactly. Exit 0 done, 2 a mistake in the script (its line on stderr,\n"
     "nothing run) or a map or archive that cannot be read, 3 a file that cannot be written,\n"
-    "4 a step that could not be carried out or a run that would not end.",
+    "4 a step that could not be carried out, a run that would not end, or the editor stopping\n"
+    "with an error of its own (a damaged archive, say).",
     RunPlay};
 const CommandRegistrar kRegisterPlay(kPlay);
 

@@ -109,7 +109,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
   void ShowMessageBox(const std::string& text, const std::string& caption, platform::BoxIcon icon) override {
     HeadlessPlatform::ShowMessageBox(text, caption, icon);
     Print(text);
-    if (!fatal_) fatal_ = true, fatalText_ = text;
+    if (!fatal) fatal = true, fatalText = text;
   }
 
   // The editor's own message boxes, answered from the script.
@@ -128,11 +128,13 @@ class PlayPlatform : public platform::HeadlessPlatform {
     return id;
   }
 
+  // The first step that failed: the exit code and a UTF-8 message with its line.
   int failureExit = 0;
-  std::string failure;  // UTF-8, with its line
-  bool overran_ = false;
-  bool fatal_ = false;
-  std::string fatalText_;
+  std::string failure;
+  // The text of the first box of the window system (code page 1251), shown only on the way out
+  // with an error; empty when there was none.
+  bool fatal = false;
+  std::string fatalText;
 
   bool Unfinished() const { return next_ < script_.actions.size() || !pending_.empty(); }
   // The line of the first answer no box took, or 0.
@@ -313,6 +315,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
 
   const Script& script_;
   const uint32_t start_;
+  bool overran_ = false;
   uint64_t budgetMs_ = 0;
   uint64_t pumps_ = 0;
   bool settled_ = false;
@@ -365,8 +368,8 @@ int RunScript(const Script& script, const RunOptions& options) {
                  "end, or a dialog waiting for input the script does not give)\n",
                  backend.CurrentLine());
     code = EXIT_STOPPED;
-  } else if (backend.fatal_) {
-    std::fprintf(stderr, "redmap play: the editor stopped with an error: %s\n", Shown(backend.fatalText_).c_str());
+  } else if (backend.fatal) {
+    std::fprintf(stderr, "redmap play: the editor stopped with an error: %s\n", Shown(backend.fatalText).c_str());
     code = EXIT_STOPPED;
   } else if (!ended) {
     std::fprintf(stderr, "redmap play: the editor did not start\n");
