@@ -178,6 +178,8 @@ TEST_F(PlayTool, MistakesInTheScriptStopItBeforeAnythingRuns) {
       {"save FIRST\nsave A_NAME_TOO_LONG\n", 2, "at most 15"},
       {"save FIRST\ndrag 1 2 3\n", 2, "X1 Y1 X2 Y2"},
       {"save FIRST\nkey Tab 0\n", 2, "1 to 1000 times"},
+      {"save FIRST\r\nkey \xff\r\n", 2, "not UTF-8"},
+      {"save FIRST\nkey\x1bTab\n", 2, "control character"},
   };
   std::string longWaits = "save FIRST\n";
   for (int i = 0; i < 25; ++i) longWaits += "wait 3600000\n";

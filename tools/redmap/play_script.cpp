@@ -167,8 +167,8 @@ bool Number(const std::string& word, long low, long high, long& value) {
   return value >= low && value <= high;
 }
 
-// UTF-8 to code page 1251, refusing what the code page cannot hold.
-bool ToCp1251(const std::string& utf8, std::string& out, std::string& reason) {
+// The code points of UTF-8 text; false when it is not UTF-8.
+bool DecodeUtf8(std::string_view utf8, std::u32string& out) {
   size_t i = 0;
   while (i < utf8.size()) {
     const auto u = static_cast<unsigned char>(utf8[i]);
@@ -178,18 +178,25 @@ bool ToCp1251(const std::string& utf8, std::string& out, std::string& reason) {
     else if ((u & 0xE0) == 0xC0) c = u & 0x1F, extra = 1;
     else if ((u & 0xF0) == 0xE0) c = u & 0x0F, extra = 2;
     else if ((u & 0xF8) == 0xF0) c = u & 0x07, extra = 3;
-    else {
-      reason = "the text is not UTF-8";
-      return false;
-    }
+    else return false;
     ++i;
     for (int k = 0; k < extra; ++k, ++i) {
-      if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
-        reason = "the text is not UTF-8";
-        return false;
-      }
+      if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) return false;
       c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
     }
+    out += c;
+  }
+  return true;
+}
+
+// UTF-8 to code page 1251, refusing what the code page cannot hold.
+bool ToCp1251(const std::string& utf8, std::string& out, std::string& reason) {
+  std::u32string points;
+  if (!DecodeUtf8(utf8, points)) {
+    reason = "the text is not UTF-8";
+    return false;
+  }
+  for (char32_t c : points) {
     const int b = text::Cp1251FromUnicode(c);
     if (b < 0) {
       reason = "the text holds a character the editor cannot show";
@@ -378,9 +385,20 @@ bool ParseScript(std::string_view text, Script& script, int& line, std::string& 
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     ++line;
+    const std::string_view content = text.substr(start, end - start);
+    std::u32string points;
+    if (!DecodeUtf8(content, points)) {
+      reason = "the line is not UTF-8";
+      return false;
+    }
+    for (char c : content)
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') {
+        reason = "the line holds a control character";
+        return false;
+      }
     std::vector<std::string> words;
     std::vector<bool> quoted;
-    if (!SplitWords(text.substr(start, end - start), words, quoted, reason)) return false;
+    if (!SplitWords(content, words, quoted, reason)) return false;
     start = end + 1;
     if (words.empty()) continue;
     Action a;
