@@ -40,6 +40,8 @@ constexpr uint32_t kSettleMs = 1000;
 constexpr uint64_t kSpareMs = 5u * 60u * 1000u;
 constexpr uint64_t kSpareMsPerStep = 5000;
 constexpr uint64_t kMostPumps = 50'000'000;
+// How long an overrun run gets to leave by the quit message before it is cut off.
+constexpr uint64_t kQuitGraceMs = 60'000;
 // Pointer moves of a drag, at most this many pixels apart, so a stroke reaches every cell between.
 constexpr int kDragStep = 4;
 
@@ -97,8 +99,16 @@ class PlayPlatform : public platform::HeadlessPlatform {
   }
 
   bool PumpOne(bool wait) override {
-    if (!overran_ && (Elapsed() > budgetMs_ || ++pumps_ > kMostPumps)) {
+    ++pumps_;
+    if (!overran_ && (Elapsed() > budgetMs_ || pumps_ > kMostPumps)) {
+      // Past its time the run leaves through the quit message, so everything is given back as on
+      // any way out; a program that does not even take that is cut off.
       overran_ = true;
+      pending_.clear();
+      next_ = script_.actions.size();
+      SetScript({});
+      PostMessage({platform::Msg::Quit});
+    } else if (overran_ && (Elapsed() > budgetMs_ + kQuitGraceMs || pumps_ > 2 * kMostPumps)) {
       throw Overrun{};
     }
     if (ScriptDone() && !overran_) Feed();
@@ -136,6 +146,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
   bool fatal = false;
   std::string fatalText;
 
+  bool Overran() const { return overran_; }
   bool Unfinished() const { return next_ < script_.actions.size() || !pending_.empty(); }
   // The line of the first answer no box took, or 0.
   int UnusedAnswerLine() const { return answers_.empty() ? 0 : answers_.front().second; }
@@ -362,11 +373,13 @@ int RunScript(const Script& script, const RunOptions& options) {
   if (backend.failureExit) {
     std::fprintf(stderr, "redmap play: %s\n", backend.failure.c_str());
     code = backend.failureExit;
-  } else if (stalled) {
+  } else if (stalled || backend.Overran()) {
+    const std::string where =
+        backend.CurrentLine() ? "line " + std::to_string(backend.CurrentLine()) : std::string("before the first step");
     std::fprintf(stderr,
-                 "redmap play: line %d: the editor did not come back in time (a loop that does not "
-                 "end, or a dialog waiting for input the script does not give)\n",
-                 backend.CurrentLine());
+                 "redmap play: %s: the editor did not come back in time (a loop that does not end, "
+                 "or a dialog waiting for input the script does not give)\n",
+                 where.c_str());
     code = EXIT_STOPPED;
   } else if (backend.fatal) {
     std::fprintf(stderr, "redmap play: the editor stopped with an error: %s\n", Shown(backend.fatalText).c_str());
