@@ -252,6 +252,10 @@ TEST_F(PlayTool, AnswersDecideQuestionsAndMustFitTheBox) {
   EXPECT_FALSE(fs::exists("MAPS/GONE.MAP"));
   EXPECT_NE(quit.err.find("quit at line 1"), std::string::npos) << quit.err;
 
+  PlayRun last = Play("key Tab\nkey Escape\n");
+  EXPECT_EQ(last.exit, 0);
+  EXPECT_EQ(last.err, "") << "a quit on the last line leaves nothing unrun";
+
   PlayRun unused = Play("key Tab\nanswer yes\nkey Tab\n");
   EXPECT_EQ(unused.exit, 0);
   EXPECT_NE(unused.err.find("line 2: no message box came to take the answer"), std::string::npos) << unused.err;

@@ -147,7 +147,9 @@ class PlayPlatform : public platform::HeadlessPlatform {
   std::string fatalText;
 
   bool Overran() const { return overran_; }
-  bool Unfinished() const { return next_ < script_.actions.size() || !pending_.empty(); }
+  // Whether lines were left that never started (a quit that cuts its own line short, the last
+  // key release of a final Escape, say, leaves nothing unrun).
+  bool Unfinished() const { return next_ < script_.actions.size(); }
   // The line of the first answer no box took, or 0.
   int UnusedAnswerLine() const { return answers_.empty() ? 0 : answers_.front().second; }
   int CurrentLine() const { return line_; }
