@@ -260,7 +260,7 @@ void PlaceRanges(Generator& g, int density, int kind) {
         default: break;
       }
     }
-    for (;;) {
+    for (bool going = true; going;) {
       if (!PlacePiece(g, x, y, dir, kind, letter)) {
         used += 1;
         break;
@@ -268,7 +268,9 @@ void PlaceRanges(Generator& g, int density, int kind) {
       used += 12;
       const int odd = dir & 1;
       const int stopBelow = trees ? (odd ? 30 : 10) : (odd ? 40 : 20);
-      if (RandomInt(1, 100) < stopBelow) break;
+      // The last piece of a chain still makes its shift and turn draws, so the chains that follow
+      // start from the same numbers whichever piece ends this one.
+      if (RandomInt(1, 100) < stopBelow) going = false;
       int turnChance = 40;
       if (trees) {
         turnChance = 50;
