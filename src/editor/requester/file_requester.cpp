@@ -41,6 +41,15 @@ void SetCursor(int index) {
 
 const std::string& ChosenFileName() { return Chosen(); }
 
+int TopFromTrack(int pointerY, int windowY, int count) {
+  const int n = std::max(count - 9, 1);
+  // From 15710 files on, 15700 / n rounds down to 0; the step stays at 1, as it is from 7851 on.
+  const int step = std::max(15700 / n, 1);
+  int top = (pointerY - (windowY + kKnobTop) - 9) * 100 / step;
+  if (top + 9 >= count) top = count - kRows;
+  return std::max(top, 0);
+}
+
 std::string FitTitle(const Font* font, std::string title) {
   while (font && !title.empty() && font->TextWidth(title.c_str()) >= kRowPixels) title.pop_back();
   return title;
@@ -163,11 +172,7 @@ int16_t FileRequester::Main(Event& event) {
     } else if (id == ID_TRACK) {
       int px, py;
       PointerPosition(px, py);
-      const int n = std::max(Count() - 9, 1);
-      const int offset = py - (y_ + kKnobTop) - 9;
-      int top = offset * 100 / (15700 / n);
-      if (top + 9 >= Count()) top = Count() - kRows;
-      top_ = std::max(top, 0);
+      top_ = TopFromTrack(py, y_, Count());
       DrawList(true);
     } else if (id >= ID_FIRST_ROW && id <= ID_LAST_ROW) {
       const int e = top_ + (id - ID_FIRST_ROW);

@@ -71,6 +71,10 @@ class FileRequester : public Manager {
   SpriteWidget* knob_ = nullptr;
 };
 
+// The top row after a click on the scroll track: the pointer's distance below the track's top,
+// less 9, scaled in the integer steps of 15700 / (count - 9) per 100 rows, then kept on the list.
+int TopFromTrack(int pointerY, int windowY, int count);
+
 // The title as a row shows it: cut from the end until it is narrower than a row.
 std::string FitTitle(const Font* font, std::string title);
 
