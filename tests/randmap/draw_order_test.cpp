@@ -95,4 +95,60 @@ TEST_F(DrawOrder, ATreeChainThatStopsStillDrawsItsShiftAndTurn) {
       << "seed " << seed;
 }
 
+
+// A cell that the towns stage takes for the entrance of a castle.
+void MarkEntrance(MapModel& map, int x, int y) {
+  Cell& c = map.CellAt(x, y);
+  c.lowerGroup = kGroupTowns;
+  c.primaryType = 0xC1;
+}
+
+TEST_F(DrawOrder, ATownSiteOnWaterStillDrawsForEveryFarEntrance) {
+  // Every site is rejected for its water; each entrance 10 or more cells away draws all the same.
+  Fill(TERRAIN_WATER);
+  const int ex = 20, ey = 30;
+  MarkEntrance(*map, ex, ey);
+  auto g = Gen();
+  g.landCount = 100;  // one town, 100 tries
+  const uint32_t seed = 77;
+  const std::vector<int> r = Raw(seed, 1000);
+  int next = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    const int x = 2 + r[static_cast<size_t>(next)] % 68, y = 2 + r[static_cast<size_t>(next) + 1] % 69;
+    next += 2;
+    if (std::abs(x - ex) + std::abs(y - ey) >= 10) ++next;
+  }
+  EXPECT_TRUE(NextDrawIs(seed, next, [&] { randmap::PlaceTowns(g); })) << "seed " << seed;
+}
+
+
+TEST_F(DrawOrder, TownEntrancesDrawRowByRow) {
+  // Two far entrances: the one in the upper row takes the first draw although it lies further
+  // right. A seed whose first site passes only with the draws in that order gets its town there.
+  Fill(TERRAIN_GRASS);
+  const int ax = 5, ay = 60, bx = 60, by = 5;
+  MarkEntrance(*map, ax, ay);
+  MarkEntrance(*map, bx, by);
+  const MapModel start = *map;
+  auto g = Gen();
+  g.landCount = 100;
+  uint32_t seed = 0;
+  for (uint32_t s = 1; s < 200000 && !seed; ++s) {
+    const std::vector<int> r = Raw(s, 4);
+    const int x = 2 + r[0] % 68, y = 2 + r[1] % 69;
+    const int da = std::abs(x - ax) + std::abs(y - ay), db = std::abs(x - bx) + std::abs(y - by);
+    if (da < 10 || db < 10) continue;
+    const bool rowByRow = r[2] % 41 <= db && r[3] % 41 <= da;
+    const bool columnByColumn = r[2] % 41 <= da && r[3] % 41 <= db;
+    if (rowByRow && !columnByColumn) seed = s;
+  }
+  ASSERT_NE(seed, 0u) << "no seed sets up the case";
+  *map = start;
+  // The town takes the whole budget of one town at the first site.
+  EXPECT_TRUE(NextDrawIs(seed, 4, [&] { randmap::PlaceTowns(g); })) << "seed " << seed;
+  const std::vector<int> r = Raw(seed, 2);
+  const Cell& site = map->CellAt(2 + r[0] % 68, 2 + r[1] % 69);
+  EXPECT_EQ(site.lowerGroup, kGroupTowns);
+}
+
 }  // namespace

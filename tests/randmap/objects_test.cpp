@@ -44,7 +44,10 @@ TEST_F(ObjectStage, TownsFollowTheLandAndKeepTenCellsApart) {
     map = std::make_unique<MapModel>();
     Rect(0, 0, c.w, c.h, TERRAIN_GRASS);
     auto g = Ready();
-    randmap::PlaceObjects(g, 50, 50);
+    // The towns stage as PlaceObjects runs it, after the decorations; the mines that follow may
+    // erase a town they are put onto.
+    randmap::ScatterDecorations(g);
+    randmap::PlaceTowns(g);
     const auto towns = CellsOfType(EntranceOf("xtown"));
     EXPECT_GE(towns.size(), 1u);
     EXPECT_LE(static_cast<int>(towns.size()), c.most);

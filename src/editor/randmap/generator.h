@@ -60,6 +60,7 @@ bool PlaceCastles(Generator& g);
 // Decorations, towns, mines with their guards, obelisks.
 void PlaceObjects(Generator& g, int minesDensity, int monstersDensity);
 void ScatterDecorations(Generator& g);
+void PlaceTowns(Generator& g);
 void PlaceMine(Generator& g, int x, int y, int kind);
 // Treasure with its guards, then wandering monsters.
 void PlaceTreasure(Generator& g, int treasureDensity, int monstersDensity);

@@ -45,10 +45,11 @@ struct Spot {
   int kind;  // works: 0 sawmill, 1 lab, 2..6 mine by resource, -1 unknown
 };
 
+// In the order the towns stage gives them their draws: row by row.
 std::vector<Spot> TownEntrances(const MapModel& map) {
   std::vector<Spot> found;
-  for (int x = 0; x < kLast; ++x)
-    for (int y = 0; y < kLast; ++y)
+  for (int y = 0; y < kLast; ++y)
+    for (int x = 0; x < kLast; ++x)
       if (TownEntrance(map.CellAt(x, y))) found.push_back({x, y, 0});
   return found;
 }
@@ -69,6 +70,8 @@ std::vector<Spot> WorksEntrances(const MapModel& map) {
 
 int Distance(const Spot& s, int x, int y) { return std::abs(s.x - x) + std::abs(s.y - y); }
 
+}  // namespace
+
 void PlaceTowns(Generator& g) {
   MapModel& map = g.map;
   const int towns = std::clamp(g.landCount / 640, 1, 12);
@@ -84,8 +87,8 @@ void PlaceTowns(Generator& g) {
         rejected = Water(map, xx, yy) || c.lowerGroup == kGroupTowns || c.upperGroup == kGroupTowns;
       }
     }
-    if (rejected) continue;
-    // Every entrance gets its draw, so the sequence does not depend on which one rejects.
+    // Every entrance far enough gets its draw, even for a site already rejected, so the
+    // sequence does not depend on what rejects a site.
     for (const Spot& e : entrances) {
       const int d = Distance(e, x, y);
       if (d < 10)
@@ -100,6 +103,8 @@ void PlaceTowns(Generator& g) {
     entrances = TownEntrances(map);
   }
 }
+
+namespace {
 
 bool MineCandidate(const MapModel& map, int x, int y) {
   return IsLand(map, x, y) && IsLand(map, x + 1, y) && IsLand(map, x, y - 1) &&
