@@ -46,8 +46,9 @@ void FillTerrain(MapModel& map, int x, int y, int w, int h, int t) {
   const int x1 = std::min(x + w, kMapWidth), y1 = std::min(y + h, kMapHeight);
   if (x0 >= x1 || y0 >= y1) return;
   RemoveObjects(map, x0, y0, x1 - x0, y1 - y0, kEveryCategory, false);
-  for (int i = x0; i < x1; ++i)
-    for (int j = y0; j < y1; ++j) {
+  // Row by row, like every scan of the map: the same seed gives the same variants.
+  for (int j = y0; j < y1; ++j)
+    for (int i = x0; i < x1; ++i) {
       Cell& c = map.CellAt(i, j);
       c.ground = static_cast<uint8_t>(t * 20 + RandomInt(0, 3));
       c.flags &= static_cast<uint8_t>(~kFillClearsFlags);
