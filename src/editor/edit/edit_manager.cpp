@@ -335,6 +335,9 @@ void EditManager::NewMap() {
   if (!AskYesNo(edit::NewMapQuestion())) return;
   ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
   ResetMapInfo(map, false);
+  // The old map's town and hero records went with its information: undo must not bring back its
+  // cells, which would name records the map no longer has (and make a file that cannot be read).
+  TakeSnapshot(map);
   view.pendingSave = false;
   view.RedrawView();
   view.PresentView();
