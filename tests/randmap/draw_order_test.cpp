@@ -151,4 +151,32 @@ TEST_F(DrawOrder, TownEntrancesDrawRowByRow) {
   EXPECT_EQ(site.lowerGroup, kGroupTowns);
 }
 
+
+TEST_F(DrawOrder, GatesNearAGateSiteDrawRowByRow) {
+  // Two gates within 40 cells of the site: the one in the upper row draws first although it lies
+  // further right. A seed whose first site passes only with the draws in that order gets the gate.
+  Fill(TERRAIN_GRASS);
+  const int cx = 36, cy = 36, ax = 25, ay = 50, bx = 50, by = 25;
+  map->CellAt(ax, ay).primaryType = 0xA9;
+  map->CellAt(bx, by).primaryType = 0xA9;
+  const MapModel start = *map;
+  const std::vector<uint8_t> reach(kCellCount, 1);
+  uint32_t seed = 0;
+  int x = 0, y = 0;
+  for (uint32_t s = 1; s < 200000 && !seed; ++s) {
+    const std::vector<int> r = Raw(s, 5);
+    x = r[0] % 72, y = r[1] % 72;
+    const int d = std::abs(x - cx) + std::abs(y - cy);
+    const int da = std::abs(x - ax) + std::abs(y - ay), db = std::abs(x - bx) + std::abs(y - by);
+    if (r[2] % 101 >= d || da >= 40 || db >= 40 || da == 0 || db == 0) continue;
+    const bool rowByRow = r[3] % 101 <= db && r[4] % 101 <= da;
+    const bool columnByColumn = r[3] % 101 <= da && r[4] % 101 <= db;
+    if (rowByRow && !columnByColumn) seed = s;
+  }
+  ASSERT_NE(seed, 0u) << "no seed sets up the case";
+  *map = start;
+  EXPECT_TRUE(NextDrawIs(seed, 5, [&] { randmap::PlaceGate(*map, cx, cy, reach); })) << "seed " << seed;
+  EXPECT_EQ(map->CellAt(x, y).primaryType, 0xA9) << x << "," << y;
+}
+
 }  // namespace

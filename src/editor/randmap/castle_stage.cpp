@@ -139,12 +139,15 @@ void DigCorridor(MapModel& map, CastleSite& c, CastleSite& e) {
   }
 }
 
+}  // namespace
+
 // A gate cell for the castle: far from it and from other gates while the tries last, within its
 // reach, and in the end any cell.
-void PlaceGate(MapModel& map, const CastleSite& site) {
+void PlaceGate(MapModel& map, int castleX, int castleY, const std::vector<uint8_t>& reach) {
   std::vector<std::array<int, 2>> gates;
-  for (int x = 0; x < kMapWidth; ++x)
-    for (int y = 0; y < kMapHeight; ++y)
+  // Row by row: the gates near a cell draw in this order.
+  for (int y = 0; y < kMapHeight; ++y)
+    for (int x = 0; x < kMapWidth; ++x)
       if (map.CellAt(x, y).primaryType == 0xA9) gates.push_back({x, y});
   int x = 0, y = 0;
   for (int counter = 20000;;) {
@@ -152,8 +155,9 @@ void PlaceGate(MapModel& map, const CastleSite& site) {
     x = RandomInt(0, kMapWidth - 1);
     y = RandomInt(0, kMapHeight - 1);
     if (old < 0) break;
-    if (!site.reach[static_cast<size_t>(CellIndex(x, y))]) continue;
-    const int d = std::abs(x - site.x) + std::abs(y - site.y);
+    if (reach.size() != static_cast<size_t>(kCellCount) || !reach[static_cast<size_t>(CellIndex(x, y))])
+      continue;
+    const int d = std::abs(x - castleX) + std::abs(y - castleY);
     if (counter >= 10000 && !(RandomInt(0, 100) < d)) continue;
     bool rejected = false;
     if (counter > 10000) {
@@ -172,8 +176,6 @@ void PlaceGate(MapModel& map, const CastleSite& site) {
   const char* name = cls == TERRAIN_DESERT ? "dtgate" : cls == TERRAIN_SNOW ? "stgate" : "xtgate";
   if (const ObjectRecord* gate = LastRecordNamed(name)) PlaceObject(map, *gate, x, y);
 }
-
-}  // namespace
 
 bool PlaceCastles(Generator& g) {
   MapModel& map = g.map;
@@ -286,7 +288,7 @@ bool PlaceCastles(Generator& g) {
     }
   }
   for (const CastleSite& s : sites)
-    if (s.linked || s.randomGate) PlaceGate(map, s);
+    if (s.linked || s.randomGate) PlaceGate(map, s.x, s.y, s.reach);
   return true;
 }
 

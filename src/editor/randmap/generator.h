@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "editor/catalogue/object_record.h"
 #include "editor/dialogs/random_map_params.h"
@@ -56,6 +57,9 @@ int PlacePiece(Generator& g, int& x, int& y, int dir, int kind, char letter);
 // Castles, corridors and gates. False when a castle found no place (the rest of the stage is then
 // given up and the attempt cannot be accepted).
 bool PlaceCastles(Generator& g);
+// Puts a gate for the castle whose cell is (castleX, castleY) onto a cell of its reach (a byte per
+// cell, column after column), far from the castle and from other gates while the tries last.
+void PlaceGate(MapModel& map, int castleX, int castleY, const std::vector<uint8_t>& reach);
 
 // Decorations, towns, mines with their guards, obelisks.
 void PlaceObjects(Generator& g, int minesDensity, int monstersDensity);
