@@ -76,6 +76,7 @@ void SdlPlatform::AboutLoop(const std::vector<std::string>& lines, const std::st
     if (redraw) {
       canvas_.Resize(ow, oh);
       DrawAbout(canvas_, l, s, lines, button, pressed);
+      if (BarHeight()) menu_.Draw(canvas_, ow);  // the bar stays as it was, above the dimmed picture
       overlayDirty_ = false;
       Render();  // makes the overlay texture the output's size
       if (overlay_) {
