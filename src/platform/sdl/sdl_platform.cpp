@@ -420,6 +420,10 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       if (MenuPointer(e)) break;
       int x = 0, y = 0;
       ToClient(e.motion.x, e.motion.y, x, y);
+      if (fullScreen_) {
+        x = std::clamp(x, 0, 639);
+        y = std::clamp(y, 0, 479);
+      }
       Deliver({Msg::Pointer, x, y, PTR_MOVE});
       break;
     }
@@ -436,6 +440,12 @@ void SdlPlatform::Translate(const SDL_Event& e) {
         break;
       int x = 0, y = 0;
       ToClient(e.button.x, e.button.y, x, y);
+      if (fullScreen_ && (x < 0 || y < 0 || x >= 640 || y >= 480)) {
+        // Around the picture there is nothing to press; a release still ends a drag, at the edge.
+        if (down) break;
+        x = std::clamp(x, 0, 639);
+        y = std::clamp(y, 0, 479);
+      }
       Deliver({Msg::Pointer, x, y, action});
       break;
     }
