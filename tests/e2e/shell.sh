@@ -121,10 +121,15 @@ poll 20 size_is 800 $(( 600 + bar )) || fail "the menu's 800 x 600 did not size 
 import -window root "$build/e2e_shell.png" 2>/dev/null
 close_and_confirm 800 600
 
-# --- second start: the size comes back ---
+# --- second start: the size comes back; the keyboard works the menu ---
 start_editor
 poll 20 size_is 800 $(( 600 + bar )) || fail "the next start did not restore 800 x 600"
-close_and_confirm 800 600
+# Alt with the key of "Э" opens "Экран", "6" chooses "640 x 480".
+xdotool key --window "$window" alt+apostrophe
+sleep 0.2
+xdotool key --window "$window" 6
+poll 20 size_is 640 $(( 480 + bar )) || fail "Alt+Э, 6 did not choose 640 x 480"
+close_and_confirm 640 480
 
 # Nothing started from the working folder is left running.
 for cwd in /proc/[0-9]*/cwd; do
