@@ -191,6 +191,18 @@ TEST_F(ShellTest, HelpAndAboutCommands) {
   ASSERT_EQ(backend.helpOpened.size(), 1u);
   EXPECT_EQ(backend.helpOpened[0], HelpDocumentPath());
   EXPECT_FALSE(MainWindowProc({Msg::MenuCommand, 12345}));
+
+  // Without a viewer (or the document) the user is told, and the editor goes on.
+  backend.SetHelpFails(true);
+  std::string told;
+  SetMessageResponder([&](const char* text, int type) {
+    told = text;
+    EXPECT_EQ(type, MSG_INFO);
+    return static_cast<int>(ID_OK);
+  });
+  EXPECT_TRUE(MainWindowProc({Msg::MenuCommand, CMD_HELP}));
+  EXPECT_EQ(told, "Ошибка открытия файла "_cp + HelpDocumentPath() + "!");
+  EXPECT_TRUE(backend.windowExists);
 }
 
 TEST_F(ShellTest, ExitCommandPostsTheCloseQuestion) {

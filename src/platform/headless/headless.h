@@ -124,7 +124,11 @@ class HeadlessPlatform : public Platform {
   void ShowAboutBox(const std::vector<std::string>& lines, const std::string&) override {
     aboutBoxes.push_back(lines);
   }
-  bool OpenHelp(const std::string& path) override { helpOpened.push_back(path); return true; }
+  bool OpenHelp(const std::string& path) override {
+    helpOpened.push_back(path);
+    return !helpFails_;
+  }
+  void SetHelpFails(bool fails) { helpFails_ = fails; }
   void CaptureMouse(bool on) override;
   void SetPointerImage(const uint32_t* argb, int, int) override { hasPointerImage = argb != nullptr; }
   void Beep() override { ++beeps; }
@@ -155,6 +159,7 @@ class HeadlessPlatform : public Platform {
   int screenWidth_ = 1920, screenHeight_ = 1080;
   bool fullScreenAvailable_ = true;
   int presentFailure_ = 0;
+  bool helpFails_ = false;
 };
 
 }  // namespace platform
