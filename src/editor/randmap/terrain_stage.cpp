@@ -268,8 +268,7 @@ void PlaceRanges(Generator& g, int density, int kind) {
       used += 12;
       const int odd = dir & 1;
       const int stopBelow = trees ? (odd ? 30 : 10) : (odd ? 40 : 20);
-      // The last piece of a chain still makes its shift and turn draws, so the chains that follow
-      // start from the same numbers whichever piece ends this one.
+      // The piece that ends a chain still makes the shift and turn draws of every piece.
       if (RandomInt(1, 100) < stopBelow) going = false;
       int turnChance = 40;
       if (trees) {
