@@ -8,6 +8,7 @@
 #include "base/input/input_manager.h"
 #include "base/message_box.h"
 #include "base/random.h"
+#include "base/mouse/mouse_manager.h"
 #include "base/system.h"
 #include "base/text.h"
 #include "base/ui/screen_manager.h"
@@ -48,6 +49,9 @@ bool OnPointer(const platform::Message& m) {
     case platform::PTR_RIGHT_DOUBLE: note = PointerNote::RightDouble; break;
     default: return false;
   }
+  // The mouse manager answers "where is the pointer now" from the newest message, which may be ahead
+  // of the events still queued.
+  if (MouseManager* mouse = TheMouseManager()) mouse->NoteClientPosition(m.a, m.b);
   return !input->PostMouseMessage(note, m.a, m.b);
 }
 

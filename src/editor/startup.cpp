@@ -17,6 +17,7 @@
 #include "base/ui/screen_manager.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/main_window.h"
+#include "editor/map/map_file.h"
 #include "editor/settings.h"
 #include "editor/standins.h"
 #include "editor/wingraph.h"
@@ -51,6 +52,10 @@ ServiceFactories DefaultServices() {
   f.edit = []() -> Manager* { return new (std::nothrow) EditManager(); };       // EDITMGR
   // The audio device joins InitSystem and ShutdownSystem.
   audio::InstallSystemHooks();
+  // Loading and saving show the busy pointer through whichever mouse manager holds the slot.
+  SetBusyPointerHook([](int cursor) {
+    if (auto& setCursor = sys::Get().hooks.setMouseCursor) setCursor(cursor);
+  });
   return f;
 }
 

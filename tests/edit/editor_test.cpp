@@ -434,3 +434,16 @@ TEST_F(EditorTest, CloseGivesBackWhatOpenTookAndTheScreenReopens) {
 }
 
 }  // namespace
+
+TEST_F(EditorTest, SavingShowsTheBusyPointerAndPutsItBack) {
+  std::vector<int> cursors;
+  platform::Script s;
+  Check(s, [&] {
+    sys::Get().hooks.setMouseCursor = [&](int index) { cursors.push_back(index); };
+  });
+  Click(s, kSave[0], kSave[1]);
+  Run(s);
+  // 1000 only repeats the pointer already shown (the input manager asks for it on pointer moves).
+  std::erase(cursors, 1000);
+  EXPECT_EQ(cursors, (std::vector<int>{1, 0}));
+}
