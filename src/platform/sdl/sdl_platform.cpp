@@ -22,23 +22,7 @@ namespace platform {
 namespace {
 
 // SDL speaks UTF-8; the program's texts are code page 1251.
-std::string Utf8(const std::string& cp1251) {
-  std::string out;
-  for (unsigned char b : cp1251) {
-    const char32_t c = text::UnicodeFromCp1251(b);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string Utf8(const std::string& cp1251) { return text::ToUtf8(cp1251); }
 
 uint32_t Argb(const Rgb& c) { return 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
 
