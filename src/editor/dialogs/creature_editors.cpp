@@ -1,7 +1,5 @@
 // The monster editor (how many monsters stand on a monster cell) and the hero editor (the hero
 // object's record). Both work on a copy that goes back unless the dialog ends with Cancel.
-#include <array>
-#include <cstring>
 #include <memory>
 
 #include "base/message_box.h"
@@ -10,6 +8,7 @@
 #include "base/ui/window.h"
 #include "editor/dialogs/dialog_util.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/dialogs/record_dialog.h"
 
 namespace dialogs {
 namespace {
@@ -18,20 +17,15 @@ constexpr int16_t kMonsterCount = 522;
 constexpr long kMaxMonsterCount = 127;
 
 // Controls of "heroedit.bin".
-constexpr int16_t kTroopKind = 512, kTroopName = 517, kTroopCount = 522;
 constexpr int16_t kIdentity = 533, kHeroName = 539;
 constexpr int16_t kArtifact = 534, kArtifactName = 540;
 constexpr int16_t kExperience = 538;
 constexpr int16_t kFirstOwnerMark = 574, kLastOwnerMark = 579, kFirstPlayerMark = 576;
 
 // Hero record bytes.
-constexpr int kOwner = 0, kKinds = 1, kCounts = 6, kArtifacts = 17, kExperienceBytes = 21;
+constexpr int kOwner = 0, kArtifacts = 17, kExperienceBytes = 21;
+constexpr TroopBytes kTroops{1, 6};
 
-int Count(const uint8_t* r, int t) { return r[kCounts + 2 * t] | r[kCounts + 2 * t + 1] << 8; }
-void SetCount(uint8_t* r, int t, int n) {
-  r[kCounts + 2 * t] = static_cast<uint8_t>(n & 0xFF);
-  r[kCounts + 2 * t + 1] = static_cast<uint8_t>((n >> 8) & 0xFF);
-}
 uint32_t Experience(const uint8_t* r) {
   const uint8_t* p = r + kExperienceBytes;
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -81,12 +75,7 @@ void EditMonster(int x, int y) {
 }
 
 void ShowHero(Window& window, const uint8_t* record) {
-  for (int t = 0; t < 5; ++t) {
-    const int kind = static_cast<int8_t>(record[kKinds + t]);
-    SetFieldNumber(window, static_cast<int16_t>(kTroopCount + t), Count(record, t));
-    SetFieldNumber(window, static_cast<int16_t>(kTroopKind + t), kind);
-    SetFieldText(window, static_cast<int16_t>(kTroopName + t), CapitalFirst(MonsterName(kind)));
-  }
+  ShowTroops(window, record, kTroops);
   for (int16_t m = kFirstOwnerMark; m <= kLastOwnerMark; ++m) HideControl(window, m);
   ShowControl(window, static_cast<int16_t>(kFirstPlayerMark + record[kOwner]));
   SetFieldNumber(window, kIdentity, record[kHeroIdentityByte]);
@@ -100,61 +89,25 @@ void ShowHero(Window& window, const uint8_t* record) {
 }
 
 void EditHero(int x, int y) {
-  MapModel* map = EditedMap();
-  if (!map || !InsideMap(x, y)) return;
-  std::vector<uint8_t>* stored = map->RecordOf(map->CellAt(x, y));
-  // A hero object without its record (an old map, or a damaged one) has nothing to edit.
-  if (!stored || stored->size() < static_cast<size_t>(kHeroRecordSize)) {
-    ShowMessage("Невозможно редактировать героя созданного старым редактором"_cp, MSG_INFO);
-    return;
-  }
-  std::array<uint8_t, kHeroRecordSize> work{};
-  std::memcpy(work.data(), stored->data(), work.size());
-
-  std::unique_ptr<Window> window = CreateWindowFromLayout(16, 16, "heroedit.bin");
-  SetDialogLabels(*window, WINDOW_HERO);
-  ShowHero(*window, work.data());
-  Window& w = *window;
-
-  auto handler = [&](Event& e) -> int16_t {
-    if (IsEscape(e)) return EndDialog(e, -1);
-    if (IsRelease(e) && (e.param == ID_OK || e.param == ID_CANCEL)) return EndDialog(e, e.param);
-    if (!IsPress(e)) return 0;
-    const int16_t id = e.param;
-    if (id >= kTroopKind && id < kTroopKind + 5) {
-      long kind = FieldNumber(w, id);
-      if (kind < 0 || kind > kMonsterKinds - 1) {
-        ShowMessage("Должно быть между 0 и 27"_cp, MSG_INFO);
-        kind = 0;
-      }
-      work[kKinds + id - kTroopKind] = static_cast<uint8_t>(kind);
-    } else if (id >= kTroopCount && id < kTroopCount + 5) {
-      SetCount(work.data(), id - kTroopCount, static_cast<int>(Clamp(FieldNumber(w, id), 0, 999)));
-    } else if (id == kIdentity) {
+  auto take = [](Window& w, uint8_t* work, int16_t id) {
+    if (TakeTroopField(w, work, kTroops, id)) return true;
+    if (id == kIdentity) {
       work[kHeroIdentityByte] = static_cast<uint8_t>(Clamp(FieldNumber(w, id), 0, kHeroIdentities - 1));
     } else if (id >= kArtifact && id < kArtifact + 4) {
       const long n = Clamp(FieldNumber(w, id), 0, kArtifactCount - 1);
       work[kArtifacts + id - kArtifact] = static_cast<uint8_t>(static_cast<int8_t>(n - 1));
     } else if (id == kExperience) {
-      SetExperience(work.data(), static_cast<uint32_t>(Clamp(FieldNumber(w, id), 0, 999999)));
+      SetExperience(work, static_cast<uint32_t>(Clamp(FieldNumber(w, id), 0, 999999)));
     } else if (id >= kFirstPlayerMark && id <= kLastOwnerMark) {
       work[kOwner] = static_cast<uint8_t>(id - kFirstPlayerMark);
     } else {
-      return 0;
+      return false;
     }
-    ShowHero(w, work.data());
-    w.Redraw(true);
-    return 1;
+    return true;
   };
-  RunDialog(window.get(), handler, false);
-  const int32_t result = DialogResult();
-  window.reset();
-
-  if (result != ID_CANCEL) {
-    std::memcpy(stored->data(), work.data(), work.size());
-    map->changed = true;
-  }
-  RefreshMapView();
+  EditCellRecord(x, y,
+                 {"heroedit.bin", WINDOW_HERO, static_cast<size_t>(kHeroRecordSize),
+                  "Невозможно редактировать героя созданного старым редактором"_cp, ShowHero, take});
 }
 
 }  // namespace dialogs
