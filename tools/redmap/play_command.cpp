@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_path.h"
 #include "command.h"
 #include "play_runner.h"
 #include "play_script.h"
@@ -53,22 +54,6 @@ const RedmapCommand kPlay{
 const CommandRegistrar kRegisterPlay(kPlay);
 
 constexpr unsigned long long kLargestSeed = 1'000'000'000;
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-// The entry of `folder` named `name` in any letter case; the name as given when there is none.
-fs::path FindIgnoringCase(const fs::path& folder, const std::string& name) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (SameIgnoringCase(it->path().filename().string(), name)) return it->path();
-  return folder / name;
-}
 
 bool ReadWhole(const std::string& path, std::string& text) {
   std::error_code ec;
@@ -146,10 +131,7 @@ int RunPlay(const std::vector<std::string>& args) {
 
   std::error_code ec;
   fs::path archive;
-  if (!data.empty()) {
-    archive = fs::absolute(data, ec);
-    if (fs::is_directory(archive, ec)) archive = FindIgnoringCase(archive, "valdor.agg");
-  }
+  if (!data.empty()) archive = fs::absolute(ArchivePath(data), ec);
   const fs::path started = fs::current_path(ec);
   if (!workdir.empty()) {
     if (!fs::is_directory(workdir, ec)) {
@@ -170,7 +152,7 @@ int RunPlay(const std::vector<std::string>& args) {
     }
   } back{workdir.empty() ? fs::path() : started};
 
-  if (archive.empty()) archive = fs::absolute(FindIgnoringCase(FindIgnoringCase(".", "DATA"), "valdor.agg"), ec);
+  if (archive.empty()) archive = fs::absolute(ArchivePath(""), ec);
   if (!std::ifstream(archive, std::ios::binary) || fs::is_directory(archive, ec)) {
     std::fprintf(stderr, "redmap play: cannot open the data archive %s\n", archive.string().c_str());
     return EXIT_UNREADABLE;

@@ -1,7 +1,6 @@
 // redmap render: the whole map as one picture, drawn cell by cell exactly as the editing screen
 // draws its view (animation frame 0), or the radar picture at two pixels a cell.
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_path.h"
 #include "base/res/bitmap.h"
 #include "base/res/palette.h"
 #include "base/res/res_mgr.h"
@@ -36,31 +36,6 @@ const CommandRegistrar kRegisterRender(kRender);
 
 constexpr const char* kPaletteName = "kb.pal";
 constexpr int kLargestSize = 16384;
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-// The entry of `folder` named `name` in any letter case; the name as given when there is none.
-fs::path FindIgnoringCase(const fs::path& folder, const std::string& name) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (SameIgnoringCase(it->path().filename().string(), name)) return it->path();
-  return folder / name;
-}
-
-// The archive as the editor finds it (DATA/valdor.agg below the working folder, names in any case),
-// or as --data names it: the archive itself or a folder holding it.
-fs::path ArchivePath(const std::string& data) {
-  if (data.empty()) return FindIgnoringCase(FindIgnoringCase(".", "DATA"), "valdor.agg");
-  std::error_code ec;
-  if (fs::is_directory(data, ec)) return FindIgnoringCase(data, "valdor.agg");
-  return data;
-}
 
 // The resource manager ends the program on a missing entry, so the archive's directory is read
 // here first and every entry the picture needs is looked for, with a plain message if one is gone.
