@@ -6,6 +6,7 @@
 #include "base/ui/window.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/edit/edit_manager.h"
+#include "editor/edit/panel_widgets.h"
 
 namespace eraser {
 namespace {
@@ -13,13 +14,6 @@ namespace {
 // The panel and its button, in screen pixels (the editing screen's window lies at 0, 0).
 constexpr int kPanelSprite = 36, kOptionsSprite = 34, kOptionsPressedSprite = 35;  // "buttons.icn"
 constexpr int16_t kOptionsStyle = 2;
-
-bool Lists(const Window* window, const Widget* widget) {
-  if (!window) return false;
-  for (const Widget* w = window->first; w; w = w->next)
-    if (w == widget) return true;
-  return false;
-}
 
 void Erase(MapModel& map, int x, int y, int w, int h) {
   RemoveObjects(map, x, y, w, h, dialogs::ClearCategories(), false);
@@ -50,16 +44,8 @@ int16_t ClearManager::Open(int16_t orderValue) {
 void ClearManager::DestroyWidgets() {
   if (!panel_ && !options_) return;
   Window* window = editor_.GetWindow();
-  auto drop = [window](auto*& w) {
-    // A window that went first took its widgets with it.
-    if (w && Lists(window, w)) {
-      window->RemoveWidget(w);
-      delete w;
-    }
-    w = nullptr;
-  };
-  drop(options_);
-  drop(panel_);
+  DropPanelWidget(window, options_);
+  DropPanelWidget(window, panel_);
 }
 
 void ClearManager::Close() {

@@ -8,6 +8,7 @@
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
 #include "editor/edit/edit_manager.h"
+#include "editor/edit/panel_widgets.h"
 #include "editor/terrain/fix_terrain.h"
 #include "editor/view/cell_drawing.h"
 
@@ -25,14 +26,6 @@ constexpr uint16_t kEveryCategory = 0xFFFF;
 constexpr uint8_t kFillClearsFlags = 0x20 | 0x40;
 
 int16_t SwatchY(int t) { return static_cast<int16_t>(kSwatchY + kSwatchH * t); }
-
-// Whether the window still lists the widget (and so has not destroyed it with itself).
-bool Lists(const Window* window, const Widget* widget) {
-  if (!window) return false;
-  for (const Widget* w = window->first; w; w = w->next)
-    if (w == widget) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -97,17 +90,10 @@ int16_t TerrainManager::Open(int16_t orderValue) {
 void TerrainManager::DestroyWidgets() {
   if (!panel_ && !frame_ && !area_) return;
   Window* window = editor_.GetWindow();
-  auto drop = [window](auto*& w) {
-    if (w && Lists(window, w)) {
-      window->RemoveWidget(w);
-      delete w;
-    }
-    w = nullptr;
-  };
-  drop(area_);
-  drop(frame_);
-  for (SpriteWidget*& b : buttons_) drop(b);
-  drop(panel_);
+  DropPanelWidget(window, area_);
+  DropPanelWidget(window, frame_);
+  for (SpriteWidget*& b : buttons_) DropPanelWidget(window, b);
+  DropPanelWidget(window, panel_);
 }
 
 void TerrainManager::Close() {
