@@ -24,12 +24,8 @@ const CommandRegistrar kRegisterCheck(kCheck);
 
 int RunCheck(const std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(kCheck, args.empty() ? "FILE is missing" : "one FILE only");
-  std::unique_ptr<MapModel> map = NewToolMap();
-  std::string reason;
-  if (!LoadMapForTool(args[0], *map, reason)) {
-    std::fprintf(stderr, "redmap check: %s\n", reason.c_str());
-    return EXIT_UNREADABLE;
-  }
+  std::unique_ptr<MapModel> map = LoadMapForCommand(kCheck.name, args[0]);
+  if (!map) return EXIT_UNREADABLE;
   ClearProblems();
   PreSaveAdjust(*map);
   BuildDerivedTables(*map);

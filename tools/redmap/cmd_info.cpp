@@ -89,12 +89,8 @@ int RunInfo(const std::vector<std::string>& args) {
   }
   if (file.empty()) return UsageError(kInfo, "FILE is missing");
 
-  std::unique_ptr<MapModel> map = NewToolMap();
-  std::string reason;
-  if (!LoadMapForTool(file, *map, reason)) {
-    std::fprintf(stderr, "redmap info: %s\n", reason.c_str());
-    return EXIT_UNREADABLE;
-  }
+  std::unique_ptr<MapModel> map = LoadMapForCommand(kInfo.name, file);
+  if (!map) return EXIT_UNREADABLE;
   Counts n = CountObjects(*map);
   std::vector<std::pair<const char*, std::string>> texts = {
       {"layout", LayoutName(*map)},

@@ -21,12 +21,8 @@ const CommandRegistrar kRegisterResave(kResave);
 
 int RunResave(const std::vector<std::string>& args) {
   if (args.size() != 2) return UsageError(kResave, "IN and OUT are needed");
-  std::unique_ptr<MapModel> map = NewToolMap();
-  std::string reason;
-  if (!LoadMapForTool(args[0], *map, reason)) {
-    std::fprintf(stderr, "redmap resave: %s\n", reason.c_str());
-    return EXIT_UNREADABLE;
-  }
+  std::unique_ptr<MapModel> map = LoadMapForCommand(kResave.name, args[0]);
+  if (!map) return EXIT_UNREADABLE;
   if (SaveMapToPath(*map, args[1]) != MAP_OK) {
     std::fprintf(stderr, "redmap resave: cannot write %s\n", args[1].c_str());
     return EXIT_UNWRITABLE;

@@ -1,5 +1,6 @@
 #include "map_input.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "base/message_box.h"
@@ -9,12 +10,8 @@
 namespace {
 constexpr int kIdOk = 30722;
 constexpr int kIdNo = 30726;
-}  // namespace
 
-void AnswerMessagesQuietly() {
-  SetMessageResponder([](const char*, int type) { return type == MSG_QUESTION ? kIdNo : kIdOk; });
-}
-
+// False with a UTF-8 reason when the file cannot be opened or is damaged; `map` is then unchanged.
 bool LoadMapForTool(const std::string& path, MapModel& map, std::string& reason) {
   std::vector<uint8_t> bytes;
   if (!ReadMapFileBytes(path, bytes)) {
@@ -33,11 +30,25 @@ bool LoadMapForTool(const std::string& path, MapModel& map, std::string& reason)
   return true;
 }
 
+}  // namespace
+
+void AnswerMessagesQuietly() {
+  SetMessageResponder([](const char*, int type) { return type == MSG_QUESTION ? kIdNo : kIdOk; });
+}
+
 std::unique_ptr<MapModel> NewToolMap() {
   auto map = std::make_unique<MapModel>();
   ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
   TakeSnapshot(*map);
   return map;
+}
+
+std::unique_ptr<MapModel> LoadMapForCommand(const char* command, const std::string& path) {
+  std::unique_ptr<MapModel> map = NewToolMap();
+  std::string reason;
+  if (LoadMapForTool(path, *map, reason)) return map;
+  std::fprintf(stderr, "redmap %s: %s\n", command, reason.c_str());
+  return nullptr;
 }
 
 const char* LayoutName(const MapModel& map) { return map.formatFlag ? "current" : "old"; }

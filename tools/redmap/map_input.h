@@ -9,10 +9,10 @@
 // Message boxes are answered without anyone seeing them: OK, and No to questions (so a list of
 // problems is never walked through).
 void AnswerMessagesQuietly();
-// Loads a map file from any path into `map`. False with a UTF-8 reason when it cannot be opened or
-// is damaged; `map` is then unchanged.
-bool LoadMapForTool(const std::string& path, MapModel& map, std::string& reason);
 // A fresh empty map, as the editor has it before loading.
 std::unique_ptr<MapModel> NewToolMap();
+// The map file at `path` (any path) loaded into a fresh map for the command named `command`; none
+// when it cannot be opened or is damaged, after "redmap COMMAND: REASON" on stderr.
+std::unique_ptr<MapModel> LoadMapForCommand(const char* command, const std::string& path);
 // "current" or "old".
 const char* LayoutName(const MapModel& map);

@@ -122,12 +122,9 @@ int RunRender(const std::vector<std::string>& args) {
   if (input.empty()) return UsageError(kRender, "no map file");
   if (output.empty()) return UsageError(kRender, "no output file (-o OUT.png)");
 
-  std::unique_ptr<MapModel> map = NewToolMap();
+  std::unique_ptr<MapModel> map = LoadMapForCommand(kRender.name, input);
+  if (!map) return EXIT_UNREADABLE;
   std::string reason;
-  if (!LoadMapForTool(input, *map, reason)) {
-    std::fprintf(stderr, "redmap render: %s\n", reason.c_str());
-    return EXIT_UNREADABLE;
-  }
   const fs::path archive = ArchivePath(data);
   if (!CheckArchive(archive, reason)) {
     std::fprintf(stderr, "redmap render: %s\n", reason.c_str());
