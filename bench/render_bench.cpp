@@ -12,10 +12,12 @@
 #include "editor/view/cell_drawing.h"
 #include "editor/view/radar_picture.h"
 #include "platform/headless/headless.h"
+#include "../tests/render/render_fixture.h"
 
 namespace {
 
-// A busy map: every terrain in bands, and catalogue objects stamped wherever they fit.
+// A busy map: every terrain in bands, and catalogue objects stamped wherever they fit (the way the
+// drawing suite stamps them).
 std::unique_ptr<MapModel> BusyMap() {
   auto map = std::make_unique<MapModel>();
   for (int x = 0; x < kMapWidth; ++x)
@@ -27,24 +29,8 @@ std::unique_ptr<MapModel> BusyMap() {
     }
   int record = 0;
   for (int y = 4; y < kMapHeight; y += 5)
-    for (int x = 0; x + 5 <= kMapWidth; x += 5) {
-      const ObjectRecord& r = CatalogueRecord(record++ % kCatalogueSize);
-      for (int cell = 0; cell < kFootprintCells; ++cell) {
-        if (!r.Draws(cell)) continue;
-        FootprintOffset o = FootprintCellOffset(cell);
-        Cell& c = map->CellAt(x + o.dx, y + o.dy);
-        const bool animated = (r.animatedMask >> cell) & 1;
-        if ((r.upperMask >> cell) & 1) {
-          c.upperGroup = r.group;
-          c.upperSprite = r.sprites[cell];
-          if (animated) c.flags |= CELL_UPPER_ANIMATED;
-        } else {
-          c.lowerGroup = r.group;
-          c.lowerSprite = r.sprites[cell];
-          if (animated) c.flags |= CELL_LOWER_ANIMATED;
-        }
-      }
-    }
+    for (int x = 0; x + 5 <= kMapWidth; x += 5)
+      render_fixture::Stamp(*map, CatalogueRecord(record++ % kCatalogueSize), x, y);
   return map;
 }
 
