@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "base/fatal.h"
+#include "base/input/drag_events.h"
 #include "base/input/input_manager.h"
 #include "base/mouse/mouse_manager.h"
 #include "base/system.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
-#include "base/wait.h"
 #include "editor/dialogs/dialog_util.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/dialogs/random_map_params.h"
@@ -153,25 +153,9 @@ class SettingsDialog {
     if (onTrack) Follow(s, move, mouse);
     std::optional<Event> held;
     while (input) {
-      Event e;
-      if (held) {
-        e = *held;
-        held.reset();
-      } else {
-        PumpMessages();
-        e = input->GetEvent();
-      }
+      const Event e = NextDragEvent(*input, held);
       if (e.type == EV_LEFT_UP || e.type == EV_RIGHT_UP) break;
       if (e.type != EV_MOUSE_MOVE) continue;
-      // Only the latest of a run of moves matters; whatever ends the run is looked at next.
-      while (input->QueuedCount() > 0) {
-        Event next = input->GetEvent();
-        if (next.type != EV_MOUSE_MOVE) {
-          held = next;
-          break;
-        }
-        e = next;
-      }
       Follow(s, e, mouse);
     }
     if (mouse) mouse->SetMouseCursor(kNormalCursor);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/frame_buffer.h"
+#include "base/input/drag_events.h"
 #include "base/input/input_manager.h"
 #include "base/mouse/mouse_manager.h"
 #include "base/res/font.h"
@@ -14,7 +15,6 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/widget.h"
 #include "base/ui/window.h"
-#include "base/wait.h"
 #include "editor/view/cell_drawing.h"
 #include "editor/view/radar_picture.h"
 
@@ -28,28 +28,6 @@ constexpr uint8_t kOutlineColour = 180;  // physical
 constexpr int kMarkerColour = 190, kRulerColour = 192, kRulerHighlight = 1;
 
 void Present(int x, int y, int w, int h) { UpdateRect(x, y, w, h); }
-
-// The next event of a drag. A run of pointer moves already waiting collapses into its last move;
-// the event that ended the run is held for the next call.
-Event TakeEvent(InputManager& input, std::optional<Event>& held) {
-  Event e;
-  if (held) {
-    e = *held;
-    held.reset();
-  } else {
-    PumpMessages();
-    e = input.GetEvent();
-  }
-  while (e.type == EV_MOUSE_MOVE && input.QueuedCount() > 0) {
-    Event next = input.GetEvent();
-    if (next.type != EV_MOUSE_MOVE) {
-      held = next;
-      break;
-    }
-    e = next;
-  }
-  return e;
-}
 
 bool IsButtonUp(const Event& e) { return e.type == EV_LEFT_UP || e.type == EV_RIGHT_UP; }
 
@@ -190,7 +168,7 @@ void MapView::RadarDrag() {
   SetOriginFromRadar(px, py);
   std::optional<Event> held;
   for (;;) {
-    Event e = TakeEvent(*input, held);
+    Event e = NextDragEvent(*input, held);
     if (IsButtonUp(e)) break;
     if (e.type != EV_MOUSE_MOVE) continue;
     GiveToMouseManager(e);
@@ -217,7 +195,7 @@ void MapView::ScrollBarDrag(bool horizontal) {
   }
   std::optional<Event> held;
   for (bool first = true;; first = false) {
-    if (!first) e = TakeEvent(*input, held);
+    if (!first) e = NextDragEvent(*input, held);
     if (IsButtonUp(e)) break;
     if (e.type != EV_MOUSE_MOVE) continue;
     int16_t& along = horizontal ? e.code : e.param;
