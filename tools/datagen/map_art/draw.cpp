@@ -54,7 +54,10 @@ void Polygon(Paint& p, const std::vector<std::pair<float, float>>& pts, Rgb c) {
             static_cast<int>(maxy) + 1, inside, [&](float, float) { return c; });
 }
 
-void Ellipse(Paint& p, float cx, float cy, float rx, float ry, Rgb c) {
+namespace {
+
+// Every pixel whose centre lies inside the ellipse gets colour(x, y).
+void FillEllipse(Paint& p, float cx, float cy, float rx, float ry, const std::function<Rgb(float, float)>& colour) {
   FillWhere(
       p, static_cast<int>(cx - rx) - 1, static_cast<int>(cy - ry) - 1, static_cast<int>(cx + rx) + 1,
       static_cast<int>(cy + ry) + 1,
@@ -62,23 +65,22 @@ void Ellipse(Paint& p, float cx, float cy, float rx, float ry, Rgb c) {
         float dx = (x - cx) / rx, dy = (y - cy) / ry;
         return dx * dx + dy * dy <= 1;
       },
-      [&](float, float) { return c; });
+      colour);
+}
+
+}  // namespace
+
+void Ellipse(Paint& p, float cx, float cy, float rx, float ry, Rgb c) {
+  FillEllipse(p, cx, cy, rx, ry, [&](float, float) { return c; });
 }
 
 void Ball(Paint& p, float cx, float cy, float rx, float ry, Rgb c, float contrast) {
-  FillWhere(
-      p, static_cast<int>(cx - rx) - 1, static_cast<int>(cy - ry) - 1, static_cast<int>(cx + rx) + 1,
-      static_cast<int>(cy + ry) + 1,
-      [&](float x, float y) {
-        float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        return dx * dx + dy * dy <= 1;
-      },
-      [&](float x, float y) {
-        float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        float nz = std::sqrt(std::max(0.f, 1 - dx * dx - dy * dy));
-        float l = Lighting(dx, dy, nz);
-        return Shade(c, 1 + (l - 1) * contrast);
-      });
+  FillEllipse(p, cx, cy, rx, ry, [&](float x, float y) {
+    float dx = (x - cx) / rx, dy = (y - cy) / ry;
+    float nz = std::sqrt(std::max(0.f, 1 - dx * dx - dy * dy));
+    float l = Lighting(dx, dy, nz);
+    return Shade(c, 1 + (l - 1) * contrast);
+  });
 }
 
 void GroundShadow(Paint& p, float cx, float cy, float rx, float ry) {
