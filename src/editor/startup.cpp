@@ -83,6 +83,8 @@ std::unique_ptr<T> Make(const std::function<T*()>& factory) {
   return std::unique_ptr<T>(factory ? factory() : nullptr);
 }
 
+int StartAndRun(const char* commandLine, const ServiceFactories& services);
+
 // The run, once the main window exists. It ends only through FatalExit.
 [[noreturn]] void RunSession() {
   sys::Objects& s = sys::Get();
@@ -129,6 +131,21 @@ int RunEditor(const char* commandLine, const ServiceFactories& services) {
   }
   s.instanceMarkerHeld = true;
 
+  // An allocation that fails where nothing checks it ends the program like any other failure:
+  // with its message and the whole shutdown, not with an unhandled exception.
+  try {
+    return StartAndRun(commandLine, services);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
+}
+
+namespace {
+
+// Start-up steps 2 to 10, then the run.
+int StartAndRun(const char* commandLine, const ServiceFactories& services) {
+  sys::Objects& s = sys::Get();
+
   // 2. The command line, 3. the archive path.
   const std::string kept = KeepCommandLine(commandLine);
   s.archivePath = std::string(".\\DATA\\") + "valdor.agg";
@@ -169,3 +186,5 @@ int RunEditor(const char* commandLine, const ServiceFactories& services) {
   if (!CreateMainWindow()) return 0;
   RunSession();
 }
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,36 @@ TEST_F(StartupTest, FatalErrorShowsMessageThenRunsSameOrder) {
   EXPECT_EQ(backend.boxes[0].caption, "Неожиданное прерывание программы"_cp);
   EXPECT_EQ(backend.boxes[0].icon, platform::BoxIcon::Error);
   EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownTail.size(), log.end()), kShutdownTail);
+}
+
+TEST_F(StartupTest, UncheckedAllocationFailuresEndWithOutOfMemory) {
+  // An allocation that throws, in a service's construction at start-up or inside the main loop.
+  struct Case {
+    const char* where;
+    bool atStartUp;
+  };
+  for (const Case& c : {Case{"start-up", true}, Case{"main loop", false}}) {
+    SCOPED_TRACE(c.where);
+    harness::ResetProcessState();
+    log.clear();
+    backend.boxes.clear();
+    ServiceFactories f = Services();
+    if (c.atStartUp) f.edit = []() -> Manager* { throw std::bad_alloc(); };
+    else backend.SetScript({ScriptStep::Run([] { throw std::bad_alloc(); })});
+    const std::optional<int> code = harness::RunUntilExit([&] {
+      Trace();
+      RunEditor("", f);
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(backend.boxes.size(), 1u);
+    EXPECT_EQ(backend.boxes[0].text, "Out of Memory");
+    EXPECT_EQ(backend.boxes[0].caption, "Неожиданное прерывание программы"_cp);
+    EXPECT_FALSE(backend.markerHeld);
+    EXPECT_EQ(sys::Get().list, nullptr);
+    if (!c.atStartUp) {
+      EXPECT_EQ(std::vector<std::string>(log.end() - kShutdownTail.size(), log.end()), kShutdownTail);
+    }
+  }
 }
 
 TEST_F(StartupTest, InitSystemFailuresEndWithTheirMessage) {
