@@ -19,7 +19,6 @@
 #include "editor/main_window.h"
 #include "editor/map/map_file.h"
 #include "editor/settings.h"
-#include "editor/standins.h"
 #include "editor/wingraph.h"
 #include "platform/platform.h"
 

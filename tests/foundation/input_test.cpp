@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/input/input_manager.h"
-#include "base/standins.h"
+#include "support/standin_manager.h"
 #include "base/system.h"
 #include "base/text.h"
 #include "support/headless_harness.h"

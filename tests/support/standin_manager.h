@@ -1,6 +1,5 @@
-// Small managers that hold the places of services not built yet (mouse, screen, resources). They
-// follow the manager contract exactly, so start-up and shutdown run their real order; each is
-// replaced by the real service in start-up's one list of slots.
+// Small managers for tests that need a service's slot filled without the service itself (mouse,
+// screen, resources): they follow the manager contract exactly and handle no event.
 #pragma once
 
 #include "base/manager.h"
