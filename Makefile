@@ -16,7 +16,7 @@ PACKAGES := build-essential cmake pkg-config git \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz install clean
+.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz monkey install clean
 
 all: build
 
@@ -62,6 +62,16 @@ bench: build
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
+
+# make monkey EVENTS=N SEED=S: N random events through the whole editor, checked after each; a
+# failure prints the shortest script that still fails (and writes it to monkey-failure.txt).
+# make monkey SCRIPT=FILE replays such a script.
+EVENTS ?= 100000
+SEED   ?= 1
+SCRIPT ?=
+monkey: build
+	cd $(BUILD) && MONKEY_EVENTS=$(EVENTS) MONKEY_SEED=$(SEED) MONKEY_SCRIPT=$(abspath $(SCRIPT)) \
+	  MONKEY_OUT=$(CURDIR)/monkey-failure.txt tests/test_monkey --gtest_filter=MonkeyLong.Run
 
 install: build
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)

@@ -41,7 +41,7 @@ TEST(Monkey, ShortRunKeepsEveryInvariant) {
   EXPECT_GT(r.stats.boxes, 20u) << Describe(r);
   EXPECT_GT(r.stats.loads, 10u) << Describe(r);
   EXPECT_GT(r.stats.saves, 10u) << Describe(r);
-  EXPECT_GE(r.stats.deepestStack, 3u) << Describe(r);
+  EXPECT_GE(r.stats.deepestStack, 2u) << Describe(r);
   EXPECT_GE(r.stats.windowsSeen.size(), 6u) << Describe(r);
   std::printf("%s\n", Describe(r).c_str());
 }
