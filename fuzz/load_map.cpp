@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,13 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)quiet;
 
+  // One map model for every input (two would be allocated and cleared each time otherwise); what
+  // the reading does not set is put back as a new model has it.
+  static MapModel* const map = new MapModel();
+  map->info = MapInfo{};
+  map->placementCounter = 1;
+  map->changed = false;
+  std::memset(map->fileName, 0, sizeof map->fileName);
+
   std::string reason;
   std::unique_ptr<DecodedMap> decoded = DecodeMapFile(data, size, reason);
   if (!decoded) {
     if (reason.empty()) std::abort();
     return 0;
   }
-  auto map = std::make_unique<MapModel>();
   InstallDecodedMap(*map, *decoded, false);
 
   ClearProblems();
@@ -37,11 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was written must read back as the same map.
   std::unique_ptr<DecodedMap> again = DecodeMapFile(bytes.data(), bytes.size(), reason);
   if (!again) std::abort();
-  auto reread = std::make_unique<MapModel>();
-  InstallDecodedMap(*reread, *again, false);
-  if (!(reread->grid.cells == map->grid.cells) || reread->recordCount != map->recordCount ||
-      reread->records != map->records || reread->formatFlag != map->formatFlag)
+  if (!(again->grid.cells == map->grid.cells) || again->records.size() + 1 != map->recordCount ||
+      again->current != (map->formatFlag != 0))
     std::abort();
-  if (map->formatFlag && !(reread->grid.serials == map->grid.serials)) std::abort();
+  for (size_t i = 0; i < again->records.size(); ++i)
+    if (again->records[i] != map->records[i + 1]) std::abort();
+  if (map->formatFlag && (!(again->grid.serials == map->grid.serials) || again->placementCounter != map->placementCounter))
+    std::abort();
   return 0;
 }

@@ -176,6 +176,8 @@ class Folder {
   bool hadConfig_ = false;
 };
 
+__attribute__((noinline)) void WatchHere(uint8_t* p) { asm volatile("" : : "r"(p) : "memory"); }
+
 // Thrown out of the message pump when the run is over (all steps done, or a check failed).
 struct Stop {};
 
@@ -286,6 +288,7 @@ class Session : public platform::HeadlessPlatform {
     }
     if (run_.next >= run_.script.size()) throw Stop{};
     const std::string& line = run_.script[run_.next++];
+    if (const char* w = std::getenv("MONKEY_WATCH"); w && gFrameBuffer && run_.next == static_cast<size_t>(std::atoi(w))) WatchHere(gFrameBuffer->pixels + std::atoi(std::getenv("MONKEY_WATCH_AT")));
     if (gShowSteps) {
       const Window* t = Top();
       std::fprintf(stderr, "step %zu [%s] top %s\n", run_.next - 1, line.c_str(), WindowName(t).c_str());
@@ -630,10 +633,14 @@ class Session : public platform::HeadlessPlatform {
       Fail("windows", std::to_string(depth) + " windows are on the stack (top " + WindowName(s.top) + ")");
   }
 
-  // The object panel's page title (500, 312, 104 x 16) and its previous-page arrow (485, 313,
-  // 16 x 16) share a column: a redraw of the editing screen's widgets puts the arrow's edge over
-  // the title without showing it, and either picture of that column is right.
-  static bool Shared(int x, int y) { return x == 500 && y >= 313 && y < 329; }
+  // Two places of the object panel where the frame buffer may hold what the screen does not
+  // show, both by the panel's geometry: its page title (500, 312, 104 x 16) and previous-page arrow
+  // (485, 313, 16 x 16) share a column, which a redraw of the editing screen's widgets gives to the
+  // arrow without showing it; and the preview of an object four cells tall, at (512, 273), reaches
+  // two rows above its box (509, 227, 86 x 70), which are neither shown nor cleared.
+  static bool Shared(int x, int y) {
+    return (x == 500 && y >= 313 && y < 329) || (y >= 225 && y < 227 && x >= 509 && x < 595);
+  }
 
   void CheckFrame(const ScreenManager& s) {
     const Bitmap* fb = s.frameBuffer;
@@ -647,6 +654,7 @@ class Session : public platform::HeadlessPlatform {
       for (int x = 0; x < 640; ++x)
         if (frame[static_cast<size_t>(y * 640 + x)] != fb->pixels[y * 640 + x] && !Shared(x, y)) {
           ++count;
+          if (gShowSteps && count < 40) std::fprintf(stderr, "  differs (%d, %d): shown %d, frame buffer %d\n", x, y, frame[static_cast<size_t>(y * 640 + x)], fb->pixels[y * 640 + x]);
           x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
     if (!count) return;
