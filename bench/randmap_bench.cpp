@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "base/random.h"
-#include "editor/dialogs/random_map_params.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "core/random.h"
+#include "model/randmap/random_map_params.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 
 namespace {
 

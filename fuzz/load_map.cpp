@@ -8,10 +8,10 @@
 #include <string>
 
 #include "base/message_box.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
+#include "model/map_adjust.h"
+#include "model/map_file.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {

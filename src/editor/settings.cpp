@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/audio/audio.h"
-#include "base/random.h"
+#include "core/random.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // can be saved and read again.
 #include <gtest/gtest.h>
 
-#include "editor/catalogue/catalogue.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
-#include "editor/objects/placement.h"
+#include "model/catalogue/catalogue.h"
+#include "model/map_file.h"
+#include "model/map_folder.h"
+#include "model/placement.h"
 #include "editor_fixture.h"
 
 namespace {

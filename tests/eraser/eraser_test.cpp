@@ -7,10 +7,10 @@
 
 #include "base/text.h"
 #include "edit/editor_fixture.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/eraser/clear_manager.h"
-#include "editor/objects/placement.h"
+#include "model/placement.h"
 
 namespace {
 

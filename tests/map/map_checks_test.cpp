@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
+#include "model/map_adjust.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
 #include "map_fixture.h"
 
 using namespace maptest;

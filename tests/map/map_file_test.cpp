@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "base/text.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
-#include "editor/map/map_problems.h"
+#include "model/map_file.h"
+#include "model/map_folder.h"
+#include "model/map_problems.h"
 #include "editor/settings.h"
 #include "map_fixture.h"
 

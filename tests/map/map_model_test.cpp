@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 #include "editor/settings.h"
 #include "map_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/text.h"
-#include "editor/catalogue/catalogue.h"
-#include "editor/objects/placement.h"
+#include "model/catalogue/catalogue.h"
+#include "model/placement.h"
 
 namespace {
 

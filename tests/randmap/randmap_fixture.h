@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "base/random.h"
-#include "editor/catalogue/catalogue.h"
-#include "editor/dialogs/random_map_params.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "core/random.h"
+#include "model/catalogue/catalogue.h"
+#include "model/randmap/random_map_params.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 
 class RandmapTest : public ::testing::Test {
  protected:

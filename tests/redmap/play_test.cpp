@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "editor/map/map_file.h"
+#include "model/map_file.h"
 #include "../map/map_fixture.h"
 
 using namespace maptest;

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "base/text.h"
-#include "editor/map/map_file.h"
+#include "model/map_file.h"
 #include "../map/map_fixture.h"
 
 using namespace maptest;

@@ -8,8 +8,8 @@
 #include "base/res/res_mgr.h"
 #include "base/ui/widgets.h"
 #include "edit/editor_fixture.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_tables.h"
+#include "model/map_file.h"
+#include "model/map_tables.h"
 #include "editor/requester/file_requester.h"
 
 namespace {

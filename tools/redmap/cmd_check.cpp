@@ -5,9 +5,9 @@
 
 #include "base/text.h"
 #include "command.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
+#include "model/map_adjust.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
 #include "map_input.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command.h"
-#include "editor/map/map_file.h"
+#include "model/map_file.h"
 #include "map_input.h"
 
 namespace {

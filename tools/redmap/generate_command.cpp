@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "base/random.h"
+#include "core/random.h"
 #include "command.h"
-#include "editor/dialogs/random_map_params.h"
-#include "editor/map/map_file.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "model/randmap/random_map_params.h"
+#include "model/map_file.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 #include "map_input.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "base/message_box.h"
 #include "base/text.h"
-#include "editor/map/map_file.h"
+#include "model/map_file.h"
 
 namespace {
 constexpr int kIdOk = 30722;

@@ -11,10 +11,10 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/objects/object_palette.h"
-#include "editor/objects/placement.h"
+#include "model/placement.h"
 #include "editor/view/view_geometry.h"
 
 namespace overlay {

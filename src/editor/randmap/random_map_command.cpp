@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "base/message_box.h"
-#include "editor/dialogs/random_map_params.h"
+#include "model/randmap/random_map_params.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/edit/map_commands.h"
-#include "editor/map/map_file.h"
-#include "editor/randmap/generator.h"
+#include "model/map_file.h"
+#include "model/randmap/generator.h"
 
 namespace {
 

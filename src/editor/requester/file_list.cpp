@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 namespace requester {
 namespace {

@@ -1,6 +1,6 @@
-#include "editor/edit/scatter.h"
+#include "model/scatter.h"
 
-#include "base/random.h"
+#include "core/random.h"
 
 namespace edit {
 

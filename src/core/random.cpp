@@ -1,4 +1,4 @@
-#include "base/random.h"
+#include "core/random.h"
 
 #include "base/fatal.h"
 

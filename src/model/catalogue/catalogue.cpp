@@ -1,4 +1,4 @@
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 
 #include <array>
 #include <cassert>

@@ -1,9 +1,9 @@
-#include "editor/catalogue/sprite_needs.h"
+#include "model/catalogue/sprite_needs.h"
 
 #include <algorithm>
 #include <map>
 
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/random.h"
-#include "base/text.h"
-#include "editor/catalogue/catalogue.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "core/random.h"
+#include "core/text.h"
+#include "model/catalogue/catalogue.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 
 namespace randmap {
 

@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "editor/catalogue/object_record.h"
-#include "editor/map/map_model.h"
+#include "model/catalogue/object_record.h"
+#include "model/map_model.h"
 
 // Map-wide limits.
 constexpr int kMaxTownGates = 36;       // town and castle gates

@@ -1,4 +1,4 @@
-#include "editor/map/map_folder.h"
+#include "model/map_folder.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "editor/dialogs/random_map_params.h"
+#include "model/randmap/random_map_params.h"
 
 namespace dialogs {
 

@@ -1,11 +1,11 @@
-#include "editor/randmap/generator.h"
+#include "model/randmap/generator.h"
 
 #include <cstdio>
 #include <string>
 
-#include "base/text.h"
-#include "editor/catalogue/catalogue.h"
-#include "editor/terrain/fix_terrain.h"
+#include "core/text.h"
+#include "model/catalogue/catalogue.h"
+#include "model/fix_terrain.h"
 
 namespace randmap {
 

@@ -1,10 +1,10 @@
-#include "editor/map/map_adjust.h"
+#include "model/map_adjust.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "base/text.h"
-#include "editor/map/map_problems.h"
+#include "core/text.h"
+#include "model/map_problems.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "editor/map/map_tables.h"
+#include "model/map_tables.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "base/text.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_problems.h"
+#include "core/text.h"
+#include "model/map_adjust.h"
+#include "model/map_problems.h"
 
 namespace {
 

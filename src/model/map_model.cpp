@@ -1,11 +1,11 @@
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "base/message_box.h"
-#include "base/random.h"
-#include "base/text.h"
+#include "core/random.h"
+#include "core/text.h"
 #include "editor/settings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/objects/placement.h"
+#include "model/placement.h"
 
 #include <cctype>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/fatal.h"
-#include "base/text.h"
-#include "editor/catalogue/catalogue.h"
+#include "core/text.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <functional>
 #include <vector>
 
-#include "editor/catalogue/object_record.h"
-#include "editor/dialogs/random_map_params.h"
-#include "editor/map/map_model.h"
+#include "model/catalogue/object_record.h"
+#include "model/randmap/random_map_params.h"
+#include "model/map_model.h"
 
 namespace randmap {
 

@@ -1,7 +1,7 @@
-#include "editor/map/map_problems.h"
+#include "model/map_problems.h"
 
 #include "base/message_box.h"
-#include "base/text.h"
+#include "core/text.h"
 
 namespace {
 std::vector<std::string>& List() {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/map/map_model.h"
-#include "editor/map/map_tables.h"
+#include "model/map_model.h"
+#include "model/map_tables.h"
 
 enum MapFileStatus : uint16_t {
   MAP_OK = 0,

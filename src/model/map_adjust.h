@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 // Object type codes (low 7 bits of primaryType) the checks and tables look at.
 enum : uint8_t {

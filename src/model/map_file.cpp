@@ -1,4 +1,4 @@
-#include "editor/map/map_file.h"
+#include "model/map_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "base/message_box.h"
-#include "base/text.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_folder.h"
-#include "editor/map/map_problems.h"
+#include "core/text.h"
+#include "model/map_adjust.h"
+#include "model/map_folder.h"
+#include "model/map_problems.h"
 #include "editor/settings.h"
 
 namespace fs = std::filesystem;

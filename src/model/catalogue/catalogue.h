@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/catalogue/object_record.h"
+#include "model/catalogue/object_record.h"
 
 constexpr int kCatalogueSize = 295;
 

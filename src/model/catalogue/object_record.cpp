@@ -1,4 +1,4 @@
-#include "editor/catalogue/object_record.h"
+#include "model/catalogue/object_record.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 constexpr int kTableEntries = 36;
 constexpr int kMineEntries = kTableEntries - 2;  // entries 0 and 1: Dragon city and lighthouse

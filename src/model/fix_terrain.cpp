@@ -1,6 +1,6 @@
-#include "editor/terrain/fix_terrain.h"
+#include "model/fix_terrain.h"
 
-#include "base/random.h"
+#include "core/random.h"
 
 namespace {
 

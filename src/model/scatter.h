@@ -1,7 +1,7 @@
 // Random decorations (the F3 key): a few small scenery sprites scattered over empty plain ground.
 #pragma once
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 namespace edit {
 

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <vector>
 
-#include "base/random.h"
-#include "editor/catalogue/catalogue.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "core/random.h"
+#include "model/catalogue/catalogue.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 
 namespace randmap {
 

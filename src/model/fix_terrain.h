@@ -7,7 +7,7 @@
 // match its eight neighbours. Cells beyond the map edge count as continuing the cell's own terrain.
 #pragma once
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 // Repairs the whole map. `terrain` is the terrain (0..6) whose thin patches are removed; the shape
 // pass covers every terrain. The snapshot is only read, never taken here.
