@@ -17,7 +17,7 @@
 #include "base/ui/screen_manager.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/main_window.h"
-#include "model/map_file.h"
+#include "editor/map_io.h"
 #include "editor/settings.h"
 #include "editor/wingraph.h"
 #include "platform/platform.h"

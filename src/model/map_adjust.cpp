@@ -10,15 +10,15 @@ namespace {
 
 int TypeOf(const Cell& c) { return c.primaryType & 0x7F; }
 
-void CheckGates(const MapModel& map) {
+void CheckGates(const MapModel& map, MapProblems& problems) {
   int gates = 0;
   for (const Cell& c : map.grid.cells)
     if (TypeOf(c) == TYPE_GATE) ++gates;
   if (gates == 1)
-    AddProblem("Только одни путевые врата на карте. Необходимо установить еще одни путевые врата."_cp);
+    problems.Add("Только одни путевые врата на карте. Необходимо установить еще одни путевые врата."_cp);
 }
 
-void CheckWhirlpools(const MapModel& map) {
+void CheckWhirlpools(const MapModel& map, MapProblems& problems) {
   // A whirlpool covers 3 x 2 cells; it is counted once, by its top left cell.
   int whirlpools = 0;
   for (int y = 0; y < kMapHeight - 1; ++y)
@@ -27,7 +27,7 @@ void CheckWhirlpools(const MapModel& map) {
           TypeOf(map.CellAt(x + 2, y + 1)) == TYPE_WHIRLPOOL)
         ++whirlpools;
   if (whirlpools == 1)
-    AddProblem("Только 1 водоворот на карте. Необходимо поместить еще один водоворот."_cp);
+    problems.Add("Только 1 водоворот на карте. Необходимо поместить еще один водоворот."_cp);
 }
 
 // Random towns and castles, and unique hero identities: the game gives every hero object its own
@@ -92,7 +92,7 @@ void MarkShore(MapModel& map, int x, int y) {
   }
 }
 
-void RepairMountainsAndTrees(MapModel& map) {
+void RepairMountainsAndTrees(MapModel& map, MapProblems& problems) {
   for (int y = 0; y < kMapHeight; ++y) {
     for (int x = 0; x < kMapWidth; ++x) {
       Cell& c = map.CellAt(x, y);
@@ -103,7 +103,7 @@ void RepairMountainsAndTrees(MapModel& map) {
                       "Data corrupt at    X:%d   Y:%d.  Try clearing the affected area and relaying "
                       "anything you have there.",
                       x, y);
-        AddProblem(text);
+        problems.Add(text);
       } else {
         c.primaryType = static_cast<uint8_t>(c.secondaryType & 0x7F);
         c.secondaryType &= kMarkBit;
@@ -160,9 +160,9 @@ uint8_t FeatureCode(const MapModel& map, int x, int y) {
   return code;
 }
 
-void PreSaveAdjust(MapModel& map) {
-  CheckGates(map);
-  CheckWhirlpools(map);
+void PreSaveAdjust(MapModel& map, MapProblems& problems) {
+  CheckGates(map, problems);
+  CheckWhirlpools(map, problems);
   ClearAboveRandomTownsAndNumberHeroes(map);
 
   // Shore marks of an earlier save go first, so a second save gives the same marks.
@@ -174,5 +174,5 @@ void PreSaveAdjust(MapModel& map) {
       map.featureCodes[CellIndex(x, y)] = FeatureCode(map, x, y);
     }
   }
-  RepairMountainsAndTrees(map);
+  RepairMountainsAndTrees(map, problems);
 }

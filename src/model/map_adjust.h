@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/map_model.h"
+#include "model/map_problems.h"
 
 // Object type codes (low 7 bits of primaryType) the checks and tables look at.
 enum : uint8_t {
@@ -42,7 +43,7 @@ enum : uint8_t {
 constexpr uint8_t kFeatureNone = 255;
 constexpr uint8_t kFeatureCoast = 20;
 
-// Both adjustment passes; may add problems.
-void PreSaveAdjust(MapModel& map);
+// Both adjustment passes; what they find is added to `problems`.
+void PreSaveAdjust(MapModel& map, MapProblems& problems);
 // The feature code of cell (x, y) as the second pass computes it (shore marks already made).
 uint8_t FeatureCode(const MapModel& map, int x, int y);

@@ -8,25 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/message_box.h"
 #include "core/text.h"
 #include "model/map_adjust.h"
-#include "model/map_folder.h"
 #include "model/map_problems.h"
-#include "editor/settings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-BusyPointerHook& BusyHook() {
-  static BusyPointerHook hook;
-  return hook;
-}
-
-void BusyPointer(int cursor) {
-  if (BusyHook()) BusyHook()(cursor);
-}
 
 constexpr size_t kDerivedBytes = 108 + 108 + 37 + 1 + kCellCount;
 // A consistent file is at most about 100 KB (every slot holding the larger record). Anything past
@@ -176,8 +164,6 @@ bool CheckCells(const DecodedMap& d, std::string& reason) {
 
 }  // namespace
 
-void SetBusyPointerHook(BusyPointerHook hook) { BusyHook() = std::move(hook); }
-
 const char* OldMapText() {
   return "Внимание -\nЭто старая карта.\n\nВсе карты, созданные в DOS версии Rededezid, включая эту "
          "карту, созданы в старом формате. Этот формат не поддерживает удаление объектов. Любые из "
@@ -278,14 +264,13 @@ std::unique_ptr<DecodedMap> DecodeMapFile(const uint8_t* data, size_t size, std:
   return d;
 }
 
-void InstallDecodedMap(MapModel& map, DecodedMap& d, bool countNewMap) {
+void InstallDecodedMap(MapModel& map, DecodedMap& d, const NewMapInfo& newMapInfo) {
   if (d.hasHeader) {
     map.info = d.info;
-  } else if (countNewMap) {
-    ResetMapInfo(map, false);
+  } else if (newMapInfo) {
+    newMapInfo(map);
   } else {
-    const Settings& s = GetSettings();
-    FillNewMapInfo(map, false, s.firstMapOffset, s.currentMapOffset);
+    FillNewMapInfo(map, false, 0, 0);
   }
   map.formatFlag = d.current ? 1 : 0;
   map.grid = d.grid;
@@ -357,47 +342,25 @@ bool WriteFileReplacing(const fs::path& path, const std::vector<uint8_t>& bytes)
   return ok;
 }
 
-uint16_t SaveMapToPath(MapModel& map, const fs::path& path) {
-  ClearProblems();
-  BusyPointer(1);
-  PreSaveAdjust(map);
-  DerivedTables tables = BuildDerivedTables(map);
-  std::vector<uint8_t> bytes = EncodeMapFile(map, tables);
-  bool written = WriteFileReplacing(path, bytes);
-  BusyPointer(0);
-  if (!written) return MAP_FILE_ERROR;
-  ShowProblems();
-  return MAP_OK;
+MapFileStatus SaveMapFile(MapModel& map, const fs::path& path, MapProblems& problems) {
+  PreSaveAdjust(map, problems);
+  DerivedTables tables = BuildDerivedTables(map, problems);
+  return WriteFileReplacing(path, EncodeMapFile(map, tables)) ? MAP_OK : MAP_FILE_ERROR;
 }
 
-uint16_t SaveMap(MapModel& map, const std::string& name) {
-  fs::path path = MapFilePath(name);
-  if (path.empty()) return MAP_FILE_ERROR;
-  // A first save makes the map folder rather than failing for the want of it.
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  return SaveMapToPath(map, path);
-}
-
-uint16_t LoadMapFromPath(MapModel& map, const fs::path& path) {
+MapLoad LoadMapFile(MapModel& map, const fs::path& path, const NewMapInfo& newMapInfo) {
+  MapLoad load;
   std::vector<uint8_t> bytes;
-  if (!ReadMapFileBytes(path, bytes)) return MAP_FILE_ERROR;
-  BusyPointer(1);
-  std::string reason;
-  std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), reason);
-  if (!decoded) {
-    BusyPointer(0);
-    ShowMessage(DamagedMapText(path.filename().string(), reason).c_str(), MSG_INFO);
-    return MAP_DAMAGED;
+  if (!ReadMapFileBytes(path, bytes)) {
+    load.status = MAP_FILE_ERROR;
+    return load;
   }
-  InstallDecodedMap(map, *decoded, true);
-  BusyPointer(0);
-  if (!decoded->current) ShowMessage(OldMapText(), MSG_INFO);
-  return MAP_OK;
-}
-
-uint16_t LoadMap(MapModel& map, const std::string& name) {
-  fs::path path = MapFilePath(name);
-  if (path.empty()) return MAP_FILE_ERROR;
-  return LoadMapFromPath(map, path);
+  std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), load.reason);
+  if (!decoded) {
+    load.status = MAP_DAMAGED;
+    return load;
+  }
+  InstallDecodedMap(map, *decoded, newMapInfo);
+  load.oldFormat = !decoded->current;
+  return load;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/map_model.h"
+#include "model/map_problems.h"
 #include "model/map_tables.h"
 
 enum MapFileStatus : uint16_t {
@@ -35,10 +36,6 @@ constexpr size_t kOffsetObeliskCount = 53463;
 constexpr size_t kOffsetFeatureCodes = 53464;
 constexpr size_t kOffsetRecordCount = 58648;
 
-// The busy pointer around loading and saving: 1 busy, 0 normal (the mouse manager installs it).
-using BusyPointerHook = std::function<void(int cursor)>;
-void SetBusyPointerHook(BusyPointerHook hook);
-
 // What a file held, before it replaces anything.
 struct DecodedMap {
   bool hasHeader = false;  // the file began with the header word and the information block
@@ -52,28 +49,32 @@ struct DecodedMap {
 // Reads a whole file image. Null when it is short or inconsistent; `reason` then says why (cp1251).
 std::unique_ptr<DecodedMap> DecodeMapFile(const uint8_t* data, size_t size, std::string& reason);
 // Replaces the map with what was decoded. A file without information block gets the information of
-// a new map: through ResetMapInfo (counting a new map in the settings) with `countNewMap`, else
-// numbered 0 without touching the settings. Takes the snapshot.
-void InstallDecodedMap(MapModel& map, DecodedMap& decoded, bool countNewMap);
-// The bytes SaveMap writes for this map and these tables (the feature codes come from the map).
+// a new map from `newMapInfo` (the editor counts it in the settings); without one it is numbered 0.
+// Takes the snapshot.
+using NewMapInfo = std::function<void(MapModel& map)>;
+void InstallDecodedMap(MapModel& map, DecodedMap& decoded, const NewMapInfo& newMapInfo = {});
+// The bytes SaveMapFile writes for this map and these tables (the feature codes come from the map).
 std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tables);
 
-// Saves into the map folder (file names matched without regard to case). The pre-save adjustments
-// change the map and collect problems, which are shown after the file was written. The file is
-// written beside the old one and renamed over it, so a failed save leaves the old file intact.
-uint16_t SaveMap(MapModel& map, const std::string& name);
-uint16_t SaveMapToPath(MapModel& map, const std::filesystem::path& path);
-// Loads from the map folder. A file that cannot be opened leaves the map as it was (MAP_FILE_ERROR);
-// a damaged one is refused with a message and leaves it as it was too (MAP_DAMAGED). An older-layout
-// map is announced with the old-map message.
-uint16_t LoadMap(MapModel& map, const std::string& name);
-uint16_t LoadMapFromPath(MapModel& map, const std::filesystem::path& path);
+// Writes the map as a save does: the pre-save adjustments change the map, the tables are built, and
+// what both find is added to `problems`. The file is written beside the old one and renamed over
+// it, so a failed save leaves the old file intact (MAP_FILE_ERROR).
+MapFileStatus SaveMapFile(MapModel& map, const std::filesystem::path& path, MapProblems& problems);
+
+// What loading a file came to. A file that cannot be read leaves the map as it was
+// (MAP_FILE_ERROR); a damaged one too (MAP_DAMAGED, `reason` says why in code page 1251).
+struct MapLoad {
+  MapFileStatus status = MAP_OK;
+  std::string reason;
+  bool oldFormat = false;  // read from the older layout, which cannot remove objects
+};
+MapLoad LoadMapFile(MapModel& map, const std::filesystem::path& path, const NewMapInfo& newMapInfo = {});
 
 // Reads a file image whole (a file far larger than any map is refused). False when it cannot be read.
 bool ReadMapFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
 // Writes through a temporary file in the same folder, checking every write and the close.
 bool WriteFileReplacing(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
-// The texts shown by LoadMap.
+// The texts the editor shows after loading.
 const char* OldMapText();
 std::string DamagedMapText(const std::string& fileName, const std::string& reason);

@@ -3,10 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/message_box.h"
 #include "core/random.h"
 #include "core/text.h"
-#include "editor/settings.h"
 
 namespace {
 
@@ -149,10 +147,7 @@ const char* RecordTableFullText() {
 }
 
 int AddRecord(MapModel& map, std::vector<uint8_t> record) {
-  if (RecordTableFull(map)) {
-    ShowMessage(RecordTableFullText(), MSG_INFO);
-    return 0;
-  }
+  if (RecordTableFull(map)) return 0;
   int index = static_cast<int>(map.recordCount);
   map.records[index] = std::move(record);
   ++map.recordCount;
@@ -192,15 +187,6 @@ void FillNewMapInfo(MapModel& map, bool randomMap, int32_t firstMapOffset, int32
   CopyText(map.fileName, sizeof map.fileName, file);
 }
 
-void ResetMapInfo(MapModel& map, bool randomMap) {
-  Settings& settings = GetSettings();
-  int64_t next = static_cast<int64_t>(settings.currentMapOffset) + 1;
-  if (static_cast<int64_t>(settings.firstMapOffset) + next > 65000) next = 0;
-  settings.currentMapOffset = static_cast<int32_t>(next);
-  FillNewMapInfo(map, randomMap, settings.firstMapOffset, settings.currentMapOffset);
-  SaveSettings();
-  ClearRecords(map);
-}
 
 std::string MapName(const MapInfo& info) {
   return std::string(info.names[0], strnlen(info.names[0], MapInfo::kNameBytes));

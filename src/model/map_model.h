@@ -139,17 +139,15 @@ void RemoveObjects(MapModel& map, int x, int y, int w, int h, uint16_t categorie
 void ClearRecords(MapModel& map);
 // True when no further record fits into the table.
 bool RecordTableFull(const MapModel& map);
-// Appends a record and returns its index. A full table refuses with a message and returns 0, so no
-// slot past the 255 is ever written.
+// Appends a record and returns its index. A full table refuses and returns 0, so no slot past the 255
+// is ever written (placement refuses such an object beforehand, with RecordTableFullText).
 int AddRecord(MapModel& map, std::vector<uint8_t> record);
 // Copies cells and serials into the snapshot.
 void TakeSnapshot(MapModel& map);
 // Undo: swaps the live grid with the snapshot.
 void SwapSnapshot(MapModel& map);
-// New-map information: defaults, names from the new-map counter, file name; clears the records.
-void ResetMapInfo(MapModel& map, bool randomMap);
-// The information, file name and format flag of a new map numbered by these counters, without
-// touching the settings or the records (ResetMapInfo's own part, for tools that must not count).
+// The information, file name and format flag of a new map numbered by these counters; the records
+// are left alone. The editor counts its new maps in the settings (ResetMapInfo in editor/map_io.h).
 void FillNewMapInfo(MapModel& map, bool randomMap, int32_t firstMapOffset, int32_t currentMapOffset);
 // The four-letter prefix of a new map's file name ("VAAA" for 0, "WAAA" for 17576).
 std::string FourLetterName(int n);

@@ -80,41 +80,41 @@ int CountObelisks(const MapModel& map) {
   return n;
 }
 
-void CheckTowns(const MapModel& map) {
+void CheckTowns(const MapModel& map, MapProblems& problems) {
   std::vector<Place> castles = Scan(map, IsCastleEntrance);
   std::vector<Place> towns = Scan(map, IsTownEntrance);
   size_t castlesSet = 0, townsSet = 0;
   for (Place p : castles) castlesSet += HasProperties(map, p);
   for (Place p : towns) townsSet += HasProperties(map, p);
   if (castles.size() < 4)
-    AddProblem("На карте меньше 4 замков!\n"_cp);
+    problems.Add("На карте меньше 4 замков!\n"_cp);
   else if (castlesSet > 0 && castlesSet < castles.size())
-    AddProblem("Для некоторых замков не заданы свойства. Все эти замки будут превращены в города!\n"_cp);
+    problems.Add("Для некоторых замков не заданы свойства. Все эти замки будут превращены в города!\n"_cp);
   else if (castlesSet == 0 && townsSet > 0)
-    AddProblem("Найдены замки с заданными свойствами, но всем замкам были заданы свойства. Все эти "
+    problems.Add("Найдены замки с заданными свойствами, но всем замкам были заданы свойства. Все эти "
                "замки будут превращены в города!\n"_cp);
 }
 
-void CheckSpecials(const MapModel& map) {
+void CheckSpecials(const MapModel& map, MapProblems& problems) {
   int lighthouses = 0, dragonCities = 0;
   for (const Cell& c : map.grid.cells) {
     lighthouses += c.primaryType == kLighthouse;
     dragonCities += c.primaryType == kDragonCity;
   }
-  if (lighthouses > 1) AddProblem("Более одного маяка на карте"_cp);
-  if (dragonCities > 1) AddProblem("Более одного Драконьего города на карте"_cp);
+  if (lighthouses > 1) problems.Add("Более одного маяка на карте"_cp);
+  if (dragonCities > 1) problems.Add("Более одного Драконьего города на карте"_cp);
 }
 
-void CheckObelisks(const MapModel& map) {
+void CheckObelisks(const MapModel& map, MapProblems& problems) {
   int obelisks = CountObelisks(map);
   if (obelisks <= kMaxObelisks) return;
   char text[120];
   std::snprintf(text, sizeof text, "%d обелисков на карте. Их должно быть не более 48 штук."_cp,
                 obelisks);
-  AddProblem(text);
+  problems.Add(text);
 }
 
-DerivedTables BuildDerivedTables(const MapModel& map) {
+DerivedTables BuildDerivedTables(const MapModel& map, MapProblems& problems) {
   DerivedTables t;
 
   std::vector<Place> castles = Scan(map, IsCastleEntrance);
@@ -125,9 +125,9 @@ DerivedTables BuildDerivedTables(const MapModel& map) {
     if (n < t.towns.size()) t.towns[n++] = Entry(p, map.CellAt(p.x, p.y).lowerSprite / 24 + 0x80);
   for (Place p : towns)
     if (n < t.towns.size()) t.towns[n++] = Entry(p, map.CellAt(p.x, p.y).lowerSprite / 24);
-  CheckTowns(map);
+  CheckTowns(map, problems);
   if (castles.size() + towns.size() > t.towns.size())
-    AddProblem("Более 36 городов и замков на карте. В карту записаны только первые 36."_cp);
+    problems.Add("Более 36 городов и замков на карте. В карту записаны только первые 36."_cp);
 
   for (int y = 0; y < kMapHeight; ++y) {
     for (int x = 0; x < kMapWidth; ++x) {
@@ -139,9 +139,9 @@ DerivedTables BuildDerivedTables(const MapModel& map) {
   std::vector<Place> mines = Scan(map, IsMineEntrance);
   for (size_t i = 0; i < mines.size() && i < kMineEntries; ++i)
     t.specials[2 + i] = Entry(mines[i], MineKind(map, mines[i]));
-  CheckSpecials(map);
+  CheckSpecials(map, problems);
   if (mines.size() > kMineEntries)
-    AddProblem("Более 34 шахт, лесопилок и лабораторий на карте. В карту записаны только первые 34."_cp);
+    problems.Add("Более 34 шахт, лесопилок и лабораторий на карте. В карту записаны только первые 34."_cp);
 
   t.artifacts.fill(255);
   for (const Cell& c : map.grid.cells)
@@ -151,6 +151,6 @@ DerivedTables BuildDerivedTables(const MapModel& map) {
   // One byte in the file: a map without obelisks stores 1, and a count past 255 stays at 255
   // rather than wrapping round to a small number.
   t.obeliskCount = obelisks == 0 ? 1 : static_cast<uint8_t>(std::min(obelisks, 255));
-  CheckObelisks(map);
+  CheckObelisks(map, problems);
   return t;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/map_model.h"
+#include "model/map_problems.h"
 
 constexpr int kTableEntries = 36;
 constexpr int kMineEntries = kTableEntries - 2;  // entries 0 and 1: Dragon city and lighthouse
@@ -32,10 +33,10 @@ bool IsMineEntrance(const Cell& c);
 int CountObelisks(const MapModel& map);
 
 // Builds every table and runs the checks in file order: towns (CheckTowns), special buildings and
-// mines (CheckSpecials), artifacts, obelisks (CheckObelisks). More towns or mines than the tables
-// hold: the first ones are written and a problem says so.
-DerivedTables BuildDerivedTables(const MapModel& map);
+// mines (CheckSpecials), artifacts, obelisks (CheckObelisks), adding what they find to `problems`.
+// More towns or mines than the tables hold: the first ones are written and a problem says so.
+DerivedTables BuildDerivedTables(const MapModel& map, MapProblems& problems);
 
-void CheckTowns(const MapModel& map);
-void CheckSpecials(const MapModel& map);
-void CheckObelisks(const MapModel& map);
+void CheckTowns(const MapModel& map, MapProblems& problems);
+void CheckSpecials(const MapModel& map, MapProblems& problems);
+void CheckObelisks(const MapModel& map, MapProblems& problems);

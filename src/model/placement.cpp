@@ -5,27 +5,11 @@
 #include <cstring>
 #include <utility>
 
-#include "base/fatal.h"
+#include "core/check.h"
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
-#include "editor/edit/edit_manager.h"
 
 namespace {
-
-std::function<void(const char*)>& StatusBeepHook() {
-  static std::function<void(const char*)> hook;
-  return hook;
-}
-
-// Without a hook of its own, a refusal goes to the editing screen's status line when there is one.
-void Refuse(PlaceResult result) {
-  const std::string text = PlaceResultText(result);
-  if (auto& hook = StatusBeepHook()) {
-    hook(text.c_str());
-  } else if (EditManager* editor = TheEditManager(); editor && editor->active) {
-    editor->StatusBeep(text.c_str());
-  }
-}
 
 // Type bytes (primaryType, action bit included) the limits count.
 constexpr uint8_t kTownGateTypes[] = {0xA8, 0xC0, 0xC1};
@@ -95,22 +79,22 @@ std::string PlaceResultText(PlaceResult result) {
   return {};
 }
 
-void SetPlacementStatusBeep(std::function<void(const char*)> beep) { StatusBeepHook() = std::move(beep); }
-
-int CanPlace(const MapModel& map, const ObjectRecord& record, int x, int y) {
+PlaceResult CanPlace(const MapModel& map, const ObjectRecord& record, int x, int y) {
   for (int i = 0; i < kFootprintCells; ++i) {
     const uint16_t bit = static_cast<uint16_t>(1u << i);
     const FootprintOffset off = FootprintCellOffset(i);
     const int cx = x + off.dx, cy = y + off.dy;
     if (record.upperMask & bit) {
-      if (!InsideMap(cx, cy) || map.CellAt(cx, cy).upperSprite != kNoSprite) return 0;
+      if (!InsideMap(cx, cy) || map.CellAt(cx, cy).upperSprite != kNoSprite)
+        return PlaceResult::kUnsuitable;
     } else if (record.occupiedMask & bit) {
-      if (!InsideMap(cx, cy)) return 0;
+      if (!InsideMap(cx, cy)) return PlaceResult::kUnsuitable;
       const Cell& c = map.CellAt(cx, cy);
-      if (c.lowerSprite != kNoSprite || !record.AllowsTerrain(TerrainOf(c.ground))) return 0;
+      if (c.lowerSprite != kNoSprite || !record.AllowsTerrain(TerrainOf(c.ground)))
+        return PlaceResult::kUnsuitable;
     }
   }
-  return 1;
+  return PlaceResult::kPlaced;
 }
 
 int CountTownGates(const MapModel& map) { return CountCells(map, IsTownGate); }
@@ -158,8 +142,8 @@ const ObjectRecord* MarkerFor(const ObjectRecord& record) {
   return nullptr;
 }
 
-PlaceResult TryPlaceObject(MapModel& map, const ObjectRecord& r, int x, int y) {
-  if (!CanPlace(map, r, x, y)) return PlaceResult::kUnsuitable;
+PlaceResult PlaceObject(MapModel& map, const ObjectRecord& r, int x, int y) {
+  if (CanPlace(map, r, x, y) != PlaceResult::kPlaced) return PlaceResult::kUnsuitable;
   if (PlaceResult limit = CheckPlacementLimits(map, r); limit != PlaceResult::kPlaced) return limit;
   // A marked upper piece is a fault of the catalogue, not of the map.
   Assert((r.markMask & r.upperMask) == 0, "Editor\\OVERLAY", __LINE__);
@@ -244,29 +228,17 @@ PlaceResult TryPlaceObject(MapModel& map, const ObjectRecord& r, int x, int y) {
   return PlaceResult::kPlaced;
 }
 
-int PlaceObject(MapModel& map, const ObjectRecord& record, int x, int y) {
-  const PlaceResult result = TryPlaceObject(map, record, x, y);
-  if (result == PlaceResult::kPlaced) return 1;
-  Refuse(result);
-  return 0;
-}
-
-int AttachMarker(MapModel& map, const ObjectRecord& marker, int x, int y, bool check) {
-  if (!InsideMap(x, y)) {
-    // Only a caller's fault can get here; nothing outside the grid is ever written.
-    if (check) Refuse(PlaceResult::kUnsuitable);
-    return 0;
-  }
+PlaceResult AttachMarker(MapModel& map, const ObjectRecord& marker, int x, int y, bool check) {
+  // Only a caller's fault can put (x, y) outside the map; nothing outside the grid is ever written.
+  if (!InsideMap(x, y)) return PlaceResult::kUnsuitable;
   if (check && (marker.attachFlags & kAttachIsMarker)) {
     if (map.CellAt(x, y).primaryType != kMineCell || x < 1 ||
-        map.CellAt(x - 1, y).primaryType != kMineEntrance) {
-      Refuse(PlaceResult::kUnsuitable);
-      return 0;
-    }
+        map.CellAt(x - 1, y).primaryType != kMineEntrance)
+      return PlaceResult::kUnsuitable;
   }
   Cell& c = map.CellAt(x, y);
   c.flags |= CELL_MARKER;
   c.lowerGroup |= kMarkerGroupNibble;
   c.markerSprite = marker.sprites[0];
-  return 1;
+  return PlaceResult::kPlaced;
 }

@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "dialog_fixture.h"
-#include "model/randmap/random_map_params.h"
+#include "editor/dialogs/random_map_params.h"
 
 namespace {
 

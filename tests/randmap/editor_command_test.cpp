@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "base/ui/screen_manager.h"
 #include "edit/editor_fixture.h"
-#include "model/randmap/random_map_params.h"
+#include "editor/dialogs/random_map_params.h"
 #include "model/randmap/generator.h"
 
 namespace {

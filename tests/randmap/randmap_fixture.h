@@ -9,7 +9,7 @@
 
 #include "core/random.h"
 #include "model/catalogue/catalogue.h"
-#include "model/randmap/random_map_params.h"
+#include "editor/dialogs/random_map_params.h"
 #include "model/placement.h"
 #include "model/randmap/generator.h"
 
@@ -17,15 +17,14 @@ class RandmapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     map = std::make_unique<MapModel>();
-    SetPlacementStatusBeep([this](const char* text) { refusals.emplace_back(text); });
     SeedRandom(1234);
   }
-  void TearDown() override { SetPlacementStatusBeep({}); }
 
   randmap::Generator Gen() {
-    randmap::Generator g{*map, params, 0, {}, {}};
+    randmap::Generator g{*map, params};
     g.progress = [this](const char* text) { progress.push_back(text ? text : "<refresh>"); };
     g.complain = [this](const char* text) { complaints.emplace_back(text); };
+    g.refused = [this](PlaceResult result) { refusals.push_back(PlaceResultText(result)); };
     return g;
   }
   void Fill(int terrain) {

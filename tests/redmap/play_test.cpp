@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "model/map_file.h"
+#include "editor/map_io.h"
 #include "../map/map_fixture.h"
 
 using namespace maptest;

@@ -23,7 +23,9 @@ int RunResave(const std::vector<std::string>& args) {
   if (args.size() != 2) return UsageError(kResave, "IN and OUT are needed");
   std::unique_ptr<MapModel> map = LoadMapForCommand(kResave.name, args[0]);
   if (!map) return EXIT_UNREADABLE;
-  if (SaveMapToPath(*map, args[1]) != MAP_OK) {
+  // The problems a save finds are for `redmap check`; they never stop a save.
+  MapProblems problems;
+  if (SaveMapFile(*map, args[1], problems) != MAP_OK) {
     std::fprintf(stderr, "redmap resave: cannot write %s\n", args[1].c_str());
     return EXIT_UNWRITABLE;
   }

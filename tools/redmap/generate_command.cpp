@@ -9,7 +9,7 @@
 
 #include "core/random.h"
 #include "command.h"
-#include "model/randmap/random_map_params.h"
+#include "editor/dialogs/random_map_params.h"
 #include "model/map_file.h"
 #include "model/placement.h"
 #include "model/randmap/generator.h"
@@ -97,11 +97,10 @@ int RunGenerate(const std::vector<std::string>& args) {
   std::unique_ptr<MapModel> map = NewToolMap();
   FillNewMapInfo(*map, true, 0, 0);
   int refusals = 0;
-  SetPlacementStatusBeep([&](const char*) { ++refusals; });
   SeedRandom(static_cast<uint32_t>(seed));
-  randmap::Generator g{*map, params, 0, {}, {}};
+  randmap::Generator g{*map, params};
+  g.refused = [&](PlaceResult) { ++refusals; };
   const int attempts = randmap::GenerateMap(g);
-  SetPlacementStatusBeep({});
   TakeSnapshot(*map);
 
   std::printf("seed %llu: %d attempt%s, %d castles, %d land cells, %d placements refused\n", seed,
@@ -109,7 +108,8 @@ int RunGenerate(const std::vector<std::string>& args) {
               randmap::CountCastles(*map), g.landCount, refusals);
   if (attempts < 0)
     std::fprintf(stderr, "redmap generate: no attempt gave four castles; the last one is kept\n");
-  if (SaveMapToPath(*map, out) != MAP_OK) {
+  MapProblems problems;  // a generated map is saved whatever the checks find
+  if (SaveMapFile(*map, out, problems) != MAP_OK) {
     std::fprintf(stderr, "redmap generate: cannot write %s\n", out.c_str());
     return EXIT_UNWRITABLE;
   }

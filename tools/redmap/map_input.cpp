@@ -13,20 +13,17 @@ constexpr int kIdNo = 30726;
 
 // False with a UTF-8 reason when the file cannot be opened or is damaged; `map` is then unchanged.
 bool LoadMapForTool(const std::string& path, MapModel& map, std::string& reason) {
-  std::vector<uint8_t> bytes;
-  if (!ReadMapFileBytes(path, bytes)) {
+  // A file without information block is numbered like a new map, but the editor's counter of new
+  // maps is left alone: looking at a file must not change the settings.
+  const MapLoad load = LoadMapFile(map, path);
+  if (load.status == MAP_FILE_ERROR) {
     reason = "cannot open " + path;
     return false;
   }
-  std::string why;
-  std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), why);
-  if (!decoded) {
-    reason = path + ": damaged map file (" + text::ToUtf8(why) + ")";
+  if (load.status == MAP_DAMAGED) {
+    reason = path + ": damaged map file (" + text::ToUtf8(load.reason) + ")";
     return false;
   }
-  // A file without information block is numbered like a new map, but the editor's counter of new
-  // maps is left alone: looking at a file must not change the settings.
-  InstallDecodedMap(map, *decoded, false);
   return true;
 }
 

@@ -13,7 +13,7 @@
 #include "base/ui/window.h"
 #include "editor/dialogs/dialog_util.h"
 #include "editor/dialogs/dialogs.h"
-#include "model/randmap/random_map_params.h"
+#include "editor/dialogs/random_map_params.h"
 
 namespace dialogs {
 namespace {

@@ -21,7 +21,7 @@
 #include "model/scatter.h"
 #include "editor/edit/tools.h"
 #include "editor/main_window.h"
-#include "model/map_file.h"
+#include "editor/map_io.h"
 #include "model/map_folder.h"
 #include "model/map_problems.h"
 #include "editor/requester/file_requester.h"
@@ -118,7 +118,6 @@ int16_t EditManager::Open(int16_t orderValue) {
 
 void EditManager::Close() {
   ResetMapInfo(map, false);
-  ClearProblems();
   SelectTool(-1);
 
   if (timerChained_) {

@@ -143,7 +143,8 @@ void DigCorridor(MapModel& map, CastleSite& c, CastleSite& e) {
 
 // A gate cell for the castle: far from it and from other gates while the tries last, within its
 // reach, and in the end any cell.
-void PlaceGate(MapModel& map, int castleX, int castleY, const std::vector<uint8_t>& reach) {
+void PlaceGate(Generator& g, int castleX, int castleY, const std::vector<uint8_t>& reach) {
+  MapModel& map = g.map;
   std::vector<std::array<int, 2>> gates;
   // Row by row: the gates near a cell draw in this order.
   for (int y = 0; y < kMapHeight; ++y)
@@ -174,7 +175,7 @@ void PlaceGate(MapModel& map, int castleX, int castleY, const std::vector<uint8_
   RemoveObjects(map, x, y, 1, 1, kEraseAll, true);
   const int cls = ClassAt(map, x, y);
   const char* name = cls == TERRAIN_DESERT ? "dtgate" : cls == TERRAIN_SNOW ? "stgate" : "xtgate";
-  if (const ObjectRecord* gate = LastRecordNamed(name)) PlaceObject(map, *gate, x, y);
+  if (const ObjectRecord* gate = LastRecordNamed(name)) g.Place(*gate, x, y);
 }
 
 bool PlaceCastles(Generator& g) {
@@ -255,7 +256,7 @@ bool PlaceCastles(Generator& g) {
     RemoveObjects(map, bx - 2, by - 2, 5, 4, kEraseAll, true);
     for (int x = bx - 2; x <= bx + 2; ++x)
       for (int y = by - 2; y <= by + 1; ++y) map.CellAt(x, y).ground = static_cast<uint8_t>(k * 20);
-    if (castle) PlaceObject(map, *castle, bx - 2, by);
+    if (castle) g.Place(*castle, bx - 2, by);
     if (mode != 1 || !IsLand(map, bx - 2, by + 2)) ClearRegion(map, bx - 2, by + 1, 2, 2);
     for (int e = 0; e < c; ++e) {
       CastleSite& earlier = sites[static_cast<size_t>(e)];
@@ -288,7 +289,7 @@ bool PlaceCastles(Generator& g) {
     }
   }
   for (const CastleSite& s : sites)
-    if (s.linked || s.randomGate) PlaceGate(map, s.x, s.y, s.reach);
+    if (s.linked || s.randomGate) PlaceGate(g, s.x, s.y, s.reach);
   return true;
 }
 

@@ -61,6 +61,18 @@ const ObjectRecord* LastRecordNamed(const char* name) {
   return found;
 }
 
+PlaceResult Generator::Place(const ObjectRecord& record, int x, int y) {
+  const PlaceResult result = PlaceObject(map, record, x, y);
+  if (result != PlaceResult::kPlaced && refused) refused(result);
+  return result;
+}
+
+PlaceResult Generator::Attach(const ObjectRecord& marker, int x, int y) {
+  const PlaceResult result = AttachMarker(map, marker, x, y, true);
+  if (result != PlaceResult::kPlaced && refused) refused(result);
+  return result;
+}
+
 bool GenerateAttempt(Generator& g) {
   MapModel& map = g.map;
   const auto& p = g.params;
@@ -92,12 +104,12 @@ bool GenerateAttempt(Generator& g) {
   RepairTiles(map);
 
   g.Progress("Генерация карты - размещаю горы..."_cp);
-  PlaceRanges(g, Whole(p.density[dialogs::DENSITY_MOUNTAINS]), kGroupMountains);
+  PlaceRanges(g, Whole(p.density[DENSITY_MOUNTAINS]), kGroupMountains);
   g.Progress("Генерация карты - размещаю деревья..."_cp);
-  PlaceRanges(g, Whole(p.density[dialogs::DENSITY_TREES]), kGroupTrees);
+  PlaceRanges(g, Whole(p.density[DENSITY_TREES]), kGroupTrees);
   g.Progress("Генерация карты - размещаю объекты..."_cp);
-  PlaceObjects(g, Whole(p.density[dialogs::DENSITY_MINES]),
-               Whole(p.density[dialogs::DENSITY_MONSTERS]));
+  PlaceObjects(g, Whole(p.density[DENSITY_MINES]),
+               Whole(p.density[DENSITY_MONSTERS]));
   g.Progress("Генерация карты - анализирую земной массив..."_cp);
   PlaceCastles(g);
 
@@ -108,8 +120,8 @@ bool GenerateAttempt(Generator& g) {
   }
 
   g.Progress("Генерация карты - размещаю сокровища..."_cp);
-  PlaceTreasure(g, Whole(p.density[dialogs::DENSITY_TREASURE]),
-                Whole(p.density[dialogs::DENSITY_MONSTERS]));
+  PlaceTreasure(g, Whole(p.density[DENSITY_TREASURE]),
+                Whole(p.density[DENSITY_MONSTERS]));
   return CountCastles(map) > 3;
 }
 
@@ -120,7 +132,7 @@ int GenerateMap(Generator& g) {
   return -kMaxAttempts;
 }
 
-void RunRandomMapCommand(MapModel& map, dialogs::RandomMapParams& params, bool& pendingSave,
+void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSave,
                          const DriverHooks& hooks) {
   auto refresh = [&] {
     if (hooks.refresh) hooks.refresh();
@@ -133,9 +145,14 @@ void RunRandomMapCommand(MapModel& map, dialogs::RandomMapParams& params, bool& 
     return;
   }
   if (params.saveWithoutViewing) pendingSave = true;
-  ResetMapInfo(map, true);
+  if (hooks.newMapInfo) {
+    hooks.newMapInfo(map);
+  } else {
+    FillNewMapInfo(map, true, 0, 0);
+    ClearRecords(map);
+  }
 
-  Generator g{map, params, 0, {}, {}};
+  Generator g{map, params};
   // A null progress text marks the cleared map of a new attempt.
   g.progress = [&](const char* text) {
     if (text)
@@ -144,6 +161,9 @@ void RunRandomMapCommand(MapModel& map, dialogs::RandomMapParams& params, bool& 
       refresh();
   };
   g.complain = hooks.complain;
+  g.refused = [&](PlaceResult result) {
+    if (hooks.complain) hooks.complain(PlaceResultText(result).c_str());
+  };
 
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     if (!GenerateAttempt(g)) continue;

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "model/catalogue/object_record.h"
-#include "model/randmap/random_map_params.h"
 #include "model/map_model.h"
+#include "model/placement.h"
+#include "model/randmap/random_map_params.h"
 
 namespace randmap {
 
@@ -22,17 +23,24 @@ constexpr int kMaxAttempts = 5;
 
 // One run's working state, shared by the stages.
 struct Generator {
+  Generator(MapModel& m, const RandomMapParams& p) : map(m), params(p) {}
+
   MapModel& map;
-  const dialogs::RandomMapParams& params;
+  const RandomMapParams& params;
   int landCount = 0;  // land cells, counted by SmoothTerrain
   // Shows a progress text (code page 1251); may be empty.
   std::function<void(const char* text)> progress;
   // Shows a complaint with a beep (a castle that finds no place); may be empty.
   std::function<void(const char* text)> complain;
+  // Told of every placement the rules refused; may be empty.
+  std::function<void(PlaceResult result)> refused;
 
   void Progress(const char* text) const {
     if (progress) progress(text);
   }
+  // PlaceObject and AttachMarker (checked), telling `refused` of a refusal.
+  PlaceResult Place(const ObjectRecord& record, int x, int y);
+  PlaceResult Attach(const ObjectRecord& marker, int x, int y);
 };
 
 // n = n * (n + 50) / 100, then halved at density 0, unchanged at 50, doubled at 100.
@@ -59,7 +67,7 @@ int PlacePiece(Generator& g, int& x, int& y, int dir, int kind, char letter);
 bool PlaceCastles(Generator& g);
 // Puts a gate for the castle whose cell is (castleX, castleY) onto a cell of its reach (a byte per
 // cell, column after column), far from the castle and from other gates while the tries last.
-void PlaceGate(MapModel& map, int castleX, int castleY, const std::vector<uint8_t>& reach);
+void PlaceGate(Generator& g, int castleX, int castleY, const std::vector<uint8_t>& reach);
 
 // Decorations, towns, mines with their guards, obelisks.
 void PlaceObjects(Generator& g, int minesDensity, int monstersDensity);
@@ -86,13 +94,15 @@ struct DriverHooks {
   std::function<uint16_t(MapModel& map)> save;    // 0 when saved
   std::function<void(const char* text)> message;  // a message box with one OK button
   std::function<void(const char* text)> complain; // a status line text with a beep
+  std::function<void(MapModel& map)> newMapInfo;  // new-map information (counted by the editor)
 };
 
 // The random map command: settings, new-map information, attempts, the optional save question.
+// Refused placements are complained about. Without a newMapInfo hook the map is numbered 0.
 // `pendingSave` is set while a map made to be saved unseen is on the map (the view and the radar
 // hide it); it is set at the start when the settings ask for saving without viewing and cleared
 // once an accepted map went through the save question, so after five rejected attempts it stays.
-void RunRandomMapCommand(MapModel& map, dialogs::RandomMapParams& params, bool& pendingSave,
+void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSave,
                          const DriverHooks& hooks);
 
 // The progress texts.

@@ -21,8 +21,8 @@ constexpr uint16_t kEraseAll = 0xFFFF;
 // Decoration chance per mille by the class of the cell.
 constexpr int kDecorationChance[7] = {15, 120, 120, 120, 120, 80, 120};
 
-void Place(MapModel& map, const char* name, int x, int y) {
-  if (const ObjectRecord* r = LastRecordNamed(name)) PlaceObject(map, *r, x, y);
+void PlaceNamed(Generator& g, const char* name, int x, int y) {
+  if (const ObjectRecord* r = LastRecordNamed(name)) g.Place(*r, x, y);
 }
 
 // The last record whose name begins with `prefix` and that may stand on the terrain, or null.
@@ -99,7 +99,7 @@ void PlaceTowns(Generator& g) {
     if (rejected) continue;
     budget -= 100;
     RemoveObjects(map, x - 2, y - 2, 5, 4, kEraseAll, true);
-    Place(map, "xtown", x - 2, y);
+    PlaceNamed(g, "xtown", x - 2, y);
     entrances = TownEntrances(map);
   }
 }
@@ -140,7 +140,7 @@ void PlaceMines(Generator& g, int minesDensity, int monstersDensity) {
       PlaceMine(g, x, y, kind);
       --quota[kind];
       if (RandomInt(0, 100) < monstersDensity)
-        Place(map, RandomInt(0, 100) < 30 ? "mon-30" : "mon-31", x - 1, y + 1);
+        PlaceNamed(g, RandomInt(0, 100) < 30 ? "mon-30" : "mon-31", x - 1, y + 1);
       budget -= 1000;
       works = WorksEntrances(map);
       break;
@@ -159,9 +159,9 @@ void PlaceObelisks(Generator& g) {
     char name[9];
     std::snprintf(name, sizeof name, "obelisk%d", ClassAt(map, x, y));
     const ObjectRecord* obelisk = LastRecordNamed(name);
-    if (!obelisk || !CanPlace(map, *obelisk, x, y)) continue;
+    if (!obelisk || CanPlace(map, *obelisk, x, y) != PlaceResult::kPlaced) continue;
     budget -= 100;
-    PlaceObject(map, *obelisk, x, y);
+    g.Place(*obelisk, x, y);
   }
 }
 
@@ -179,8 +179,8 @@ void ScatterDecorations(Generator& g) {
         continue;
       for (int tries = 0; tries < 100; ++tries) {
         const ObjectRecord& r = table[static_cast<size_t>(RandomInt(0, kCatalogueSize - 1))];
-        if (RandomInt(1, 100) <= r.scatterChance && CanPlace(map, r, x, y)) {
-          PlaceObject(map, r, x, y);
+        if (RandomInt(1, 100) <= r.scatterChance && CanPlace(map, r, x, y) == PlaceResult::kPlaced) {
+          g.Place(r, x, y);
           break;
         }
       }
@@ -192,15 +192,15 @@ void PlaceMine(Generator& g, int x, int y, int kind) {
   MapModel& map = g.map;
   const int terrain = ClassAt(map, x, y);
   if (kind == 0) {
-    Place(map, "sawmill", x, y);
+    PlaceNamed(g, "sawmill", x, y);
   } else if (kind == 1) {
-    if (const ObjectRecord* lab = LastWithPrefix("alch-0", terrain)) PlaceObject(map, *lab, x, y);
+    if (const ObjectRecord* lab = LastWithPrefix("alch-0", terrain)) g.Place(*lab, x, y);
   } else if (kind >= 2 && kind <= 6) {
     const ObjectRecord* mine = LastWithPrefix("mine-0", terrain);
-    if (!mine || !PlaceObject(map, *mine, x, y)) return;  // no marker without its mine
+    if (!mine || g.Place(*mine, x, y) != PlaceResult::kPlaced) return;  // no marker without its mine
     char name[9];
     std::snprintf(name, sizeof name, "rovr-0%d", kind);
-    if (const ObjectRecord* marker = LastRecordNamed(name)) AttachMarker(map, *marker, x + 1, y, true);
+    if (const ObjectRecord* marker = LastRecordNamed(name)) g.Attach(*marker, x + 1, y);
   }
 }
 
@@ -250,9 +250,9 @@ void PlaceTreasure(Generator& g, int treasureDensity, int monstersDensity) {
     }
     if (gx >= 0) {
       ++guarded;
-      Place(map, r < 35 ? "chest" : "xart", x, y);
+      PlaceNamed(g, r < 35 ? "chest" : "xart", x, y);
       RemoveObjects(map, gx, gy, 1, 1, kEraseAll, false);
-      Place(map, RandomInt(0, 100) < 50 ? "mon-31" : "mon-32", gx, gy);
+      PlaceNamed(g, RandomInt(0, 100) < 50 ? "mon-31" : "mon-32", gx, gy);
       continue;
     }
     if (RandomInt(0, 100) < 90) {
@@ -265,7 +265,7 @@ void PlaceTreasure(Generator& g, int treasureDensity, int monstersDensity) {
                        : r < 25                                     ? "chest"
                        : r < 35                                     ? "firemult"
                                                                     : "xrsrc";
-    Place(map, name, x, y);
+    PlaceNamed(g, name, x, y);
   }
 
   n = g.landCount / 160;
@@ -277,7 +277,7 @@ void PlaceTreasure(Generator& g, int treasureDensity, int monstersDensity) {
     if (Water(map, x, y) || map.CellAt(x, y).lowerGroup != 0) continue;
     budget -= 100;
     const int r = RandomInt(0, 100);
-    Place(map, r < 40 ? "mon-29" : r < 80 ? "mon-30" : "mon-31", x, y);
+    PlaceNamed(g, r < 40 ? "mon-29" : r < 80 ? "mon-30" : "mon-31", x, y);
   }
 }
 

@@ -1,13 +1,6 @@
 #include "model/randmap/random_map_params.h"
 
-namespace dialogs {
-
-RandomMapParams& RandomParams() {
-  static RandomMapParams params;
-  return params;
-}
-
-void ResetRandomParams() { RandomParams() = RandomMapParams{}; }
+namespace randmap {
 
 void NormalizeShares(RandomMapParams& params, int pinned) {
   double* share = params.terrainShare;
@@ -31,6 +24,4 @@ void NormalizeShares(RandomMapParams& params, int pinned) {
   }
 }
 
-void NormalizeShares(int pinned) { NormalizeShares(RandomParams(), pinned); }
-
-}  // namespace dialogs
+}  // namespace randmap

@@ -1,8 +1,8 @@
-// The random map settings: one record for the whole run, filled in by the settings dialog and read
-// by the random map generator. Its values survive from one use of the dialog to the next.
+// The random map settings the generator reads. The editor keeps one record for the whole run, filled
+// in by the settings dialog (editor/dialogs/random_map_params.h).
 #pragma once
 
-namespace dialogs {
+namespace randmap {
 
 // Terrain classes of the shares, in the order of the terrain table.
 constexpr int kTerrainShareCount = 7;  // 0 water, 1 grass, 2 snow, 3 swamp, 4 lava, 5 desert, 6 dirt
@@ -26,23 +26,12 @@ struct RandomMapParams {
   int saveWithoutViewing = 0;  // 1: save each accepted map at once and clear the map again
 };
 
-// The program's one record, created with the defaults on first use.
-RandomMapParams& RandomParams();
-
-// Puts the defaults back (tests, a fresh start).
-void ResetRandomParams();
-
 // No share pinned: the dialog is closing.
 constexpr int kNoPinnedShare = -1;
 
 // After a change to share `pinned` (0..6): grass is topped up so that land is at least 20.
 // With kNoPinnedShare: the shares are scaled to add up to 100, water is capped at 75 and land
-// topped up again. Works on the program's record.
-void NormalizeShares(int pinned);
+// topped up again.
 void NormalizeShares(RandomMapParams& params, int pinned);
 
-// The random map settings dialog. 0 after Cancel, else 1. Cancel keeps the changes made in the
-// dialog (the shares are normalized whatever the ending); it only tells the caller not to go on.
-int EditRandomSettings();
-
-}  // namespace dialogs
+}  // namespace randmap

@@ -215,10 +215,10 @@ int PlacePiece(Generator& g, int& x, int& y, int dir, int kind, char letter) {
     return r.terrainMask == 0xFE &&
            (letter == 0 || std::tolower(static_cast<unsigned char>(r.name[0])) == letter);
   });
-  if (primary && CanPlace(g.map, *primary, x, y))
-    PlaceObject(g.map, *primary, x, y);
-  else if (fallback && CanPlace(g.map, *fallback, x, y))
-    PlaceObject(g.map, *fallback, x, y);
+  if (primary && CanPlace(g.map, *primary, x, y) == PlaceResult::kPlaced)
+    g.Place(*primary, x, y);
+  else if (fallback && CanPlace(g.map, *fallback, x, y) == PlaceResult::kPlaced)
+    g.Place(*fallback, x, y);
   else
     return 0;
   x += kStepX[dir];
