@@ -8,19 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "base/message_box.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
+#include "model/map_adjust.h"
+#include "model/map_file.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    SetMessageResponder([](const char*, int) { return 30726; });
-    return true;
-  }();
-  (void)quiet;
-
   // One map model for every input (two would be allocated and cleared each time otherwise); what
   // the reading does not set is put back as a new model has it.
   static MapModel* const map = new MapModel();
@@ -35,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reason.empty()) std::abort();
     return 0;
   }
-  InstallDecodedMap(*map, *decoded, false);
+  InstallDecodedMap(*map, *decoded);
 
-  ClearProblems();
-  PreSaveAdjust(*map);
-  DerivedTables tables = BuildDerivedTables(*map);
+  MapProblems problems;
+  PreSaveAdjust(*map, problems);
+  DerivedTables tables = BuildDerivedTables(*map, problems);
   std::vector<uint8_t> bytes = EncodeMapFile(*map, tables);
 
   // What was written must read back as the same map.

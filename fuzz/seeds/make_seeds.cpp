@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "base/random.h"
+#include "core/random.h"
 #include "base/res/archive_writer.h"
 #include "base/res/hash_name.h"
 #include "editor/dialogs/random_map_params.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "model/map_adjust.h"
+#include "model/map_file.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 #include "editor/settings.h"
 #include "platform/headless/headless.h"
 #include "required_entries.h"
@@ -49,9 +49,9 @@ std::string Extension(const std::string& name) {
 }
 
 Bytes EncodedMap(MapModel& map) {
-  PreSaveAdjust(map);
-  ClearProblems();
-  return EncodeMapFile(map, BuildDerivedTables(map));
+  MapProblems problems;
+  PreSaveAdjust(map, problems);
+  return EncodeMapFile(map, BuildDerivedTables(map, problems));
 }
 
 }  // namespace
@@ -122,9 +122,8 @@ int main(int argc, char** argv) {
   FillNewMapInfo(*generated, true, 0, 0);
   dialogs::RandomMapParams params;
   dialogs::NormalizeShares(params, dialogs::kNoPinnedShare);
-  SetPlacementStatusBeep([](const char*) {});
   SeedRandom(19);
-  randmap::Generator gen{*generated, params, 0, {}, {}};
+  randmap::Generator gen{*generated, params};
   randmap::GenerateMap(gen);
   TakeSnapshot(*generated);
   Save(out / "load_map" / "generated.map", EncodedMap(*generated));

@@ -21,7 +21,7 @@
 #include "base/frame_buffer.h"
 #include "base/input/input_manager.h"
 #include "base/message_box.h"
-#include "base/random.h"
+#include "core/random.h"
 #include "base/res/bitmap.h"
 #include "base/system.h"
 #include "base/text.h"
@@ -30,15 +30,16 @@
 #include "base/ui/window.h"
 #include "editor/dialogs/random_map_params.h"
 #include "editor/edit/edit_manager.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
+#include "model/map_adjust.h"
+#include "editor/map_io.h"
+#include "model/map_file.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
 #include "editor/objects/object_palette.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 #include "editor/startup.h"
-#include "editor/terrain/fix_terrain.h"
+#include "model/fix_terrain.h"
 #include "editor/terrain/terrain_manager.h"
 #include "platform/headless/headless.h"
 #include "support/headless_harness.h"
@@ -107,16 +108,14 @@ std::vector<uint8_t> GeneratedMap(uint32_t seed, bool oldLayout) {
   FillNewMapInfo(*map, true, 0, 0);
   dialogs::RandomMapParams params;
   dialogs::NormalizeShares(params, dialogs::kNoPinnedShare);
-  SetPlacementStatusBeep([](const char*) {});
   SeedRandom(seed);
-  randmap::Generator g{*map, params, 0, {}, {}};
+  randmap::Generator g{*map, params};
   randmap::GenerateMap(g);
-  SetPlacementStatusBeep({});
   TakeSnapshot(*map);
   if (oldLayout) map->formatFlag = 0;
-  PreSaveAdjust(*map);
-  ClearProblems();
-  return EncodeMapFile(*map, BuildDerivedTables(*map));
+  MapProblems problems;
+  PreSaveAdjust(*map, problems);
+  return EncodeMapFile(*map, BuildDerivedTables(*map, problems));
 }
 
 const StartMaps& TheStartMaps() {
@@ -581,17 +580,15 @@ class Session : public platform::HeadlessPlatform {
     run_.lastChecked = std::make_unique<MapModel>(map);
     ++run_.result.stats.roundTrips;
     auto saved = std::make_unique<MapModel>(map);
-    const std::vector<std::string> problems = Problems();
-    PreSaveAdjust(*saved);
-    const std::vector<uint8_t> bytes = EncodeMapFile(*saved, BuildDerivedTables(*saved));
-    ClearProblems();
-    for (const std::string& p : problems) AddProblem(p.c_str());
+    MapProblems problems;
+    PreSaveAdjust(*saved, problems);
+    const std::vector<uint8_t> bytes = EncodeMapFile(*saved, BuildDerivedTables(*saved, problems));
     std::string reason;
     std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), reason);
     if (!decoded) Fail("save", "the saved map does not load: " + text::ToUtf8(reason));
     auto back = std::make_unique<MapModel>();
     back->placementCounter = saved->placementCounter;
-    InstallDecodedMap(*back, *decoded, false);
+    InstallDecodedMap(*back, *decoded);
     // The old layout has no placement serials.
     const bool serials = saved->formatFlag != 0;
     for (int i = 0; i < kCellCount; ++i)
@@ -682,7 +679,6 @@ void ForgetLastSession() {
   SetTerrainRerandomise(false);
   dialogs::ResetRandomParams();
   display::Reset();
-  ClearProblems();
 }
 
 void Execute(Run& run) {
