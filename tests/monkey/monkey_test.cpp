@@ -60,6 +60,24 @@ TEST(Monkey, SameSeedSameRun) {
   EXPECT_EQ(replayed.stats.roundTrips, a.stats.roundTrips);
 }
 
+// The shortest scripts of the monkey's findings, each of which failed before its fix.
+TEST(Monkey, ScriptsOfPastFindingsPass) {
+  const std::vector<std::vector<std::string>> findings = {
+      // The file requester disabled its OK button without showing it.
+      {"press 107"},
+      // Dragging the vertical thumb drew the horizontal bar over the status line's text, unshown.
+      {"click 547 193", "press 102", "drag 516 227 465 231", "key shift+Left 6", "click 360 177", "press 102",
+       "click 348 206", "press 13"},
+      // The cell tool drew its frame on the tool panel for a cell the zoom took out of the view.
+      {"press 105", "click 564 144", "press 113", "key ctrl+F1", "press 403", "press 30722", "click 300 119",
+       "press 30722", "click 605 363", "wait 180"},
+  };
+  for (const std::vector<std::string>& script : findings) {
+    const monkey::Result r = monkey::Replay(script);
+    EXPECT_FALSE(r.failed) << script.front() << "...: " << r.invariant << ": " << r.what;
+  }
+}
+
 // Steps that cannot be carried out are skipped, and the run goes on to the end.
 TEST(Monkey, ReplaySkipsWhatCannotBeCarriedOut) {
   const monkey::Result r = monkey::Replay({
