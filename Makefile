@@ -16,7 +16,7 @@ PACKAGES := build-essential cmake pkg-config git \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz monkey install clean
+.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz fuzz-run fuzz-seeds monkey install clean
 
 all: build
 
@@ -62,6 +62,20 @@ bench: build
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
+
+# make fuzz-run SECONDS=N [RUNS=N] [PARALLEL=N]: every fuzz target from its committed seed corpus
+# (fuzz/corpus/) for N seconds or N executions, PARALLEL at a time on a core each; prints executions,
+# executions a second, coverage and findings (crash files under build-fuzz/fuzz-artifacts/).
+SECONDS  ?= 60
+RUNS     ?= 0
+PARALLEL ?= 1
+fuzz-run: fuzz
+	fuzz/run.sh build-fuzz $(SECONDS) $(RUNS) $(PARALLEL)
+
+# Writes the seed corpus again from the fuzz build's data archive (it is committed).
+fuzz-seeds: fuzz
+	rm -rf fuzz/corpus/*/
+	ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz/fuzz_make_seeds build-fuzz/DATA/valdor.agg fuzz/corpus
 
 # make monkey EVENTS=N SEED=S: N random events through the whole editor, checked after each; a
 # failure prints the shortest script that still fails (and writes it to monkey-failure.txt).

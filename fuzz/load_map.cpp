@@ -38,12 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was written must read back as the same map.
   std::unique_ptr<DecodedMap> again = DecodeMapFile(bytes.data(), bytes.size(), reason);
   if (!again) std::abort();
-  if (!(again->grid.cells == map->grid.cells) || again->records.size() + 1 != map->recordCount ||
+  // Cells are plain bytes: compared whole, as memory.
+  static_assert(sizeof(Cell) == kCellBytes && sizeof(CellSerials) == kSerialBytes);
+  if (std::memcmp(again->grid.cells.data(), map->grid.cells.data(), sizeof map->grid.cells) != 0 ||
+      again->records.size() + 1 != map->recordCount ||
       again->current != (map->formatFlag != 0))
     std::abort();
   for (size_t i = 0; i < again->records.size(); ++i)
     if (again->records[i] != map->records[i + 1]) std::abort();
-  if (map->formatFlag && (!(again->grid.serials == map->grid.serials) || again->placementCounter != map->placementCounter))
+  if (map->formatFlag &&
+      (std::memcmp(again->grid.serials.data(), map->grid.serials.data(), sizeof map->grid.serials) != 0 ||
+       again->placementCounter != map->placementCounter))
     std::abort();
   return 0;
 }
