@@ -563,7 +563,9 @@ class Session : public platform::HeadlessPlatform {
       }
     };
     cells(map.grid, "the map's");
-    cells(map.snapshot, "the undo snapshot's");
+    // Undo is there only on the editing screen; inside a command's dialogs (the random map
+    // command's details, say) the snapshot may still be the old map's until the command ends.
+    if (EditorOnTop()) cells(map.snapshot, "the undo snapshot's");
   }
 
   static bool SameModel(const MapModel& a, const MapModel& b) {
