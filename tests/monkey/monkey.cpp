@@ -244,8 +244,7 @@ class Session : public platform::HeadlessPlatform {
     }
     settled_ = true;
     if (!pending_.empty()) {
-      AddSteps({std::move(pending_.front())});
-      pending_.pop_front();
+      Feed();
       return;
     }
     if (!closing_ || !Close()) {
@@ -257,12 +256,23 @@ class Session : public platform::HeadlessPlatform {
     }
     // A step that gives no input still needs its turn, or the backend would take the empty
     // script for the end and post the quit message.
-    if (pending_.empty()) {
-      AddSteps({ScriptStep::Wait(0)});
-    } else {
-      AddSteps({std::move(pending_.front())});
-      pending_.pop_front();
+    if (pending_.empty()) AddSteps({ScriptStep::Wait(0)});
+    else Feed();
+  }
+
+  // Hands over the next step. Steps name frame-buffer positions; the window may show the frame at
+  // another size (the screen menu's sizes), so a pointer position becomes the client position that
+  // the input manager maps back onto it.
+  void Feed() {
+    ScriptStep step = std::move(pending_.front());
+    pending_.pop_front();
+    if (step.kind == ScriptStep::Deliver && step.message.type == platform::Msg::Pointer) {
+      const sys::Objects& s = sys::Get();
+      const int w = std::max(1, s.clientWidth), h = std::max(1, s.clientHeight);
+      step.message.a = (step.message.a * w + 639) / 640;
+      step.message.b = (step.message.b * h + 479) / 480;
     }
+    AddSteps({std::move(step)});
   }
 
   [[noreturn]] void Fail(const std::string& invariant, const std::string& what) {
@@ -304,6 +314,13 @@ class Session : public platform::HeadlessPlatform {
       std::vector<std::string>& seen = run_.result.stats.windowsSeen;
       const std::string name = WindowName(top);
       if (std::find(seen.begin(), seen.end(), name) == seen.end()) seen.push_back(name);
+    }
+    if (line.rfind("menu ", 0) == 0) {
+      // A command of the main window's menu bar, as the window system delivers a chosen item.
+      const int command = std::atoi(line.c_str() + 5);
+      if (command > 0) Push(ScriptStep::Send({platform::Msg::MenuCommand, command}));
+      else Skip();
+      return;
     }
     if (line == "closeall") {
       ++run_.result.stats.closes;
@@ -400,6 +417,13 @@ class Session : public platform::HeadlessPlatform {
         return std::string("save ") + rng.Pick(kSaveNames);
       } else if (r < 985) {
         return "closeall";
+      } else if (r < 995) {
+        std::vector<int> commands;
+        for (const platform::Menu& m : menus)
+          for (const platform::MenuItem& item : m.items)
+            if (item.command && item.enabled) commands.push_back(item.command);
+        if (commands.empty()) continue;
+        return "menu " + std::to_string(commands[static_cast<size_t>(rng.Below(static_cast<int>(commands.size())))]);
       } else {
         return "wait 10";
       }

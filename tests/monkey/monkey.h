@@ -1,13 +1,13 @@
 // The monkey: the whole editor on the headless backend, fed random events (keys with and without
 // modifiers, typed text, clicks, right clicks, drags, waits, presses of the widgets the top window
-// really has, which also answer the message boxes, loads and saves of a few maps) and checked after
-// every event.
+// really has, which also answer the message boxes, menu commands, loads and saves of a few maps)
+// and checked after every event.
 //
-// A run is a list of steps in the language of `redmap play` plus one step of its own, `closeall`
-// (close every window over the editing screen, with Cancel, No, OK, Yes or Escape, and fail when
-// that does not get back to it). A step that cannot be carried out (a widget the top window does
-// not have, a load while a dialog is open) is skipped, so any part of a run is a run too: that is
-// what lets a failing run shrink. When the editor quits, it is started again for the rest.
+// A run is a list of steps in the language of `redmap play` plus two of its own: `menu N` (command
+// N of the main window's menu bar) and `closeall` (close every window over the editing screen, with
+// Cancel, No, OK or Yes, Escape, a click or Enter, and fail when that does not get back to it). A
+// step that cannot be carried out (a widget the top window does not have, a load while a dialog is
+// open) is skipped, so any part of a run is a run too: that is what lets a failing run shrink. When the editor quits, it is started again for the rest.
 //
 // After every step:
 //   records   1 <= record count <= 255, each record in use 70 or 75 bytes; every town, castle and
