@@ -58,6 +58,8 @@ constexpr uint32_t kStepTimeMs = 10u * 60u * 1000u;
 constexpr uint64_t kStepPumps = 5'000'000;
 constexpr int kDragStep = 4;
 constexpr int kMostCloseTries = 12;
+// How long an editor told to quit may take to leave.
+constexpr uint32_t kQuitGraceMs = 60'000;
 constexpr size_t kMostWindows = 8;
 constexpr int kCtrl = 29, kShift = 42, kAlt = 56, kEscape = 1, kEnter = 28;
 
@@ -175,9 +177,10 @@ class Folder {
   bool hadConfig_ = false;
 };
 
-__attribute__((noinline)) void WatchHere(uint8_t* p) { asm volatile("" : : "r"(p) : "memory"); }
-
-// Thrown out of the message pump when the run is over (all steps done, or a check failed).
+// Thrown by a check that failed, inside the backend's own code; the run then ends as the editor
+// ends when its window is closed.
+struct Failed {};
+// Thrown out of the message pump when an editor told to quit does not leave in time.
 struct Stop {};
 
 bool RefersToRecord(uint8_t primaryType) {
@@ -208,6 +211,7 @@ struct Run {
   Folder* folder = nullptr;
 
   size_t next = 0;  // the next step to run (an index into script)
+  bool finished = false;  // the steps are done, or a check failed: the editor was told to quit
   Result result;
   std::unique_ptr<MapModel> lastChecked;  // the map as the save check last saw it
 };
@@ -220,10 +224,20 @@ class Session : public platform::HeadlessPlatform {
   explicit Session(Run& run) : run_(run) { SetTicks(0); }
 
   bool PumpOne(bool wait) override {
-    if (active_ && (++pumps_ > kStepPumps || Ticks() - stepStart_ > stepLimit_))
-      Fail("responds", "the editor did not come back for the next step (" + std::to_string(pumps_) +
-                           " pumps, " + std::to_string(Ticks() - stepStart_) + " ms)");
-    if (ScriptDone()) Idle();
+    if (finishing_) {
+      // On its way out the editor gets time of its own, and nothing else.
+      if (++pumps_ > kStepPumps || Ticks() - finishStart_ > kQuitGraceMs) throw Stop{};
+      if (ScriptDone()) AddSteps({ScriptStep::Wait(10)});
+      return HeadlessPlatform::PumpOne(wait);
+    }
+    try {
+      if (active_ && (++pumps_ > kStepPumps || Ticks() - stepStart_ > stepLimit_))
+        Fail("responds", "the editor did not come back for the next step (" + std::to_string(pumps_) +
+                             " pumps, " + std::to_string(Ticks() - stepStart_) + " ms)");
+      if (ScriptDone()) Idle();
+    } catch (const Failed&) {
+      Finish();
+    }
     return HeadlessPlatform::PumpOne(wait);
   }
 
@@ -253,6 +267,7 @@ class Session : public platform::HeadlessPlatform {
         Check();
       }
       Next();
+      if (finishing_) return;
     }
     // A step that gives no input still needs its turn, or the backend would take the empty
     // script for the end and post the quit message.
@@ -281,23 +296,33 @@ class Session : public platform::HeadlessPlatform {
     r.invariant = invariant;
     r.what = what;
     r.failedStep = run_.next ? run_.next - 1 : 0;
-    throw Stop{};
+    throw Failed{};
+  }
+
+  // The run is over: the editor quits the usual way, from wherever it is.
+  void Finish() {
+    finishing_ = true;
+    run_.finished = true;
+    pumps_ = 0;
+    finishStart_ = Ticks();
+    pending_.clear();
+    SetScript({});
+    PostMessage({platform::Msg::Quit});
   }
 
   // --- choosing and carrying out steps ---
 
   void Next() {
     if (run_.random) {
-      if (run_.script.size() >= run_.events) throw Stop{};
+      if (run_.script.size() >= run_.events) return Finish();
       run_.script.push_back(Choose());
       if (run_.trace) {
         std::fprintf(run_.trace, "%s\n", run_.script.back().c_str());
         std::fflush(run_.trace);
       }
     }
-    if (run_.next >= run_.script.size()) throw Stop{};
+    if (run_.next >= run_.script.size()) return Finish();
     const std::string& line = run_.script[run_.next++];
-    if (const char* w = std::getenv("MONKEY_WATCH"); w && gFrameBuffer && run_.next == static_cast<size_t>(std::atoi(w))) WatchHere(gFrameBuffer->pixels + std::atoi(std::getenv("MONKEY_WATCH_AT")));
     if (gShowSteps) {
       const Window* t = Top();
       std::fprintf(stderr, "step %zu [%s] top %s\n", run_.next - 1, line.c_str(), WindowName(t).c_str());
@@ -691,6 +716,8 @@ class Session : public platform::HeadlessPlatform {
   bool active_ = false;  // a step was handed over and not yet checked
   bool closing_ = false;
   int closeTries_ = 0;
+  bool finishing_ = false;
+  uint32_t finishStart_ = 0;
   uint64_t pumps_ = 0;
   uint32_t stepStart_ = 0;
   uint64_t stepLimit_ = kStepTimeMs;
@@ -728,6 +755,9 @@ void Execute(Run& run) {
     } catch (const Stop&) {
       stopped = true;
     } catch (const platform::HeadlessStalled&) {
+      stopped = true;
+    }
+    if (stopped && !run.result.failed) {
       run.result.failed = true;
       run.result.invariant = "responds";
       run.result.what = "the editor did not leave after the quit message";
@@ -737,7 +767,7 @@ void Execute(Run& run) {
     if (!exited) sys::Reset();
     harness::ResetProcessState();
     platform::Install(previous);
-    if (stopped || run.result.failed) break;
+    if (stopped || run.finished || run.result.failed) break;
     if (!exited) {
       run.result.failed = true;
       run.result.invariant = "start";
