@@ -36,13 +36,14 @@ run_one() {
   nice "$bin/fuzz_$t" "${args[@]}" "$work" "$here/corpus/$t" > "$logs/$t.log" 2>&1
 }
 
-pids=()
-for t in "${targets[@]}"; do
-  run_one "$t" &
-  pids+=($!)
-  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n; done
-done
-wait
+# FUZZ_TABLE_ONLY=1 prints the table of the last runs without running anything.
+if [ -z "${FUZZ_TABLE_ONLY:-}" ]; then
+  for t in "${targets[@]}"; do
+    run_one "$t" &
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n; done
+  done
+  wait
+fi
 
 printf '%-16s %12s %8s %6s %7s %9s %s\n' target executions exec/s cov ft seconds findings
 status=0
