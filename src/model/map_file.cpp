@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/durable_file.h"
 #include "core/text.h"
 #include "model/map_adjust.h"
 #include "model/map_problems.h"
@@ -282,12 +283,14 @@ void InstallDecodedMap(MapModel& map, DecodedMap& d, const NewMapInfo& newMapInf
   TakeSnapshot(map);
 }
 
-bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes) {
+bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes, std::string* error) {
   bytes.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Anything but a regular file (a FIFO would wait for a writer for ever) is refused unopened.
+  std::FILE* f = OpenRegularFileStream(path, error);
   if (!f) return false;
   struct stat st {};
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fileno(f), &st) != 0) {
+    if (error) *error = "cannot read " + path.string() + ": " + std::strerror(errno);
     std::fclose(f);
     return false;
   }
@@ -302,6 +305,7 @@ bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes) {
     n += std::fread(bytes.data() + n, 1, want - n, f);
     if (std::ferror(f)) {
       failed = true;
+      if (error) *error = "cannot read " + path.string() + ": " + std::strerror(errno);
       break;
     }
     if (n < want || want == limit) break;
@@ -312,46 +316,16 @@ bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes) {
   return !failed;
 }
 
-bool WriteFileReplacing(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  fs::path dir = path.parent_path();
-  std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  // The new file gets the old one's permissions, or the usual ones for a new file.
-  struct stat st {};
-  mode_t mode;
-  if (stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
-MapFileStatus SaveMapFile(MapModel& map, const fs::path& path, MapProblems& problems) {
+MapFileStatus SaveMapFile(MapModel& map, const fs::path& path, MapProblems& problems, std::string* error) {
   PreSaveAdjust(map, problems);
   DerivedTables tables = BuildDerivedTables(map, problems);
-  return WriteFileReplacing(path, EncodeMapFile(map, tables)) ? MAP_OK : MAP_FILE_ERROR;
+  return WriteFileDurably(path, EncodeMapFile(map, tables), error) ? MAP_OK : MAP_FILE_ERROR;
 }
 
 MapLoad LoadMapFile(MapModel& map, const fs::path& path, const NewMapInfo& newMapInfo) {
   MapLoad load;
   std::vector<uint8_t> bytes;
-  if (!ReadMapFileBytes(path, bytes)) {
+  if (!ReadMapFileBytes(path, bytes, &load.reason)) {
     load.status = MAP_FILE_ERROR;
     return load;
   }

@@ -58,11 +58,14 @@ std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tab
 
 // Writes the map as a save does: the pre-save adjustments change the map, the tables are built, and
 // what both find is added to `problems`. The file is written beside the old one and renamed over
-// it, so a failed save leaves the old file intact (MAP_FILE_ERROR).
-MapFileStatus SaveMapFile(MapModel& map, const std::filesystem::path& path, MapProblems& problems);
+// it, so a failed save leaves the old file intact (MAP_FILE_ERROR, with the reason in `error` when
+// given).
+MapFileStatus SaveMapFile(MapModel& map, const std::filesystem::path& path, MapProblems& problems,
+                          std::string* error = nullptr);
 
 // What loading a file came to. A file that cannot be read leaves the map as it was
-// (MAP_FILE_ERROR); a damaged one too (MAP_DAMAGED, `reason` says why in code page 1251).
+// (MAP_FILE_ERROR, `reason` says why in plain words); a damaged one too (MAP_DAMAGED, `reason`
+// says why in code page 1251).
 struct MapLoad {
   MapFileStatus status = MAP_OK;
   std::string reason;
@@ -70,10 +73,10 @@ struct MapLoad {
 };
 MapLoad LoadMapFile(MapModel& map, const std::filesystem::path& path, const NewMapInfo& newMapInfo = {});
 
-// Reads a file image whole (a file far larger than any map is refused). False when it cannot be read.
-bool ReadMapFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
-// Writes through a temporary file in the same folder, checking every write and the close.
-bool WriteFileReplacing(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Reads a file image whole (a file far larger than any map is refused). False when it cannot be
+// read, with the reason in `error` when given; anything but a regular file is refused unopened.
+bool ReadMapFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes,
+                      std::string* error = nullptr);
 
 // The texts the editor shows after loading.
 const char* OldMapText();

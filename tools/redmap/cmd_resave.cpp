@@ -24,9 +24,11 @@ int RunResave(const std::vector<std::string>& args) {
   std::unique_ptr<MapModel> map = LoadMapForCommand(kResave.name, args[0]);
   if (!map) return EXIT_UNREADABLE;
   // The problems a save finds are for `redmap check`; they never stop a save.
+  std::string error;
   MapProblems problems;
-  if (SaveMapFile(*map, args[1], problems) != MAP_OK) {
-    std::fprintf(stderr, "redmap resave: cannot write %s\n", args[1].c_str());
+  if (SaveMapFile(*map, args[1], problems, &error) != MAP_OK) {
+    if (error.empty()) error = "cannot write " + args[1];
+    std::fprintf(stderr, "redmap resave: %s\n", error.c_str());
     return EXIT_UNWRITABLE;
   }
   return EXIT_DONE;

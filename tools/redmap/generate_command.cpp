@@ -108,9 +108,11 @@ int RunGenerate(const std::vector<std::string>& args) {
               randmap::CountCastles(*map), g.landCount, refusals);
   if (attempts < 0)
     std::fprintf(stderr, "redmap generate: no attempt gave four castles; the last one is kept\n");
+  std::string error;
   MapProblems problems;  // a generated map is saved whatever the checks find
-  if (SaveMapFile(*map, out, problems) != MAP_OK) {
-    std::fprintf(stderr, "redmap generate: cannot write %s\n", out.c_str());
+  if (SaveMapFile(*map, out, problems, &error) != MAP_OK) {
+    if (error.empty()) error = "cannot write " + out;
+    std::fprintf(stderr, "redmap generate: %s\n", error.c_str());
     return EXIT_UNWRITABLE;
   }
   return EXIT_DONE;
