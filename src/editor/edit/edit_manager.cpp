@@ -308,12 +308,12 @@ void EditManager::Load() {
     result = RunModal(*list, &r);
   }
   if (result != ID_OK) return;
-  const std::string name = requester::ChosenFileName();
+  const std::string chosen = requester::ChosenFileName();
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  if (LoadMap(map, name) == MAP_OK) {
+  if (LoadMap(map, chosen) == MAP_OK) {
     std::memset(map.fileName, 0, sizeof map.fileName);
-    std::strncpy(map.fileName, name.c_str(), sizeof map.fileName - 1);
+    std::strncpy(map.fileName, chosen.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
   }
   view.state.originX = view.state.originY = 0;
