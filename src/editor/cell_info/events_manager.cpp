@@ -1,4 +1,4 @@
-#include "editor/events/events_manager.h"
+#include "editor/cell_info/events_manager.h"
 
 #include "base/frame_buffer.h"
 #include "base/res/icon.h"

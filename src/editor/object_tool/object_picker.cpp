@@ -9,8 +9,8 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
-#include "editor/objects/object_palette.h"
-#include "editor/objects/overlay_manager.h"
+#include "editor/object_tool/object_palette.h"
+#include "editor/object_tool/overlay_manager.h"
 
 namespace overlay {
 namespace {
