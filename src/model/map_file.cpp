@@ -319,19 +319,19 @@ bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes, std::st
 MapFileStatus SaveMapFile(MapModel& map, const fs::path& path, MapProblems& problems, std::string* error) {
   PreSaveAdjust(map, problems);
   DerivedTables tables = BuildDerivedTables(map, problems);
-  return WriteFileDurably(path, EncodeMapFile(map, tables), error) ? MAP_OK : MAP_FILE_ERROR;
+  return WriteFileDurably(path, EncodeMapFile(map, tables), error) ? MapFileStatus::kOk : MapFileStatus::kFileError;
 }
 
 MapLoad LoadMapFile(MapModel& map, const fs::path& path, const NewMapInfo& newMapInfo) {
   MapLoad load;
   std::vector<uint8_t> bytes;
   if (!ReadMapFileBytes(path, bytes, &load.reason)) {
-    load.status = MAP_FILE_ERROR;
+    load.status = MapFileStatus::kFileError;
     return load;
   }
   std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), load.reason);
   if (!decoded) {
-    load.status = MAP_DAMAGED;
+    load.status = MapFileStatus::kDamaged;
     return load;
   }
   InstallDecodedMap(map, *decoded, newMapInfo);

@@ -54,16 +54,16 @@ TEST(ModelAlone, PlacesChecksSavesAndLoadsAMap) {
 
   MapProblems problems;
   const fs::path file = tmp.path / "alone.map";
-  ASSERT_EQ(SaveMapFile(*map, file, problems), MAP_OK);
+  ASSERT_EQ(SaveMapFile(*map, file, problems), MapFileStatus::kOk);
   // A lone gate and too few castles: advice only, the file is written all the same.
   EXPECT_EQ(problems.Texts().size(), 2u);
 
   auto loaded = std::make_unique<MapModel>();
   const MapLoad load = LoadMapFile(*loaded, file);
-  ASSERT_EQ(load.status, MAP_OK);
+  ASSERT_EQ(load.status, MapFileStatus::kOk);
   EXPECT_FALSE(load.oldFormat);
   EXPECT_TRUE(loaded->grid == map->grid);
-  EXPECT_EQ(LoadMapFile(*loaded, tmp.path / "missing.map").status, MAP_FILE_ERROR);
+  EXPECT_EQ(LoadMapFile(*loaded, tmp.path / "missing.map").status, MapFileStatus::kFileError);
 }
 
 TEST(ModelAlone, GeneratorsWithTheirOwnSequencesRunSideBySide) {

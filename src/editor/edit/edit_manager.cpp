@@ -311,7 +311,7 @@ void EditManager::Load() {
   const std::string chosen = requester::ChosenFileName();
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  if (LoadMap(map, chosen) == MAP_OK) {
+  if (LoadMap(map, chosen) == MapFileStatus::kOk) {
     std::memset(map.fileName, 0, sizeof map.fileName);
     std::strncpy(map.fileName, chosen.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
@@ -324,7 +324,7 @@ void EditManager::Load() {
 }
 
 void EditManager::Save() {
-  if (SaveMap(map, map.fileName) != MAP_OK) return;
+  if (SaveMap(map, map.fileName) != MapFileStatus::kOk) return;
   char text[120];
   std::snprintf(text, sizeof text, edit::SavedFormat(), MapName(map.info).c_str());
   ShowMessage(text, MSG_INFO);

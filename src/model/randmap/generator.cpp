@@ -171,7 +171,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
     if (pendingSave) {
       status("Нажмите 'ОК' чтобы сохранить карту, 'ОТМЕНА', чтобы отменить."_cp);
       const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;
-      if (confirmed && hooks.save && hooks.save(map) == 0 && hooks.message) {
+      if (confirmed && hooks.save && hooks.save(map) == MapFileStatus::kOk && hooks.message) {
         char text[160];
         std::snprintf(text, sizeof text, "'%s' сохранена успешно"_cp, MapName(map.info).c_str());
         hooks.message(text);
