@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
 #include "model/fix_terrain.h"
+#include "model/map_tables.h"
 
 namespace randmap {
 
@@ -44,12 +45,7 @@ void ScaleByDensity(int& n, int density) {
 
 int CountCastles(const MapModel& map) {
   int count = 0;
-  for (const Cell& c : map.grid.cells) {
-    if (c.primaryType == 0xC1) ++count;
-    if (c.primaryType == 0xA8 &&
-        (c.lowerSprite == 22 || c.lowerSprite == 46 || c.lowerSprite == 70 || c.lowerSprite == 94))
-      ++count;
-  }
+  for (const Cell& c : map.grid.cells) count += IsCastleEntrance(c);
   return count;
 }
 
