@@ -262,10 +262,12 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheMapStaysAsItWas) {
       {"serials cut", [](auto& b) { b.resize(b.size() - 3); }, kShort},
       {"record count 300", [](auto& b) { b[kOffsetRecordCount] = 44; b[kOffsetRecordCount + 1] = 1; }, kCount},
       {"record count 0", [](auto& b) { b[kOffsetRecordCount] = 0; }, kCount},
+      {"record count 256", [](auto& b) { b[kOffsetRecordCount] = 0; b[kOffsetRecordCount + 1] = 1; }, kCount},
       {"huge record", [&](auto& b) { b[records + 3] = 0x7F; }, kSize},
       {"record of 10 bytes", [&](auto& b) { b[records] = 10; }, kSize},
       {"ground 140", [&](auto& b) { b[cell3333] = 140; }, "неверный номер земли в клетке X:33 Y:33"_cp},
       {"lower group 14", [&](auto& b) { b[cell3333 + 1] = 14; }, "неверная группа объекта в клетке X:33 Y:33"_cp},
+      {"upper group 14", [&](auto& b) { b[cell3333 + 3] = 14; }, "неверная группа объекта в клетке X:33 Y:33"_cp},
       {"upper group 15", [&](auto& b) { b[cell3333 + 3] = 0xBF; }, "неверная группа объекта"_cp},
       {"town record beyond the table", [&](auto& b) { b[townGate + 9] = 7; },
        "ссылка на несуществующую запись в клетке X:22 Y:25"_cp},
@@ -291,6 +293,42 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheMapStaysAsItWas) {
   WriteAll("longer.map", longer);
   auto map = EmptyMap();
   EXPECT_EQ(LoadMapFromPath(*map, "longer.map"), MapFileStatus::kOk);
+}
+
+// The last values the checks let through: a full record table (a count of 255), sprite group 13 in
+// either layer, the last ground tile.
+TEST(MapFile, TheLimitsOfTheDamageChecksAreAccepted) {
+  TempWorkingDir tmp;
+  BoxRecorder boxes;
+  auto full = BusyMap();
+  while (!RecordTableFull(*full)) AddRecord(*full, std::vector<uint8_t>(kTownRecordSize, 5));
+  ASSERT_EQ(SaveMapToPath(*full, "full.map"), MapFileStatus::kOk);
+  const std::vector<uint8_t> good = ReadAll("full.map");
+  ASSERT_EQ(Word(good, kOffsetRecordCount), kRecordSlots);
+  ASSERT_EQ(Word(good, kOffsetRecordCount + 2), 0);
+  const size_t cell = kOffsetCells + kCellBytes * CellIndex(33, 33);
+
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+  } cases[] = {
+      {"record count 255", [](auto&) {}},
+      {"lower group 13", [&](auto& b) { b[cell + 1] = 13; }},
+      {"upper group 13", [&](auto& b) { b[cell + 3] = 13; }},
+      {"ground 139", [&](auto& b) { b[cell] = 139; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    c.change(bytes);
+    WriteAll("edge.map", bytes);
+    auto map = EmptyMap();
+    boxes.Clear();
+    ASSERT_EQ(LoadMapFromPath(*map, "edge.map"), MapFileStatus::kOk);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(map->recordCount, static_cast<uint32_t>(kRecordSlots));
+    EXPECT_TRUE(map->records == full->records);
+  }
 }
 
 TEST(MapFile, MissingFileLeavesTheMapAndShowsNothing) {
