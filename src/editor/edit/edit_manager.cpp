@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/fatal.h"
+#include "base/input/input_manager.h"
 #include "base/frame_buffer.h"
 #include "base/message_box.h"
 #include "base/mouse/mouse_manager.h"
@@ -229,13 +230,13 @@ int16_t EditManager::Main(Event& event) {
 
 int16_t EditManager::OnKey(Event& event) {
   switch (event.code) {
-    case 1:  // Escape
+    case SC_ESCAPE:
       if (AskYesNo(edit::QuitQuestion())) FatalExit();
       return 1;
-    case 15:  // Tab
+    case SC_TAB:
       SelectTool((tool + 1) % edit::kToolCount);
       return 1;
-    case 61:  // F3
+    case SC_F3:
       ScatterDecorations();
       view.RedrawView();
       view.PresentView();

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kSlotW = 69, kSlotH = 53, kGrid = 9, kSlots = kGrid * kGrid;
 constexpr int kSlotSprite = 3;
-constexpr int SC_PAGE_UP = 73, SC_PAGE_DOWN = 81;
 
 }  // namespace
 
