@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
   FillNewMapInfo(*generated, true, 0, 0);
   dialogs::RandomMapParams params;
   dialogs::NormalizeShares(params, dialogs::kNoPinnedShare);
-  SeedRandom(19);
-  randmap::Generator gen{*generated, params};
+  Random random(19);
+  randmap::Generator gen{*generated, params, random};
   randmap::GenerateMap(gen);
   TakeSnapshot(*generated);
   Save(out / "load_map" / "generated.map", EncodedMap(*generated));

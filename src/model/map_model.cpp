@@ -29,7 +29,7 @@ void EmptyLowerBySerial(Cell& c, CellSerials& s) {
   c.lowerSprite = kNoSprite;
   c.flags &= static_cast<uint8_t>(~(CELL_LOWER_ANIMATED | CELL_MARKER | 0x80));
   // A second object that shared the cell becomes the cell's own.
-  c.primaryType = static_cast<uint8_t>(c.secondaryType & 0x7F);
+  c.primaryType = TypeOf(c.secondaryType);
   c.secondaryType = 0;
   c.recordIndex = 0;
   c.markerSprite = 0;
@@ -114,12 +114,12 @@ uint16_t ObjectCategory(const MapModel& map, int group, int sprite, int x, int y
   }
 }
 
-void ClearRegion(MapModel& map, int x, int y, int w, int h) {
+void ClearRegion(MapModel& map, Random& random, int x, int y, int w, int h) {
   for (int cx = x; cx < x + w; ++cx) {
     for (int cy = y; cy < y + h; ++cy) {
       Cell& c = map.CellAt(cx, cy);
       c = Cell{};
-      c.ground = static_cast<uint8_t>(RandomInt(0, 3));
+      c.ground = static_cast<uint8_t>(RandomInt(random, 0, 3));
       map.SerialsAt(cx, cy) = CellSerials{};
     }
   }

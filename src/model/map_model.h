@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
+#include "model/object_type.h"
+
 constexpr int kMapWidth = 72;
 constexpr int kMapHeight = 72;
 constexpr int kCellCount = kMapWidth * kMapHeight;
@@ -40,7 +43,6 @@ enum : uint8_t {
 };
 
 constexpr uint8_t kNoSprite = 255;
-constexpr uint8_t kActionBit = 0x80;  // in primaryType: the object's entrance cell
 constexpr uint8_t kMarkBit = 0x80;    // in secondaryType
 
 // Object categories for RemoveObjects: 1 << terrain for the scenery of groups 0..9 and 11, plus these.
@@ -131,7 +133,7 @@ int TerrainOf(int tile);
 // The category bit of an object of this group and sprite standing on cell (x, y); 0 for none.
 uint16_t ObjectCategory(const MapModel& map, int group, int sprite, int x, int y);
 // Resets every cell of the rectangle to a random plain water tile with no objects and no serials.
-void ClearRegion(MapModel& map, int x, int y, int w, int h);
+void ClearRegion(MapModel& map, Random& random, int x, int y, int w, int h);
 // Removes the objects of the given categories standing on the rectangle; in the current format
 // whole objects go by their placement serial, in an old-format map only the matching cells.
 void RemoveObjects(MapModel& map, int x, int y, int w, int h, uint16_t categories, bool bothLayers);

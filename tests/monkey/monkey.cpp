@@ -35,7 +35,7 @@
 #include "model/map_file.h"
 #include "model/map_problems.h"
 #include "model/map_tables.h"
-#include "editor/objects/object_palette.h"
+#include "editor/object_tool/object_palette.h"
 #include "model/placement.h"
 #include "model/randmap/generator.h"
 #include "editor/startup.h"
@@ -110,8 +110,8 @@ std::vector<uint8_t> GeneratedMap(uint32_t seed, bool oldLayout) {
   FillNewMapInfo(*map, true, 0, 0);
   dialogs::RandomMapParams params;
   dialogs::NormalizeShares(params, dialogs::kNoPinnedShare);
-  SeedRandom(seed);
-  randmap::Generator g{*map, params};
+  Random random(seed);
+  randmap::Generator g{*map, params, random};
   randmap::GenerateMap(g);
   TakeSnapshot(*map);
   if (oldLayout) map->formatFlag = 0;
@@ -334,10 +334,10 @@ class Session : public platform::HeadlessPlatform {
     pumps_ = 0;
     stepStart_ = Ticks();
     stepLimit_ = kStepTimeMs;
-    if (const Window* top = Top()) {
-      if (IsBox(top)) ++run_.result.stats.boxes;
+    if (const Window* topWindow = Top()) {
+      if (IsBox(topWindow)) ++run_.result.stats.boxes;
       std::vector<std::string>& seen = run_.result.stats.windowsSeen;
-      const std::string name = WindowName(top);
+      const std::string name = WindowName(topWindow);
       if (std::find(seen.begin(), seen.end(), name) == seen.end()) seen.push_back(name);
     }
     if (line.rfind("menu ", 0) == 0) {
@@ -381,10 +381,10 @@ class Session : public platform::HeadlessPlatform {
 
   std::string Choose() {
     Rng& rng = *run_.rng;
-    Window* top = Top();
+    Window* topWindow = Top();
     std::vector<const Widget*> widgets, buttons;
-    if (top)
-      for (const Widget* w = top->first; w; w = w->next)
+    if (topWindow)
+      for (const Widget* w = topWindow->first; w; w = w->next)
         if (w->flags & WF_VISIBLE) {
           widgets.push_back(w);
           if (Usable(w) && (w->id == ID_OK || w->id == ID_CANCEL || w->id == ID_YES || w->id == ID_NO))
@@ -392,16 +392,16 @@ class Session : public platform::HeadlessPlatform {
         }
     const bool editing = EditorOnTop() != nullptr;
     auto point = [&](int& x, int& y) {
-      if (top && rng.Below(2)) {
-        x = std::clamp(top->x + rng.Below(std::max<int>(top->width, 1)), 0, 639);
-        y = std::clamp(top->y + rng.Below(std::max<int>(top->height, 1)), 0, 479);
+      if (topWindow && rng.Below(2)) {
+        x = std::clamp(topWindow->x + rng.Below(std::max<int>(topWindow->width, 1)), 0, 639);
+        y = std::clamp(topWindow->y + rng.Below(std::max<int>(topWindow->height, 1)), 0, 479);
       } else {
         x = rng.Below(640);
         y = rng.Below(480);
       }
     };
     // A message box is mostly answered.
-    if (IsBox(top) && !buttons.empty() && rng.Below(10) < 6)
+    if (IsBox(topWindow) && !buttons.empty() && rng.Below(10) < 6)
       return "press " + std::to_string(buttons[static_cast<size_t>(rng.Below(static_cast<int>(buttons.size())))]->id);
     for (;;) {
       const int r = rng.Below(1000);
@@ -476,8 +476,8 @@ class Session : public platform::HeadlessPlatform {
   }
 
   bool PressWidget(int id, bool right) {
-    const Window* top = Top();
-    const Widget* w = top ? top->FindWidget(static_cast<int16_t>(id)) : nullptr;
+    const Window* topWindow = Top();
+    const Widget* w = topWindow ? topWindow->FindWidget(static_cast<int16_t>(id)) : nullptr;
     if (!w || !(w->flags & WF_VISIBLE)) return false;
     ClickAt(std::clamp(w->ScreenX() + w->width / 2, 0, 639), std::clamp(w->ScreenY() + w->height / 2, 0, 479), right);
     return true;
@@ -521,7 +521,7 @@ class Session : public platform::HeadlessPlatform {
     EditManager* editor = EditorOnTop();
     if (!editor) return Skip();
     ++run_.result.stats.loads;
-    if (LoadMap(editor->map, file) == MAP_OK) {
+    if (LoadMap(editor->map, file) == MapFileStatus::kOk) {
       std::memset(editor->map.fileName, 0, sizeof editor->map.fileName);
       std::strncpy(editor->map.fileName, file.c_str(), sizeof editor->map.fileName - 1);
       editor->view.pendingSave = false;
@@ -546,26 +546,26 @@ class Session : public platform::HeadlessPlatform {
   // One move of closeall; false when the editing screen is back on top.
   bool Close() {
     const ScreenManager* s = Screen();
-    const Window* top = s ? s->top : nullptr;
-    if (!top || top == s->bottom || EditorOnTop()) {
+    const Window* topWindow = s ? s->top : nullptr;
+    if (!topWindow || topWindow == s->bottom || EditorOnTop()) {
       closing_ = false;
       return false;
     }
     if (++closeTries_ > kMostCloseTries)
-      Fail("close", "the window " + WindowName(top) + " is still open after " + std::to_string(kMostCloseTries) +
+      Fail("close", "the window " + WindowName(topWindow) + " is still open after " + std::to_string(kMostCloseTries) +
                         " tries to close it (Cancel, No, OK or Yes, Escape, a click, Enter)");
     // In turn: a closing button, Escape (which also ends typing into a field), a click on the
     // window's corner (which closes a help text), Enter.
     switch (closeTries_ % 4) {
       case 1:
         for (int16_t id : {ID_CANCEL, ID_NO, ID_OK, ID_YES})
-          if (Usable(top->FindWidget(id))) {
+          if (Usable(topWindow->FindWidget(id))) {
             PressWidget(id, false);
             return true;
           }
         [[fallthrough]];
       case 2: Stroke({kEscape}); break;
-      case 3: ClickAt(std::clamp(top->x + 2, 0, 639), std::clamp(top->y + 2, 0, 479), false); break;
+      case 3: ClickAt(std::clamp(topWindow->x + 2, 0, 639), std::clamp(topWindow->y + 2, 0, 479), false); break;
       default: Stroke({kEnter}); break;
     }
     return true;

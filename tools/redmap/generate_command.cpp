@@ -97,8 +97,8 @@ int RunGenerate(const std::vector<std::string>& args) {
   std::unique_ptr<MapModel> map = NewToolMap();
   FillNewMapInfo(*map, true, 0, 0);
   int refusals = 0;
-  SeedRandom(static_cast<uint32_t>(seed));
-  randmap::Generator g{*map, params};
+  Random random(static_cast<uint32_t>(seed));
+  randmap::Generator g{*map, params, random};
   g.refused = [&](PlaceResult) { ++refusals; };
   const int attempts = randmap::GenerateMap(g);
   TakeSnapshot(*map);
@@ -110,7 +110,7 @@ int RunGenerate(const std::vector<std::string>& args) {
     std::fprintf(stderr, "redmap generate: no attempt gave four castles; the last one is kept\n");
   std::string error;
   MapProblems problems;  // a generated map is saved whatever the checks find
-  if (SaveMapFile(*map, out, problems, &error) != MAP_OK) {
+  if (SaveMapFile(*map, out, problems, &error) != MapFileStatus::kOk) {
     if (error.empty()) error = "cannot write " + out;
     std::fprintf(stderr, "redmap generate: %s\n", error.c_str());
     return EXIT_UNWRITABLE;

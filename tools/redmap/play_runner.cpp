@@ -212,11 +212,11 @@ class PlayPlatform : public platform::HeadlessPlatform {
   // The centre of widget `id` of the top window, clamped to the screen.
   bool WidgetCentre(int id, int line, int& x, int& y) {
     const ScreenManager* screen = TheScreenManager();
-    const Window* top = screen ? screen->top : nullptr;
-    const Widget* w = top ? top->FindWidget(static_cast<int16_t>(id)) : nullptr;
+    const Window* topWindow = screen ? screen->top : nullptr;
+    const Widget* w = topWindow ? topWindow->FindWidget(static_cast<int16_t>(id)) : nullptr;
     if (!w || !(w->flags & WF_VISIBLE)) {
       std::string where = "the top window";
-      if (top && top->name[0]) where += " \"" + text::ToUtf8(top->name) + "\"";
+      if (topWindow && topWindow->name[0]) where += " \"" + text::ToUtf8(topWindow->name) + "\"";
       Fail(EXIT_STOPPED, line, where + " has no widget " + std::to_string(id));
       return false;
     }
@@ -234,15 +234,15 @@ class PlayPlatform : public platform::HeadlessPlatform {
 
   void Shot(const Action& a) {
     const ScreenManager* screen = TheScreenManager();
-    const Bitmap* frame = screen ? screen->frameBuffer : nullptr;
-    if (!frame || !frame->pixels || !gWorkingPalette) {
+    const Bitmap* shown = screen ? screen->frameBuffer : nullptr;
+    if (!shown || !shown->pixels || !gWorkingPalette) {
       Fail(EXIT_STOPPED, a.line, "there is no screen to take a picture of");
       return;
     }
     IndexPicture picture;
-    picture.width = frame->width;
-    picture.height = frame->height;
-    picture.pixels.assign(frame->pixels, frame->pixels + static_cast<size_t>(frame->width) * frame->height);
+    picture.width = shown->width;
+    picture.height = shown->height;
+    picture.pixels.assign(shown->pixels, shown->pixels + static_cast<size_t>(shown->width) * shown->height);
     std::array<uint8_t, 768> colours{};
     std::copy(gWorkingPalette->data, gWorkingPalette->data + 768, colours.begin());
     std::string why;
@@ -253,8 +253,8 @@ class PlayPlatform : public platform::HeadlessPlatform {
   void Load(const Action& a) {
     EditManager* editor = EditingScreen(a.line, "load");
     if (!editor) return;
-    const uint16_t result = LoadMap(editor->map, a.file);
-    if (result == MAP_OK) {
+    const MapFileStatus result = LoadMap(editor->map, a.file);
+    if (result == MapFileStatus::kOk) {
       std::memset(editor->map.fileName, 0, sizeof editor->map.fileName);
       std::strncpy(editor->map.fileName, a.file.c_str(), sizeof editor->map.fileName - 1);
       editor->view.pendingSave = false;
@@ -264,8 +264,8 @@ class PlayPlatform : public platform::HeadlessPlatform {
     editor->DrawRadar();
     editor->RedrawView();
     editor->PresentView();
-    if (result == MAP_FILE_ERROR) Fail(EXIT_UNREADABLE, a.line, "cannot open MAPS/" + a.file);
-    else if (result != MAP_OK) Fail(EXIT_UNREADABLE, a.line, "MAPS/" + a.file + " cannot be read");
+    if (result == MapFileStatus::kFileError) Fail(EXIT_UNREADABLE, a.line, "cannot open MAPS/" + a.file);
+    else if (result != MapFileStatus::kOk) Fail(EXIT_UNREADABLE, a.line, "MAPS/" + a.file + " cannot be read");
   }
 
   // The save button of the editing screen, pressed under the map's new file name; the saved

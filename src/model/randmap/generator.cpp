@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
 #include "model/fix_terrain.h"
+#include "model/map_tables.h"
 
 namespace randmap {
 
@@ -20,9 +21,10 @@ int Whole(double value) {
 }
 
 // The thin-cell cleanup for every class, then the shape pass over the whole map.
-void RepairTiles(MapModel& map) {
+void RepairTiles(Generator& g) {
+  MapModel& map = g.map;
   for (int t = 0; t < 7; ++t) ThinTerrain(map, t, false);
-  ShapeTerrain(map);
+  ShapeTerrain(map, g.random);
 }
 
 }  // namespace
@@ -43,12 +45,7 @@ void ScaleByDensity(int& n, int density) {
 
 int CountCastles(const MapModel& map) {
   int count = 0;
-  for (const Cell& c : map.grid.cells) {
-    if (c.primaryType == 0xC1) ++count;
-    if (c.primaryType == 0xA8 &&
-        (c.lowerSprite == 22 || c.lowerSprite == 46 || c.lowerSprite == 70 || c.lowerSprite == 94))
-      ++count;
-  }
+  for (const Cell& c : map.grid.cells) count += IsCastleEntrance(c);
   return count;
 }
 
@@ -76,7 +73,7 @@ PlaceResult Generator::Attach(const ObjectRecord& marker, int x, int y) {
 bool GenerateAttempt(Generator& g) {
   MapModel& map = g.map;
   const auto& p = g.params;
-  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, g.random, 0, 0, kMapWidth, kMapHeight);
   g.landCount = 0;
   g.Progress(nullptr);  // the driver redraws the cleared map
 
@@ -101,7 +98,7 @@ bool GenerateAttempt(Generator& g) {
   }
   g.Progress("Генерация карты - шлифую рельеф..."_cp);
   SmoothTerrain(g);
-  RepairTiles(map);
+  RepairTiles(g);
 
   g.Progress("Генерация карты - размещаю горы..."_cp);
   PlaceRanges(g, Whole(p.density[DENSITY_MOUNTAINS]), kGroupMountains);
@@ -116,7 +113,7 @@ bool GenerateAttempt(Generator& g) {
   for (int t = 0; t < 7; ++t) ThinTerrain(map, t, false);
   {
     TerrainRerandomiseScope fresh;
-    ShapeTerrain(map);
+    ShapeTerrain(map, g.random);
   }
 
   g.Progress("Генерация карты - размещаю сокровища..."_cp);
@@ -132,7 +129,7 @@ int GenerateMap(Generator& g) {
   return -kMaxAttempts;
 }
 
-void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSave,
+void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
                          const DriverHooks& hooks) {
   auto refresh = [&] {
     if (hooks.refresh) hooks.refresh();
@@ -152,7 +149,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSa
     ClearRecords(map);
   }
 
-  Generator g{map, params};
+  Generator g{map, params, random};
   // A null progress text marks the cleared map of a new attempt.
   g.progress = [&](const char* text) {
     if (text)
@@ -170,12 +167,12 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSa
     if (pendingSave) {
       status("Нажмите 'ОК' чтобы сохранить карту, 'ОТМЕНА', чтобы отменить."_cp);
       const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;
-      if (confirmed && hooks.save && hooks.save(map) == 0 && hooks.message) {
+      if (confirmed && hooks.save && hooks.save(map) == MapFileStatus::kOk && hooks.message) {
         char text[160];
         std::snprintf(text, sizeof text, "'%s' сохранена успешно"_cp, MapName(map.info).c_str());
         hooks.message(text);
       }
-      ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+      ClearRegion(map, g.random, 0, 0, kMapWidth, kMapHeight);
       pendingSave = false;
     }
     break;

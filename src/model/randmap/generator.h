@@ -4,14 +4,16 @@
 //
 // Everything here works on a bare MapModel; the screen is reached only through the hooks, so the
 // editing screen, the redmap tool, the suites and the benchmark run the same code. Every random
-// number comes from RandomInt in a fixed order: the same seed and settings give the same map.
+// number comes from the run's Random in a fixed order: the same seed and settings give the same map.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "core/random.h"
 #include "model/catalogue/object_record.h"
+#include "model/map_file.h"
 #include "model/map_model.h"
 #include "model/placement.h"
 #include "model/randmap/random_map_params.h"
@@ -23,10 +25,11 @@ constexpr int kMaxAttempts = 5;
 
 // One run's working state, shared by the stages.
 struct Generator {
-  Generator(MapModel& m, const RandomMapParams& p) : map(m), params(p) {}
+  Generator(MapModel& m, const RandomMapParams& p, Random& r) : map(m), params(p), random(r) {}
 
   MapModel& map;
   const RandomMapParams& params;
+  Random& random;  // every number the run draws, in a fixed order
   int landCount = 0;  // land cells, counted by SmoothTerrain
   // Shows a progress text (code page 1251); may be empty.
   std::function<void(const char* text)> progress;
@@ -91,7 +94,7 @@ struct DriverHooks {
   std::function<void()> endStatus;
   std::function<void()> refresh;                  // redraw the view, present it, redraw the radar
   std::function<int()> editDetails;               // nonzero when the details were confirmed
-  std::function<uint16_t(MapModel& map)> save;    // 0 when saved
+  std::function<MapFileStatus(MapModel& map)> save;
   std::function<void(const char* text)> message;  // a message box with one OK button
   std::function<void(const char* text)> complain; // a status line text with a beep
   std::function<void(MapModel& map)> newMapInfo;  // new-map information (counted by the editor)
@@ -102,7 +105,7 @@ struct DriverHooks {
 // `pendingSave` is set while a map made to be saved unseen is on the map (the view and the radar
 // hide it); it is set at the start when the settings ask for saving without viewing and cleared
 // once an accepted map went through the save question, so after five rejected attempts it stays.
-void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSave,
+void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
                          const DriverHooks& hooks);
 
 // The progress texts.

@@ -2,6 +2,7 @@
 // obelisks, gates, wrecks, streams, mills and the rest.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "map_art/draw.h"
@@ -670,13 +671,16 @@ void PaintScenery(Scene& s) {
     Boulder(p, 84, 28, 6, 5, Hex(0x4A3430));
     if (s.Animated())
       for (int k = 0; k < 5; ++k) {  // bright blobs ride down the flow
-        float t = (k + s.frame / 6.f) / 5.f;
-        float fx = 6 + 84 * t, fy = 4 + 52 * t + 4 * std::sin(t * 6);
+        float along = (k + s.frame / 6.f) / 5.f;
+        float fx = 6 + 84 * along, fy = 4 + 52 * along + 4 * std::sin(along * 6);
         Ball(p, fx, fy, 2.5f, 2, Hex(0xFFE070));
       }
     return;
   }
-  Boulder(p, 16, 28, 10, 8, Hex(0x8A8478));
+  // Every scenery record has a painter of its own; a new record without one stops the build
+  // rather than turning up as some stand-in picture.
+  throw std::runtime_error("map art: scenery record \"" + std::string(n) + "\" of group " +
+                           std::to_string(s.rec.group) + " has no painter");
 }
 
 }  // namespace map_art
