@@ -749,7 +749,8 @@ void Execute(Run& run) {
     run.lastChecked.reset();
     bool exited = false, stopped = false;
     try {
-      RunEditor("");
+      // Every second start with /D1, which lets the cell tool open its raw cell window.
+      RunEditor(run.result.stats.sessions % 2 ? "" : "/D1");
     } catch (const platform::ProcessExit&) {
       exited = true;
     } catch (const Stop&) {
