@@ -7,7 +7,9 @@
 // N of the main window's menu bar) and `closeall` (close every window over the editing screen, with
 // Cancel, No, OK or Yes, Escape, a click or Enter, and fail when that does not get back to it). A
 // step that cannot be carried out (a widget the top window does not have, a load while a dialog is
-// open) is skipped, so any part of a run is a run too: that is what lets a failing run shrink. When the editor quits, it is started again for the rest.
+// open) is skipped, so any part of a run is a run too: that is what lets a failing run shrink. When
+// the editor quits, it is started again for the rest (every second start with /D1, the switch of
+// the raw cell window).
 //
 // After every step:
 //   records   1 <= record count <= 255, each record in use 70 or 75 bytes; every town, castle and
