@@ -64,6 +64,9 @@ constexpr size_t kMostWindows = 8;
 constexpr int kCtrl = 29, kShift = 42, kAlt = 56, kEscape = 1, kEnter = 28;
 
 std::string (*gExtraCheck)(const std::vector<std::string>&) = nullptr;
+// Seconds a step may take before SIGALRM ends the process (0: no limit): a step that never comes
+// back to the message pump is found only so.
+unsigned gStepWatchdog = 0;
 // MONKEY_DEBUG=1 prints every step with the window it met.
 const bool gShowSteps = std::getenv("MONKEY_DEBUG") != nullptr;
 
@@ -329,6 +332,7 @@ class Session : public platform::HeadlessPlatform {
     }
     ++run_.result.stats.steps;
     ++stepsThisSession;
+    if (gStepWatchdog) alarm(gStepWatchdog);
     if (run_.folder && run_.result.stats.steps % 2000 == 0) run_.folder->RemoveScreenshots();
     active_ = true;
     pumps_ = 0;
@@ -793,6 +797,7 @@ constexpr const char* kInvariants[] = {"records", "save", "windows", "frame", "c
 }  // namespace
 
 void SetExtraCheck(std::string (*check)(const std::vector<std::string>&)) { gExtraCheck = check; }
+void SetStepWatchdog(unsigned seconds) { gStepWatchdog = seconds; }
 
 Result RunRandom(uint64_t seed, size_t events, const std::string& trace) {
   Run run;
@@ -819,7 +824,7 @@ std::string ReplayInChild(const std::vector<std::string>& script) {
   const pid_t pid = fork();
   if (pid < 0) return "crash";
   if (pid == 0) {
-    alarm(900);  // a step that never comes back to the message pump
+    SetStepWatchdog(300);
     const Result r = Replay(script);
     int code = 0;
     if (r.failed)

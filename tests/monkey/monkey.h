@@ -57,8 +57,9 @@ Result RunRandom(uint64_t seed, size_t events, const std::string& trace = "");
 // Runs the given steps; those that cannot be carried out are skipped.
 Result Replay(const std::vector<std::string>& script);
 
-// Runs the steps in a child process: "" when they pass, else the invariant that failed, or
-// "crash" when the child died (a signal, a sanitizer's report).
+// Runs the steps in a child process: "" when they pass, else the invariant that failed, "hang"
+// when a step took over five minutes, or "crash" when the child died (a signal, a sanitizer's
+// report).
 std::string ReplayInChild(const std::vector<std::string>& script);
 
 // The shortest script found that still fails the same way (`invariant` as above): cut after the
@@ -71,6 +72,10 @@ std::vector<std::string> Shrink(std::vector<std::string> script, const std::stri
 std::string FormatScript(const std::vector<std::string>& script, const std::string& header);
 // Lines of a script file, comments and blank lines left out.
 std::vector<std::string> ReadScript(const std::string& text);
+
+// A step that takes longer than this many seconds ends the process by SIGALRM (0, the default:
+// no limit); for runs in a child process, where the parent reports it as "hang".
+void SetStepWatchdog(unsigned seconds);
 
 // For the tests of the shrinker: an extra check after every step ("" passes, else its message),
 // reported as the invariant "test".

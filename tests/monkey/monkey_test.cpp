@@ -158,6 +158,7 @@ TEST(MonkeyLong, Run) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      monkey::SetStepWatchdog(300);
       const monkey::Result r = monkey::RunRandom(seed, n, trace);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::printf("seed %llu: %s\n%.1f s, %.0f steps a second\n", static_cast<unsigned long long>(seed),
