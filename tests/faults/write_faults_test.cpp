@@ -5,6 +5,8 @@
 // or the new one, never a torn one.
 #include <fcntl.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -41,20 +43,31 @@ void Spit(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-enum class Fault { kSizeLimit, kNoPermission, kDirectoryInTheWay };
+enum class Fault { kSizeLimit, kNoPermission, kDirectoryInTheWay, kFullDisk };
+constexpr Fault kFaults[] = {Fault::kSizeLimit, Fault::kNoPermission, Fault::kDirectoryInTheWay, Fault::kFullDisk};
 
 const char* Name(Fault f) {
   switch (f) {
     case Fault::kSizeLimit: return "a file-size limit part way through";
     case Fault::kNoPermission: return "a folder that may not be written";
-    default: return "a directory in the way";
+    case Fault::kDirectoryInTheWay: return "a directory in the way";
+    default: return "a full disk";
   }
 }
+
+// A full disk needs a small file system of its own, mounted in a mount namespace of the child's:
+// where that is not allowed (no CAP_SYS_ADMIN) the case is left out.
+constexpr int kNoFullDisk = 77;
 
 struct Outcome {
   int exit = -1;
   std::string err;
+  // kFullDisk: the target and its folder are checked inside the child, where the disk is.
+  bool intact = false;
+  std::vector<std::string> leftOver;
 };
+
+std::vector<std::string> LeftOver(const fs::path& folder, const std::vector<std::string>& expected);
 
 // A folder of its own that a user without rights can read too.
 class Folder {
@@ -75,12 +88,19 @@ class Folder {
 };
 
 // Runs `body` in a child process under the fault on `target` (whose folder is made read-only, or
-// which becomes a directory); `sizeLimit` is the file-size limit for kSizeLimit. The child's
-// stderr is kept; the folder is writable again afterwards.
-Outcome UnderFault(Fault fault, const fs::path& target, long sizeLimit, const std::function<int()>& body) {
+// which becomes a directory); `sizeLimit` is the file-size limit for kSizeLimit, and the room left
+// on the full disk of kFullDisk. For kFullDisk the
+// child sees `root` (which holds the target) on a full file system with a copy of its files, and
+// checks there that the target still holds `old` and what its folder gained. The child's stderr is
+// kept; the folder is writable again afterwards.
+Outcome UnderFault(Fault fault, const fs::path& target, long sizeLimit, const std::function<int()>& body,
+                   const fs::path& root = {}, const std::string& old = {}) {
   const fs::path folder = target.parent_path();
-  const fs::path errFile = fs::temp_directory_path() / ("rededit-faults-err-" + std::to_string(getpid()));
-  if (fault == Fault::kNoPermission) fs::permissions(folder, fs::perms(0555));
+  const std::string tag = std::to_string(getpid());
+  const fs::path errFile = fs::temp_directory_path() / ("rededit-faults-err-" + tag);
+  const fs::path resultFile = fs::temp_directory_path() / ("rededit-faults-result-" + tag);
+  const fs::path disk = fs::temp_directory_path() / ("rededit-faults-disk-" + tag);
+  if (fault == Fault::kNoPermission) fs::permissions(folder, fs::perms(0755 & ~0222));
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -92,7 +112,33 @@ Outcome UnderFault(Fault fault, const fs::path& target, long sizeLimit, const st
     }
     // Root writes into any folder: the write is made as a user without that right.
     if (fault == Fault::kNoPermission && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-    _exit(body());
+    if (fault != Fault::kFullDisk) _exit(body());
+    std::error_code ec;
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        !fs::create_directory(disk, ec) || mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m") != 0)
+      _exit(kNoFullDisk);
+    fs::copy(root, disk, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    // Filled up, then `sizeLimit` bytes given back: the new file begins, and the disk runs out.
+    const int filler = open((disk / ".filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    static char block[4096];
+    off_t size = 0;
+    for (ssize_t n; (n = write(filler, block, sizeof block)) > 0;) size += n;
+    if (ftruncate(filler, std::max<off_t>(size - sizeLimit, 0)) != 0) _exit(kNoFullDisk);
+    close(filler);
+    if (mount(disk.c_str(), root.c_str(), nullptr, MS_BIND, nullptr) != 0) _exit(kNoFullDisk);
+    const std::vector<std::string> before = LeftOver(folder, {".filler"});
+    std::fflush(nullptr);
+    const pid_t run = fork();
+    if (run == 0) _exit(body());
+    int status = 0;
+    waitpid(run, &status, 0);
+    std::ofstream result(resultFile);
+    result << (Slurp(target) == old ? "intact" : "changed") << "\n";
+    std::vector<std::string> expected = before;
+    expected.push_back(".filler");
+    for (const std::string& name : LeftOver(folder, expected)) result << name << "\n";
+    result.close();
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -100,7 +146,14 @@ Outcome UnderFault(Fault fault, const fs::path& target, long sizeLimit, const st
   Outcome o;
   o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   o.err = Slurp(errFile);
-  fs::remove(errFile);
+  std::istringstream result(Slurp(resultFile));
+  std::string line;
+  if (std::getline(result, line)) o.intact = line == "intact";
+  while (std::getline(result, line)) o.leftOver.push_back(line);
+  std::error_code ec;
+  fs::remove(errFile, ec);
+  fs::remove(resultFile, ec);
+  fs::remove(disk, ec);
   return o;
 }
 
@@ -178,7 +231,7 @@ TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
       {"a screenshot (Shift+F12)", "shot0000.raw", 100000, 0, "screenshot", redmap({"play", "screenshot.txt"})},
   };
   for (const WritingPath& p : paths)
-    for (Fault fault : {Fault::kSizeLimit, Fault::kNoPermission, Fault::kDirectoryInTheWay}) {
+    for (Fault fault : kFaults) {
       SCOPED_TRACE(std::string(p.what) + " with " + Name(fault));
       const fs::path target = work.dir / p.target;
       const std::string old = "the old file, which must stay as it is";
@@ -190,10 +243,19 @@ TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
         fs::permissions(target, fs::perms(0644));
       }
       const std::vector<std::string> before = LeftOver(target.parent_path(), {});
-      const Outcome o = UnderFault(fault, target, p.sizeLimit, [&] { return p.run(work.dir); });
+      const Outcome o = UnderFault(fault, target, p.sizeLimit, [&] { return p.run(work.dir); }, work.dir, old);
+      fs::remove_all(target.parent_path() / ".filler");
+      if (o.exit == kNoFullDisk) {
+        std::printf("no full disk here (a mount namespace of its own is not allowed): %s left out\n", p.what);
+        fs::remove_all(target);
+        continue;
+      }
       EXPECT_EQ(o.exit, p.failExit) << o.err;
       EXPECT_NE(o.err.find(p.says), std::string::npos) << o.err;
-      if (fault == Fault::kDirectoryInTheWay) {
+      if (fault == Fault::kFullDisk) {
+        EXPECT_TRUE(o.intact) << "the old file was changed";
+        EXPECT_EQ(o.leftOver, std::vector<std::string>{}) << "a temporary file stayed";
+      } else if (fault == Fault::kDirectoryInTheWay) {
         EXPECT_TRUE(fs::is_directory(target));
         EXPECT_EQ(Slurp(target / "inside"), old);
       } else {
@@ -212,15 +274,23 @@ TEST_F(WriteFaults, TheSettingsFileKeepsItsOldTextAndTheFailureIsSaid) {
   ASSERT_TRUE(fs::is_regular_file(file)) << file;
   for (const auto& e : fs::recursive_directory_iterator(work.dir))
     if (e.is_directory()) fs::permissions(e.path(), fs::perms(0755));
-  for (Fault fault : {Fault::kSizeLimit, Fault::kNoPermission, Fault::kDirectoryInTheWay}) {
+  for (Fault fault : kFaults) {
     SCOPED_TRACE(Name(fault));
     const std::string old = Slurp(file);
     if (fault == Fault::kDirectoryInTheWay) fs::rename(file, work.dir / "kept.ini"), fs::create_directory(file);
-    const Outcome o = UnderFault(fault, file, 200, [] {
-      GetSettings().musicVolume = GetSettings().musicVolume == 5 ? 6 : 5;
-      SaveSettings();
-      return 0;
-    });
+    const Outcome o = UnderFault(
+        fault, file, 200,
+        [] {
+          GetSettings().musicVolume = GetSettings().musicVolume == 5 ? 6 : 5;
+          SaveSettings();
+          return 0;
+        },
+        work.dir, old);
+    if (o.exit == kNoFullDisk) continue;
+    if (fault == Fault::kFullDisk) {
+      EXPECT_TRUE(o.intact) << "the old settings file was changed";
+      EXPECT_EQ(o.leftOver, std::vector<std::string>{});
+    }
     EXPECT_EQ(o.exit, 0);
     EXPECT_NE(o.err.find("settings"), std::string::npos) << o.err;
     if (fault == Fault::kDirectoryInTheWay) {
