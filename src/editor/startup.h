@@ -1,4 +1,4 @@
-// Start-up, run and the way into the single exit (module EDITOR).
+// Start-up, run and the way into the single exit.
 #pragma once
 
 #include <functional>
