@@ -82,7 +82,7 @@ int16_t EditManager::Open(int16_t orderValue) {
   for (int i = 0; i < 4; ++i) {
     const ScrollWidgetSpec& s = kScrollWidgets[i];
     scroll_[i] = new SpriteWidget(s.x, s.y, s.w, s.h, "escroll.icn", s.sprite, 0, s.id, SPRITE_PLAIN, 0);
-    window_->AddWidget(scroll_[i], -1);
+    window_->AddWidget(std::unique_ptr<Widget>(scroll_[i]), -1);
   }
   AddWindow(window_.get(), -1, true);
 

@@ -70,7 +70,7 @@ int16_t FileRequester::Open(int16_t orderValue) {
   window_ = CreateWindowFromLayout(x_, y_, "request.bin");
   if (!window_) OutOfMemory();
   knob_ = new SpriteWidget(kKnobX, kKnobTop, 8, 17, "scroll.icn", 4, 0, ID_KNOB, SPRITE_PLAIN, 0);
-  window_->AddWidget(knob_, -1);
+  window_->AddWidget(std::unique_ptr<Widget>(knob_), -1);
   window_->Send(WidgetTextEvent(WE_SET_TEXT, ID_CAPTION, "Загрузить:"_cp));
   window_->Send(WidgetEvent(WE_SET_MAX_LENGTH, ID_TITLE, 255));
   DrawList(false);
