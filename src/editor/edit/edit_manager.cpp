@@ -69,12 +69,10 @@ int16_t EditManager::Open(int16_t orderValue) {
   ResetMapInfo(map, false);
   ResMgr& res = Resources();
 
-  Bitmap* frame = res.GetBitmap("bordedit.bmp");
-  if (gFrameBuffer) {
-    CopyRect(frame, 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
+  if (ResourceRef<Bitmap> frame(res.GetBitmap("bordedit.bmp")); gFrameBuffer) {
+    CopyRect(frame.get(), 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
     UpdateRect(0, 0, kScreenWidth, kScreenHeight);
   }
-  res.Release(frame);
 
   smallFont_ = res.GetFont("smalfont.fnt");
   window_ = CreateWindowFromLayout(0, 0, "editwind.bin");

@@ -59,7 +59,8 @@ void DrawObject(const ObjectRecord& entry, const FootprintSpot& at, int frame) {
   const char* setName = SpriteSetName(entry.group, at.zoom);
   if (!setName) return;
   ResMgr& res = Resources();
-  Icon* set = res.GetIcon(setName);
+  ResourceRef<Icon> held(res.GetIcon(setName));
+  Icon* set = held.get();
   const int size = view::TileSize(at.zoom);
   if (frame < 0 || frame >= kAnimationFrames) frame = 0;
   for (int i = 0; i < kFootprintCells; ++i) {
@@ -71,7 +72,6 @@ void DrawObject(const ObjectRecord& entry, const FootprintSpot& at, int frame) {
     if ((entry.animatedMask >> i) & 1) DrawIcon(set, x, y, entry.sprites[i] + 1 + frame, false);
     if ((entry.attachFlags & kAttachOwnSprite) && i == 1) DrawIcon(set, x, y, entry.attachSprite, false);
   }
-  res.Release(set);
 }
 
 OverlayManager::~OverlayManager() {

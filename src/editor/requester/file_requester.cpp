@@ -105,7 +105,8 @@ void FileRequester::SetOkEnabled(bool on) {
 
 void FileRequester::DrawList(bool present) {
   if (!window_) return;
-  Font* font = HaveResources() ? Resources().GetFont("bigfont.fnt") : nullptr;
+  ResourceRef<Font> held(HaveResources() ? Resources().GetFont("bigfont.fnt") : nullptr);
+  Font* font = held.get();
   for (int r = 0; r < kRows; ++r) {
     const int16_t id = static_cast<int16_t>(ID_FIRST_ROW + r);
     const int e = top_ + r;
@@ -118,7 +119,6 @@ void FileRequester::DrawList(bool present) {
     }
     window_->Send(WidgetEvent(WE_SET_COLOUR, id, e == selection_ ? kSelectedColour : kRowColour));
   }
-  if (font) Resources().Release(font);
 
   window_->Send(WidgetEvent(WE_SET_FLAGS, ID_TITLE, WF_ACTIVE));
   if (selection_ >= 0 && selection_ < Count())
