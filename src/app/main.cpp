@@ -2,6 +2,7 @@
 #include <string>
 
 #include "base/audio/audio.h"
+#include "base/termination.h"
 #include "base/text.h"
 #include "editor/startup.h"
 #include "platform/platform.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
+  // Before the window system starts, so that its own handlers stay away from these signals.
+  termination::InstallHandlers();
   static platform::SdlPlatform backend;
   platform::Install(&backend);
   audio::SetDeviceOpener(audio::OpenSdlDevice);

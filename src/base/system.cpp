@@ -34,3 +34,17 @@ void Reset() {
 }
 
 }  // namespace sys
+
+namespace sys {
+
+void KeepUnsavedWork() {
+  std::function<void()> keep = std::move(Get().hooks.keepUnsavedWork);
+  Get().hooks.keepUnsavedWork = nullptr;
+  if (!keep) return;
+  try {
+    keep();
+  } catch (...) {
+  }
+}
+
+}  // namespace sys

@@ -75,6 +75,7 @@ class ObjectTool : public harness::HeadlessTest {
     Check(s, [] {
       ASSERT_NE(Tool(), nullptr);
       for (Cell& c : Editor().map.grid.cells) c.ground = TERRAIN_GRASS * 20;
+      Editor().StartFreshHistory(false);  // a grass map as it was loaded, without unsaved changes
     });
     for (auto& step : steps) s.push_back(std::move(step));
     Check(s, [this] { finished = true; });
