@@ -56,6 +56,9 @@ class InputManager : public Manager {
 
   // The oldest queued event, or an all-zero EV_NONE event.
   Event GetEvent();
+  // Puts an event taken with GetEvent back at the head of the queue, so it comes next (the
+  // newest event goes when the queue is full).
+  void PutBack(const Event& event);
   void FlushEvents();
   // Replaces the code of a key-down event by the character typed (code page 1251), with Shift and
   // the Russian layout; Ctrl keeps Latin letters. F1..F12 give their code times 256.
