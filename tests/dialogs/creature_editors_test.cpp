@@ -181,3 +181,44 @@ TEST_F(HeroEditor, CancelDiscardsEscapeKeepsAndAHeroWithoutRecordIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dialogtest;
+
+// OK clicked while the count is still being typed takes the typed count, as Enter would, range
+// check included; Cancel clicked then keeps the old count.
+class MonsterEditorTyping : public MonsterEditor {
+ protected:
+  static void TypeOnly(Script& s, const char* keys) {
+    ClickControl(s, 136, 150, 48, 18);
+    for (const char* k = keys; *k; ++k) Key(s, ScanOf(*k));
+  }
+};
+
+TEST_F(MonsterEditorTyping, OkTakesTheTypedCountWithoutEnterCancelKeepsTheOld) {
+  const struct {
+    const char* typed;
+    bool ok;
+    int stored;
+    bool complains;
+  } cases[] = {{"25", true, 25, false}, {"200", true, 127, true}, {"25", false, 9, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.ok ? " OK" : " Cancel"));
+    boxes.clear();
+    Script s;
+    OpenMonster(s, 9);
+    TypeOnly(s, c.typed);
+    if (c.ok) Ok(s);
+    else Cancel(s);
+    s.push_back(ScriptStep::Wait(100));
+    Check(s, [&] {
+      EXPECT_EQ(Top(), Editor().GetWindow());
+      EXPECT_EQ(Map().CellAt(5, 6).recordIndex, c.stored);
+    });
+    Run(s);
+    EXPECT_EQ(BoxTexts(), c.complains ? std::vector<std::string>{kCountMessage} : std::vector<std::string>{});
+  }
+}
+
+}  // namespace
