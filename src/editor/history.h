@@ -10,7 +10,7 @@
 #include <deque>
 #include <vector>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 namespace history {
 

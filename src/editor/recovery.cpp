@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "base/text.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
+#include "core/durable_file.h"
+#include "model/map_file.h"
+#include "model/map_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,8 +17,10 @@ namespace recovery {
 
 namespace {
 
-// Whether a name in the folder is a copy (writers' temporary files begin with a dot).
-bool IsCopyName(const std::string& name) { return IsBareMapName(name) && name[0] != '.'; }
+// Whether a name in the folder is a copy (the writer's temporary files begin with a dot).
+bool IsCopyName(const std::string& name) {
+  return IsBareMapName(name) && name[0] != '.' && !IsUnfinishedWriteName(name);
+}
 
 std::vector<fs::directory_entry> Copies() {
   std::vector<fs::directory_entry> found;
@@ -29,8 +32,6 @@ std::vector<fs::directory_entry> Copies() {
   return found;
 }
 
-// The one place a copy's bytes reach the disk: a temporary file beside it, flushed, renamed over it.
-bool WriteCopy(const fs::path& path, const std::vector<uint8_t>& bytes) { return WriteFileReplacing(path, bytes); }
 
 }  // namespace
 
@@ -55,8 +56,10 @@ bool Write(const MapModel& map) {
   std::string name(map.fileName, strnlen(map.fileName, sizeof map.fileName));
   if (!IsCopyName(name)) name = "UNTITLED.MAP";
   const fs::path path = dir / name;
-  if (!WriteCopy(path, EncodeMapFile(map, DerivedTables{}))) {
-    std::fprintf(stderr, "rededit: cannot write the recovery copy %s\n", path.c_str());
+  std::string error;
+  // Only its owner reads a copy of unsaved work.
+  if (!WriteFileDurably(path, EncodeMapFile(map, DerivedTables{}), &error, 0600)) {
+    std::fprintf(stderr, "rededit: cannot write the recovery copy %s: %s\n", path.c_str(), error.c_str());
     return false;
   }
   for (const fs::directory_entry& e : Copies())

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/random.h"
-#include "editor/catalogue/catalogue.h"
+#include "core/random.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/history.h"
-#include "editor/map/map_file.h"
-#include "editor/objects/placement.h"
+#include "editor/map_io.h"
+#include "model/placement.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void Edit(MapModel& m, int i) {
     case 0: {
       const ObjectRecord* castle = FindObjectRecord("xcast   ");
       ASSERT_NE(castle, nullptr);
-      ASSERT_EQ(TryPlaceObject(m, *castle, 4 + (i / 4) % 16 * 4, 10 + (i / 64) * 8), PlaceResult::kPlaced) << i;
+      ASSERT_EQ(PlaceObject(m, *castle, 4 + (i / 4) % 16 * 4, 10 + (i / 64) * 8), PlaceResult::kPlaced) << i;
       break;
     }
     case 1:

@@ -11,8 +11,8 @@
 #include "base/fatal.h"
 #include "base/termination.h"
 #include "editor/edit/edit_texts.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
+#include "editor/map_io.h"
+#include "model/map_folder.h"
 #include "editor/recovery.h"
 #include "editor_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "base/ui/screen_manager.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/main_window.h"
-#include "editor/map/map_folder.h"
+#include "model/map_folder.h"
 #include "editor_fixture.h"
 
 namespace {

@@ -21,13 +21,13 @@
 #include "platform/platform.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/edit/map_commands.h"
-#include "editor/edit/scatter.h"
+#include "model/scatter.h"
 #include "editor/edit/tools.h"
 #include "editor/main_window.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
-#include "editor/map/map_problems.h"
+#include "editor/map_io.h"
 #include "editor/recovery.h"
+#include "model/map_folder.h"
+#include "model/map_problems.h"
 #include "editor/requester/file_requester.h"
 #include "editor/view/cell_drawing.h"
 
@@ -139,7 +139,6 @@ int16_t EditManager::Open(int16_t orderValue) {
 
 void EditManager::Close() {
   ResetMapInfo(map, false);
-  ClearProblems();
   SelectTool(-1);
 
   if (timerChained_) {
@@ -503,7 +502,7 @@ void EditManager::OfferRecovery() {
     return;
   }
   // The copy stays on disk until the map is saved or given up, as the unsaved map it is.
-  InstallDecodedMap(map, *decoded, false);
+  InstallDecodedMap(map, *decoded);
   std::memset(map.fileName, 0, sizeof map.fileName);
   std::strncpy(map.fileName, copy->fileName.c_str(), sizeof map.fileName - 1);
   view.pendingSave = false;
