@@ -1,0 +1,86 @@
+// One step of the editing history (the change stored, then undone) beside the plainest way to keep
+// and bring back a map: copying its state bytes out and back in, with the size known when compiled.
+// Also the check the editor makes whenever it goes idle after input, with nothing changed.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "editor/history.h"
+#include "model/map_model.h"
+
+namespace {
+
+// A busy map: varied terrain, objects on every third cell, towns with their records.
+std::unique_ptr<MapModel> SampleMap() {
+  auto map = std::make_unique<MapModel>();
+  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  for (int x = 0; x < kMapWidth; ++x) {
+    for (int y = 0; y < kMapHeight; ++y) {
+      Cell& c = map->CellAt(x, y);
+      c.ground = static_cast<uint8_t>(((x / 9 + y / 9) % 7) * 20 + (x + y) % 4);
+      if ((x + y) % 3 == 0) {
+        c.lowerGroup = 1;
+        c.lowerSprite = static_cast<uint8_t>((x * y) % 120);
+        c.primaryType = 0x32;
+        map->SerialsAt(x, y).lowerSerial = static_cast<uint16_t>(x * 72 + y);
+      }
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    Cell& c = map->CellAt(4 + 8 * i, 40);
+    c.primaryType = 0xA8;
+    c.recordIndex = static_cast<uint8_t>(AddRecord(*map, std::vector<uint8_t>(kTownRecordSize, 1)));
+  }
+  map->placementCounter = 5000;
+  return map;
+}
+
+// A brush stroke's worth of change: a 9 x 9 patch of ground with its repaired edges.
+void Stroke(MapModel& map, int n) {
+  for (int x = 20; x < 29; ++x)
+    for (int y = 20; y < 29; ++y) {
+      Cell& c = map.CellAt(x, y);
+      c.ground = static_cast<uint8_t>((n % 7) * 20 + (x + y) % 4);
+      c.flags = static_cast<uint8_t>(n & 3);
+    }
+}
+
+void BM_HistoryStep(benchmark::State& state) {
+  auto map = SampleMap();
+  history::History h;
+  h.Reset(*map);
+  int n = 0;
+  for (auto _ : state) {
+    Stroke(*map, ++n);
+    benchmark::DoNotOptimize(h.Record(*map));
+    benchmark::DoNotOptimize(h.Undo(*map));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * history::kStateBytes));
+}
+BENCHMARK(BM_HistoryStep);
+
+// The yardstick: the map's state copied out and back in.
+void BM_CopyMapBytes(benchmark::State& state) {
+  std::vector<uint8_t> map(history::kStateBytes, 7), kept(history::kStateBytes);
+  for (auto _ : state) {
+    std::memcpy(kept.data(), map.data(), history::kStateBytes);
+    benchmark::ClobberMemory();
+    std::memcpy(map.data(), kept.data(), history::kStateBytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * history::kStateBytes));
+}
+BENCHMARK(BM_CopyMapBytes);
+
+// What the editor pays each time the main loop goes idle after input that changed nothing.
+void BM_HistoryIdleCheck(benchmark::State& state) {
+  auto map = SampleMap();
+  history::History h;
+  h.Reset(*map);
+  for (auto _ : state) benchmark::DoNotOptimize(h.Record(*map));
+}
+BENCHMARK(BM_HistoryIdleCheck);
+
+}  // namespace
