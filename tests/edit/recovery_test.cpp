@@ -166,3 +166,44 @@ TEST_F(RecoveryTest, ADamagedCopyIsRefusedWithTheLoadsMessageAndDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The handlers only note the signal; the message pump takes the note once.
+TEST(TerminationSignals, EachSignalIsNotedOnceAndTheHandlersGoBackAfterwards) {
+  termination::InstallHandlers();
+  for (int s : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(s);
+    ASSERT_EQ(raise(s), 0);
+    EXPECT_EQ(termination::TakePending(), s);
+    EXPECT_EQ(termination::TakePending(), 0);
+  }
+  for (int s : {SIGTERM, SIGHUP, SIGINT}) signal(s, SIG_DFL);
+}
+
+// Where the copies go: XDG_STATE_HOME when it is an absolute path, else below HOME.
+TEST(RecoveryFolder, FollowsTheBaseDirectoryRules) {
+  const std::string state = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const struct {
+    const char* state;
+    const char* home;
+    const char* folder;
+  } cases[] = {{"/s", "/h", "/s/rededit"},
+               {nullptr, "/h", "/h/.local/state/rededit"},
+               {"relative", "/h", "/h/.local/state/rededit"},
+               {"", "/h", "/h/.local/state/rededit"},
+               {nullptr, nullptr, ""}};
+  for (const auto& c : cases) {
+    if (c.state) setenv("XDG_STATE_HOME", c.state, 1);
+    else unsetenv("XDG_STATE_HOME");
+    if (c.home) setenv("HOME", c.home, 1);
+    else unsetenv("HOME");
+    EXPECT_EQ(recovery::Folder(), fs::path(c.folder)) << (c.state ? c.state : "(unset)");
+  }
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  if (home.empty()) unsetenv("HOME");
+  else setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace

@@ -185,6 +185,35 @@ TEST_F(UnsavedTest, AFailedSaveOnYesKeepsTheEditorAndTheMap) {
   EXPECT_EQ(boxes[0].text, edit::UnsavedQuestion());
 }
 
+// In the real box Escape answers Cancel (not No, whose key it was in the two-button question) and
+// Enter answers Yes.
+TEST_F(UnsavedTest, TheBoxsKeysAreEscapeForCancelAndEnterForYes) {
+  for (const bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter" : "Escape");
+    std::filesystem::remove_all(dir / "MAPS");
+    std::filesystem::create_directory(dir / "MAPS");
+    platform::Script s;
+    Check(s, [this] { fileName = Editor().map.fileName; });
+    Paint(s);
+    Check(s, [] { SetMessageResponder({}); });
+    Click(s, kQuit[0], kQuit[1]);
+    s.push_back(ScriptStep::Wait(100));
+    Check(s, [] { EXPECT_STREQ(TheScreenManager()->top->name, "evntwin1.bin"); });
+    Key(s, enter ? 28 : 1);
+    s.push_back(ScriptStep::Wait(100));
+    if (enter) {
+      // Saving asks about the problems of the empty map (Escape: no more of them), then says so.
+      Key(s, 1);
+      s.push_back(ScriptStep::Wait(100));
+      Key(s, 28);
+      s.push_back(ScriptStep::Wait(100));
+    }
+    const bool running = RunToEnd(std::move(s));
+    EXPECT_EQ(running, !enter);
+    EXPECT_EQ(Saved(), enter);
+  }
+}
+
 // The caption names the map and marks unsaved changes; a cancelled dialog is no change.
 TEST_F(UnsavedTest, CaptionShowsTheNameAndAStarWhileChanged) {
   const std::string program = "Редактор Rededezid"_cp;
