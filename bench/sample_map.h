@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/random.h"
 #include "model/map_model.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 // A busy map: varied terrain, objects on every third cell, a few records.
 std::unique_ptr<MapModel> SampleMap() {
   auto map = std::make_unique<MapModel>();
-  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(*map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   for (int x = 0; x < kMapWidth; ++x) {
     for (int y = 0; y < kMapHeight; ++y) {
       Cell& c = map->CellAt(x, y);

@@ -25,7 +25,7 @@ std::vector<uint8_t> State(const MapModel& m) {
 
 MapModel GrassMap() {
   MapModel m;
-  ClearRegion(m, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(m, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   for (Cell& c : m.grid.cells) c.ground = TERRAIN_GRASS * 20;
   m.placementCounter = 1;
   return m;

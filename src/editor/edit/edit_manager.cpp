@@ -58,7 +58,7 @@ ManagerList* List() { return sys::Get().list.get(); }
 EditManager* TheEditManager() { return dynamic_cast<EditManager*>(sys::Get().edit.get()); }
 
 EditManager::EditManager() {
-  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   map.placementCounter = 1;
   TakeSnapshot(map);
 }
@@ -222,7 +222,7 @@ int16_t EditManager::TrackPointer(Event& event) {
   return 1;
 }
 
-void EditManager::ScatterDecorations() { edit::ScatterDecorations(map); }
+void EditManager::ScatterDecorations() { edit::ScatterDecorations(map, ProcessRandom()); }
 
 void EditManager::Undo() {
   SwapSnapshot(map);
@@ -351,20 +351,20 @@ void EditManager::Load() {
   LoadFile(requester::ChosenFileName());
 }
 
-uint16_t EditManager::LoadFile(const std::string& name) {
+uint16_t EditManager::LoadFile(const std::string& file) {
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  const uint16_t status = LoadMap(map, name);
-  if (status == MAP_OK) {
+  const uint16_t loaded = LoadMap(map, file);
+  if (loaded == MAP_OK) {
     std::memset(map.fileName, 0, sizeof map.fileName);
-    std::strncpy(map.fileName, name.c_str(), sizeof map.fileName - 1);
+    std::strncpy(map.fileName, file.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
     StartFreshHistory(false);
     recovery::RemoveAll();
   }
   view.state.originX = view.state.originY = 0;
   RedrawAll();
-  return status;
+  return loaded;
 }
 
 void EditManager::RedrawAll() {
@@ -393,7 +393,7 @@ void EditManager::NewMap() {
   if (leave == Leave::kStay) return;
   // Once the user chose not to save, the clearing needs no second question.
   if (leave == Leave::kUnchanged && !AskYesNo(edit::NewMapQuestion())) return;
-  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   ResetMapInfo(map, false);
   // The old map's town and hero records went with its information: undo must not bring back its
   // cells, which would name records the map no longer has (and make a file that cannot be read).
@@ -495,9 +495,9 @@ void EditManager::OfferRecovery() {
     std::filesystem::remove(copy->path, ec);
     return;
   }
-  std::string name = decoded->hasHeader ? MapName(decoded->info) : std::string();
-  if (name.empty()) name = copy->fileName;
-  if (!AskYesNo(recovery::OfferQuestion(name).c_str())) {
+  std::string shown = decoded->hasHeader ? MapName(decoded->info) : std::string();
+  if (shown.empty()) shown = copy->fileName;
+  if (!AskYesNo(recovery::OfferQuestion(shown).c_str())) {
     std::filesystem::remove(copy->path, ec);
     return;
   }
@@ -513,9 +513,9 @@ void EditManager::OfferRecovery() {
 
 void EditManager::UpdateTitle() {
   if (!platform::Installed()) return;
-  std::string name = MapName(map.info);
-  if (name.empty()) name.assign(map.fileName, strnlen(map.fileName, sizeof map.fileName));
-  const std::string title = WindowTitle(name, map.changed);
+  std::string mapName = MapName(map.info);
+  if (mapName.empty()) mapName.assign(map.fileName, strnlen(map.fileName, sizeof map.fileName));
+  const std::string title = WindowTitle(mapName, map.changed);
   if (title == title_) return;
   title_ = title;
   platform::Get().SetTitle(title);

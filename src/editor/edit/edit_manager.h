@@ -90,9 +90,9 @@ class EditManager : public Manager {
   void StepHistory(bool back);
   // The offer of a recovery copy left by an earlier run (start-up, once the screen shows).
   void OfferRecovery();
-  // The load command once its file list chose `name`: the map is read and, when it replaced the
+  // The load command once its file list chose `file`: the map is read and, when it replaced the
   // old one, takes its name and a fresh history; the view goes back to the origin either way.
-  uint16_t LoadFile(const std::string& name);
+  uint16_t LoadFile(const std::string& file);
 
   history::History history;
 
