@@ -2,6 +2,9 @@
 // the palette, the picker, the preview over the map, placing with a click, refusals and undo.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "base/text.h"
 #include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
+#include "editor/map_io.h"
 #include "editor/objects/object_palette.h"
 #include "editor/objects/overlay_manager.h"
 #include "support/headless_harness.h"
@@ -213,6 +217,44 @@ TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
     EXPECT_EQ(Editor().status.Text(), "Неподходящее место"_cp);
     EXPECT_EQ(backend.beeps, *beeps + 1);
     EXPECT_EQ(Editor().map.recordCount, 2u);
+  });
+  Run(std::move(s));
+}
+
+// A town placed, then taken back with Ctrl+Z and brought back with Ctrl+Y: each map saves and
+// loads again, its record going and coming with it.
+TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
+  constexpr int kCtrl = 29, kZ = 44, kY = 21;
+  auto chord = [](platform::Script& s, int key) {
+    s.push_back(ScriptStep::Key(kCtrl, true));
+    Key(s, key);
+    s.push_back(ScriptStep::Key(kCtrl, false));
+  };
+  auto savesAndLoads = [](uint32_t records) {
+    MapModel saved = Editor().map;
+    ASSERT_EQ(saved.recordCount, records);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("rededit-town-history-" + std::to_string(getpid()) + ".MAP");
+    ASSERT_EQ(SaveMapToPath(saved, file), MAP_OK);
+    MapModel reread;
+    EXPECT_EQ(LoadMapFromPath(reread, file), MAP_OK);
+    EXPECT_EQ(reread.grid, saved.grid);
+    EXPECT_EQ(reread.recordCount, records);
+    std::filesystem::remove(file);
+  };
+  platform::Script s;
+  PickFirstTown(s);
+  Click(s, ViewX(12), ViewY(10));
+  Check(s, [] { ASSERT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8); });
+  chord(s, kZ);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0);
+    savesAndLoads(1);
+  });
+  chord(s, kY);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8);
+    savesAndLoads(2);
   });
   Run(std::move(s));
 }
