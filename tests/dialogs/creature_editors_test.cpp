@@ -221,4 +221,23 @@ TEST_F(MonsterEditorTyping, OkTakesTheTypedCountWithoutEnterCancelKeepsTheOld) {
   }
 }
 
+// The editor marks the map on OK; once the main loop is idle again the history takes that back
+// when nothing changed, so an OK is no edit by itself.
+TEST_F(MonsterEditorTyping, AnOkThatChangesNothingLeavesTheMapUnchanged) {
+  for (const char* typed : {"", "9"}) {
+    SCOPED_TRACE(typed);
+    Script s;
+    OpenMonster(s, 9);
+    Check(s, [] { Editor().StartFreshHistory(false); });  // the map as loaded
+    if (*typed) TypeOnly(s, typed);
+    Ok(s);
+    s.push_back(ScriptStep::Wait(100));
+    Check(s, [] {
+      EXPECT_EQ(Top(), Editor().GetWindow());
+      EXPECT_FALSE(Map().changed);
+    });
+    Run(s);
+  }
+}
+
 }  // namespace

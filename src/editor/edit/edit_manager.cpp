@@ -378,7 +378,7 @@ bool EditManager::Save() {
   if (SaveMap(map, map.fileName) != MAP_OK) return false;
   // The save's own adjustments are a step of the history like any change, but not unsaved.
   history.Record(map);
-  map.changed = false;
+  map.changed = unsaved_ = false;
   recoveryDirty_ = false;
   recovery::RemoveAll();
   UpdateTitle();
@@ -418,16 +418,18 @@ void EditManager::RandomMap() {
 bool EditManager::RecordChanges() {
   const bool recorded = history.Record(map);
   if (recorded) {
-    map.changed = true;
+    unsaved_ = true;
     NoteUnsavedChange();
   }
+  // The history decides: a dialog left with OK that changed nothing has made no edit.
+  map.changed = unsaved_;
   UpdateTitle();
   return recorded;
 }
 
 void EditManager::StartFreshHistory(bool changed) {
   history.Reset(map);
-  map.changed = changed;
+  map.changed = unsaved_ = changed;
   recoveryDirty_ = false;
   UpdateTitle();
 }
@@ -461,7 +463,7 @@ void EditManager::StepHistory(bool back) {
   // The undo button swaps with the snapshot: taken again here, it cannot bring back cells whose
   // town or hero records the step took away.
   TakeSnapshot(map);
-  map.changed = true;
+  map.changed = unsaved_ = true;
   NoteUnsavedChange();
   UpdateTitle();
   view.RedrawView();

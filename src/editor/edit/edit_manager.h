@@ -137,6 +137,7 @@ class EditManager : public Manager {
   bool timerChained_ = false;
   uint32_t lastBeat_ = 0;
   bool recordPending_ = false;   // input arrived since the last RecordChanges
+  bool unsaved_ = false;         // the history holds changes made since the map was last clean
   bool recoveryDirty_ = false;   // changes the recovery copy has not taken in
   uint32_t recoveryDueAt_ = 0;
   std::string title_;
