@@ -221,8 +221,8 @@ TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
   Run(std::move(s));
 }
 
-// A town placed, then taken back with Ctrl+Z and brought back with Ctrl+Y: each map saves and
-// loads again, its record going and coming with it.
+// A town placed, then taken back with Ctrl+Z (the undo button then swaps nothing back) and brought
+// back with Ctrl+Y: each map saves and loads again, its record going and coming with it.
 TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
   constexpr int kCtrl = 29, kZ = 44, kY = 21;
   auto chord = [](platform::Script& s, int key) {
@@ -245,8 +245,20 @@ TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
   platform::Script s;
   PickFirstTown(s);
   Click(s, ViewX(12), ViewY(10));
-  Check(s, [] { ASSERT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8); });
+  Click(s, ViewX(22), ViewY(10));  // its snapshot holds the first town
+  Check(s, [] {
+    ASSERT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8);
+    ASSERT_EQ(Editor().map.CellAt(24, 10).primaryType, 0xA8);
+  });
   chord(s, kZ);
+  chord(s, kZ);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0);
+    EXPECT_EQ(Editor().map.CellAt(24, 10).primaryType, 0);
+    savesAndLoads(1);
+  });
+  // The undo button's snapshot was retaken: it cannot bring back a town without its record.
+  Click(s, 520, 356);
   Check(s, [&] {
     EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0);
     savesAndLoads(1);
@@ -254,6 +266,7 @@ TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
   chord(s, kY);
   Check(s, [&] {
     EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8);
+    EXPECT_EQ(Editor().map.CellAt(24, 10).primaryType, 0);
     savesAndLoads(2);
   });
   Run(std::move(s));

@@ -237,14 +237,15 @@ bool EditManager::OnTop() const {
 }
 
 int16_t EditManager::Main(Event& event) {
+  // Whatever an input did (a stroke, a placement, a dialog's OK) is done by the time the loop is
+  // idle or the next input comes: it becomes one step of the history.
+  if (recordPending_) {
+    recordPending_ = false;
+    RecordChanges();
+  }
   if (event.type != EV_NONE) recordPending_ = true;
   if (!(event.type & eventMask)) {
     if (event.type == EV_NONE) {
-      // Whatever the input did (a stroke, a placement, a dialog's OK) is done once the loop is idle.
-      if (recordPending_) {
-        recordPending_ = false;
-        RecordChanges();
-      }
       AnimationBeat();
       return 0;
     }
