@@ -19,6 +19,7 @@ class MonsterEditor : public DialogTest {
       ASSERT_EQ(PlaceObject(Map(), RecOfType(0x9A), 5, 6), PlaceResult::kPlaced);
       ASSERT_EQ(Map().CellAt(5, 6).primaryType, 0x9A);
       Map().CellAt(5, 6).recordIndex = count;
+      AsLoaded();
     });
     SelectCellTool(s);
     Click(s, CellX(5), CellY(6));
@@ -79,6 +80,7 @@ class HeroEditor : public DialogTest {
     Check(s, [] {
       FillLand(Map());
       ASSERT_EQ(PlaceObject(Map(), RecOfType(0xC7), 5, 6), PlaceResult::kPlaced);
+      AsLoaded();
     });
     SelectCellTool(s);
     Click(s, CellX(5), CellY(6));
@@ -228,7 +230,6 @@ TEST_F(MonsterEditorTyping, AnOkThatChangesNothingLeavesTheMapUnchanged) {
     SCOPED_TRACE(typed);
     Script s;
     OpenMonster(s, 9);
-    Check(s, [] { Editor().StartFreshHistory(false); });  // the map as loaded
     if (*typed) TypeOnly(s, typed);
     Ok(s);
     s.push_back(ScriptStep::Wait(100));
