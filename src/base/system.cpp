@@ -33,10 +33,6 @@ void Reset() {
   o.cellInfoLevel = 0;
 }
 
-}  // namespace sys
-
-namespace sys {
-
 void KeepUnsavedWork() {
   std::function<void()> keep = std::move(Get().hooks.keepUnsavedWork);
   Get().hooks.keepUnsavedWork = nullptr;
