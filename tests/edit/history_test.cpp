@@ -110,9 +110,9 @@ TEST(History, MapsBroughtBackSaveAndLoad) {
       }
     }
     MapModel saved = m;
-    ASSERT_EQ(SaveMapToPath(saved, file), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(saved, file), MapFileStatus::kOk);
     MapModel reread;
-    ASSERT_EQ(LoadMapFromPath(reread, file), MAP_OK);
+    ASSERT_EQ(LoadMapFromPath(reread, file), MapFileStatus::kOk);
     EXPECT_EQ(State(reread), State(saved));
     EXPECT_EQ(reread.recordCount, back == 2 ? 1u : 2u);
     if (back) {

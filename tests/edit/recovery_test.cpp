@@ -61,7 +61,7 @@ TEST_F(RecoveryTest, WrittenAMinuteAfterTheFirstUnsavedChange) {
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].filename(), fileName);
     MapModel read;
-    ASSERT_EQ(LoadMapFromPath(read, copies[0]), MAP_OK);
+    ASSERT_EQ(LoadMapFromPath(read, copies[0]), MapFileStatus::kOk);
     EXPECT_EQ(read.CellAt(1, 1).ground, 30);
   });
   // A clean save removes it.
@@ -85,7 +85,7 @@ TEST_F(RecoveryTest, WrittenOnAFatalErrorAndOnATerminationSignalWithoutAQuestion
     const std::vector<fs::path> copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
     MapModel read;
-    ASSERT_EQ(LoadMapFromPath(read, copies[0]), MAP_OK);
+    ASSERT_EQ(LoadMapFromPath(read, copies[0]), MapFileStatus::kOk);
     EXPECT_EQ(read.CellAt(1, 1).ground, 30);
     for (const Box& b : boxes) EXPECT_NE(b.text, edit::UnsavedQuestion());
   }

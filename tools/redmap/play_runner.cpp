@@ -257,9 +257,9 @@ class PlayPlatform : public platform::HeadlessPlatform {
   void Load(const Action& a) {
     EditManager* editor = EditingScreen(a.line, "load");
     if (!editor) return;
-    const uint16_t result = editor->LoadFile(a.file);
-    if (result == MAP_FILE_ERROR) Fail(EXIT_UNREADABLE, a.line, "cannot open MAPS/" + a.file);
-    else if (result != MAP_OK) Fail(EXIT_UNREADABLE, a.line, "MAPS/" + a.file + " cannot be read");
+    const MapFileStatus result = editor->LoadFile(a.file);
+    if (result == MapFileStatus::kFileError) Fail(EXIT_UNREADABLE, a.line, "cannot open MAPS/" + a.file);
+    else if (result != MapFileStatus::kOk) Fail(EXIT_UNREADABLE, a.line, "MAPS/" + a.file + " cannot be read");
   }
 
   // The save button of the editing screen, pressed under the map's new file name; the saved

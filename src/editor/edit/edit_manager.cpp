@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "base/input/input_manager.h"
 #include "base/frame_buffer.h"
 #include "base/message_box.h"
 #include "base/mouse/mouse_manager.h"
@@ -261,13 +262,13 @@ int16_t EditManager::Main(Event& event) {
 int16_t EditManager::OnKey(Event& event) {
   if (const int16_t taken = HistoryKey(event)) return taken;
   switch (event.code) {
-    case 1:  // Escape
+    case SC_ESCAPE:
       if (ConfirmQuit()) FatalExit();
       return 1;
-    case 15:  // Tab
+    case SC_TAB:
       SelectTool((tool + 1) % edit::kToolCount);
       return 1;
-    case 61:  // F3
+    case SC_F3:
       ScatterDecorations();
       view.RedrawView();
       view.PresentView();
@@ -352,11 +353,11 @@ void EditManager::Load() {
   LoadFile(requester::ChosenFileName());
 }
 
-uint16_t EditManager::LoadFile(const std::string& file) {
+MapFileStatus EditManager::LoadFile(const std::string& file) {
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  const uint16_t loaded = LoadMap(map, file);
-  if (loaded == MAP_OK) {
+  const MapFileStatus loaded = LoadMap(map, file);
+  if (loaded == MapFileStatus::kOk) {
     std::memset(map.fileName, 0, sizeof map.fileName);
     std::strncpy(map.fileName, file.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
@@ -376,7 +377,7 @@ void EditManager::RedrawAll() {
 }
 
 bool EditManager::Save() {
-  if (SaveMap(map, map.fileName) != MAP_OK) return false;
+  if (SaveMap(map, map.fileName) != MapFileStatus::kOk) return false;
   // The save's own adjustments are a step of the history like any change, but not unsaved.
   history.Record(map);
   map.changed = unsaved_ = false;

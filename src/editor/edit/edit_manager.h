@@ -11,6 +11,7 @@
 #include "base/manager.h"
 #include "editor/edit/status_line.h"
 #include "editor/history.h"
+#include "model/map_file.h"
 #include "model/map_model.h"
 #include "editor/view/map_view.h"
 
@@ -92,7 +93,7 @@ class EditManager : public Manager {
   void OfferRecovery();
   // The load command once its file list chose `file`: the map is read and, when it replaced the
   // old one, takes its name and a fresh history; the view goes back to the origin either way.
-  uint16_t LoadFile(const std::string& file);
+  MapFileStatus LoadFile(const std::string& file);
 
   history::History history;
 

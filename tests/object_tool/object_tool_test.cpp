@@ -20,8 +20,8 @@
 #include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/map_io.h"
-#include "editor/objects/object_palette.h"
-#include "editor/objects/overlay_manager.h"
+#include "editor/object_tool/object_palette.h"
+#include "editor/object_tool/overlay_manager.h"
 #include "support/headless_harness.h"
 
 namespace {
@@ -235,9 +235,9 @@ TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
     ASSERT_EQ(saved.recordCount, records);
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("rededit-town-history-" + std::to_string(getpid()) + ".MAP");
-    ASSERT_EQ(SaveMapToPath(saved, file), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(saved, file), MapFileStatus::kOk);
     MapModel reread;
-    EXPECT_EQ(LoadMapFromPath(reread, file), MAP_OK);
+    EXPECT_EQ(LoadMapFromPath(reread, file), MapFileStatus::kOk);
     EXPECT_EQ(reread.grid, saved.grid);
     EXPECT_EQ(reread.recordCount, records);
     std::filesystem::remove(file);
