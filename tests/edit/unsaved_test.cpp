@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/input/input_manager.h"
 #include "base/text.h"
 #include "base/ui/screen_manager.h"
 #include "editor/edit/edit_texts.h"
@@ -244,7 +245,6 @@ TEST_F(UnsavedTest, CaptionShowsTheNameAndAStarWhileChanged) {
 
 // Ctrl+Z steps back, Ctrl+Y and Ctrl+Shift+Z forward; the undo button keeps its one swap.
 TEST_F(UnsavedTest, HistoryKeysStepBackAndForward) {
-  constexpr int kCtrl = 29, kShift = 42, kZ = 44, kY = 21;
   auto chord = [](platform::Script& s, std::initializer_list<int> held, int key) {
     for (int h : held) s.push_back(ScriptStep::Key(h, true));
     Key(s, key);
@@ -252,18 +252,18 @@ TEST_F(UnsavedTest, HistoryKeysStepBackAndForward) {
   };
   platform::Script s;
   for (uint8_t g : {30, 31, 32}) Paint(s, g);
-  chord(s, {kCtrl}, kZ);
+  chord(s, {SC_CTRL}, SC_Z);
   Check(s, [] { EXPECT_EQ(Editor().map.CellAt(1, 1).ground, 31); });
-  chord(s, {kCtrl}, kZ);
+  chord(s, {SC_CTRL}, SC_Z);
   Check(s, [] { EXPECT_EQ(Editor().map.CellAt(1, 1).ground, 30); });
-  chord(s, {kCtrl}, kY);
+  chord(s, {SC_CTRL}, SC_Y);
   Check(s, [] { EXPECT_EQ(Editor().map.CellAt(1, 1).ground, 31); });
-  chord(s, {kCtrl, kShift}, kZ);
+  chord(s, {SC_CTRL, SC_LEFT_SHIFT}, SC_Z);
   Check(s, [] {
     EXPECT_EQ(Editor().map.CellAt(1, 1).ground, 32);
     EXPECT_TRUE(Editor().map.changed);
   });
-  Key(s, kZ);  // Z alone is no history key
+  Key(s, SC_Z);  // Z alone is no history key
   Check(s, [] { EXPECT_EQ(Editor().map.CellAt(1, 1).ground, 32); });
   EXPECT_TRUE(RunToEnd(std::move(s)));
 }

@@ -16,6 +16,7 @@
 #include "base/ui/widget.h"
 #include "base/ui/window.h"
 #include "base/system.h"
+#include "base/input/input_manager.h"
 #include "base/text.h"
 #include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
@@ -224,11 +225,10 @@ TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
 // A town placed, then taken back with Ctrl+Z (the undo button then swaps nothing back) and brought
 // back with Ctrl+Y: each map saves and loads again, its record going and coming with it.
 TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
-  constexpr int kCtrl = 29, kZ = 44, kY = 21;
   auto chord = [](platform::Script& s, int key) {
-    s.push_back(ScriptStep::Key(kCtrl, true));
+    s.push_back(ScriptStep::Key(SC_CTRL, true));
     Key(s, key);
-    s.push_back(ScriptStep::Key(kCtrl, false));
+    s.push_back(ScriptStep::Key(SC_CTRL, false));
   };
   auto savesAndLoads = [](uint32_t records) {
     MapModel saved = Editor().map;
@@ -250,8 +250,8 @@ TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
     ASSERT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8);
     ASSERT_EQ(Editor().map.CellAt(24, 10).primaryType, 0xA8);
   });
-  chord(s, kZ);
-  chord(s, kZ);
+  chord(s, SC_Z);
+  chord(s, SC_Z);
   Check(s, [&] {
     EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0);
     EXPECT_EQ(Editor().map.CellAt(24, 10).primaryType, 0);
@@ -263,7 +263,7 @@ TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
     EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0);
     savesAndLoads(1);
   });
-  chord(s, kY);
+  chord(s, SC_Y);
   Check(s, [&] {
     EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8);
     EXPECT_EQ(Editor().map.CellAt(24, 10).primaryType, 0);

@@ -48,10 +48,6 @@ constexpr ScrollWidgetSpec kScrollWidgets[4] = {
 // Tool button sprites of "buttons.icn": 26 + 2 i, and one more for the selected tool.
 constexpr int kFirstToolSprite = 26;
 
-// Scan codes of the history keys.
-constexpr int kScanY = 21;
-constexpr int kScanZ = 44;
-
 ManagerList* List() { return sys::Get().list.get(); }
 
 }  // namespace
@@ -281,8 +277,8 @@ int16_t EditManager::OnKey(Event& event) {
 // Ctrl+Z steps back through the history, Ctrl+Y and Ctrl+Shift+Z step forward.
 int16_t EditManager::HistoryKey(const Event& event) {
   if (!(event.modifiers & MOD_CTRL) || (event.modifiers & MOD_ALT)) return 0;
-  if (event.code == kScanZ) StepHistory((event.modifiers & MOD_SHIFT) == 0);
-  else if (event.code == kScanY) StepHistory(false);
+  if (event.code == SC_Z) StepHistory((event.modifiers & MOD_SHIFT) == 0);
+  else if (event.code == SC_Y) StepHistory(false);
   else return 0;
   return 1;
 }
