@@ -34,6 +34,14 @@ void BM_HistoryStep(benchmark::State& state) {
     benchmark::DoNotOptimize(h.Undo(*map));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * history::kStateBytes));
+  // What a full history of such strokes holds.
+  history::History full;
+  full.Reset(*map);
+  for (size_t i = 0; i < history::History::kMaxSteps; ++i) {
+    Stroke(*map, ++n);
+    full.Record(*map);
+  }
+  state.counters["bytes_for_100_strokes"] = static_cast<double>(full.MemoryBytes());
 }
 BENCHMARK(BM_HistoryStep);
 
