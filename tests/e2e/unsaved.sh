@@ -96,6 +96,21 @@ paint() {  # grass from the terrain panel, then a stroke over the map view
   xdotool mouseup 1
   poll 10 changed || fail "no '*' in the caption after painting: '$(title)'"
 }
+# Whether a message box covers the map at (200, 60): its parchment is yellow, the sea blue.
+box_shown() {
+  local px r g b
+  px=$(import -window root -crop 1x1+200+60 -depth 8 txt:- 2>/dev/null | tail -n1)
+  px=${px#*(}
+  IFS=', ' read -r r g b <<<"${px%%)*}"
+  [ -n "$b" ] && [ "$r" -gt "$b" ]
+}
+box_gone() { ! box_shown; }
+# answer X Y: waits for the box, clicks the answer, waits for the box to go.
+answer() {
+  poll 15 box_shown || fail "no message box came"
+  click "$1" "$2"
+  poll 10 box_gone || fail "the message box stayed after the click at $1, $2"
+}
 ended_with_zero() {
   poll 10 gone || fail "$1"
   wait "$editor_pid"
@@ -114,14 +129,14 @@ start_editor
 wait_screen
 paint
 "$tmp/wm_close" "$window" || fail "cannot send the close request"
-sleep 1.5
+poll 15 box_shown || fail "no question on closing the window"
 import -window root -crop 640x480+0+0 "$build/e2e_unsaved_question.png" 2>/dev/null
-click "${save_cancel[@]}"
-sleep 1
+answer "${save_cancel[@]}"
+sleep 0.5
 alive || fail "Cancel ended the editor"
 changed || fail "Cancel lost the '*': '$(title)'"
 "$tmp/wm_close" "$window" || fail "cannot send the close request"
-sleep 1.5
+poll 15 box_shown || fail "no question on closing the window again"
 click "${save_no[@]}"
 ended_with_zero "the editor did not end after No"
 [ -z "$(ls -A "$copies" 2>/dev/null)" ] || fail "a recovery copy is left after No: $(ls "$copies")"
@@ -139,13 +154,12 @@ copy=$(ls "$copies"/*.MAP 2>/dev/null | head -n1)
 # --- the next start offers it; Yes brings it back as a changed map ---
 start_editor
 poll 20 screen_open || fail "the editing screen did not open: '$(title)'"
-sleep 3
-click "${question_yes[@]}"
+answer "${question_yes[@]}"
 poll 10 changed || fail "the recovered map does not show as changed: '$(title)'"
 [ -f "$copy" ] || fail "the copy went before the map was saved"
 import -window root "$build/e2e_unsaved.png" 2>/dev/null
 xdotool key --window "$window" Escape
-sleep 1.5
+poll 15 box_shown || fail "no question on Escape"
 click "${save_no[@]}"
 ended_with_zero "the editor did not end after Escape and No"
 [ -z "$(ls -A "$copies" 2>/dev/null)" ] || fail "the copy is left after quitting without saving"
