@@ -5,7 +5,7 @@
 
 #include "base/audio/audio.h"
 #include "base/system.h"
-#include "base/termination.h"
+#include "platform/termination.h"
 #include "core/durable_file.h"
 #include "base/text.h"
 #include "editor/startup.h"

@@ -1,6 +1,6 @@
 #include "base/wait.h"
 
-#include "base/termination.h"
+#include "platform/termination.h"
 #include "platform/platform.h"
 
 namespace {

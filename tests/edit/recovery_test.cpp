@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/fatal.h"
-#include "base/termination.h"
+#include "platform/termination.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/map_io.h"
 #include "model/map_folder.h"

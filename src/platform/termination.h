@@ -9,6 +9,8 @@ namespace termination {
 void InstallHandlers();
 // The signal noted and not yet taken, or 0; taking it clears the note.
 int TakePending();
+// The same without taking it: a loop of the backend's own ends early, for the pump to take it.
+int Pending();
 // What the handler does, for tests.
 void Note(int signal);
 

@@ -1,4 +1,4 @@
-#include "base/termination.h"
+#include "platform/termination.h"
 
 #include <signal.h>
 
@@ -27,6 +27,8 @@ int TakePending() {
   if (s) gPending = 0;
   return s;
 }
+
+int Pending() { return gPending; }
 
 void Note(int signal) { gPending = signal; }
 
