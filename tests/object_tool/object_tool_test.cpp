@@ -2,6 +2,9 @@
 // the palette, the picker, the preview over the map, placing with a click, refusals and undo.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,9 +16,11 @@
 #include "base/ui/widget.h"
 #include "base/ui/window.h"
 #include "base/system.h"
+#include "base/input/input_manager.h"
 #include "base/text.h"
 #include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
+#include "editor/map_io.h"
 #include "editor/object_tool/object_palette.h"
 #include "editor/object_tool/overlay_manager.h"
 #include "support/headless_harness.h"
@@ -75,6 +80,7 @@ class ObjectTool : public harness::HeadlessTest {
     Check(s, [] {
       ASSERT_NE(Tool(), nullptr);
       for (Cell& c : Editor().map.grid.cells) c.ground = TERRAIN_GRASS * 20;
+      Editor().StartFreshHistory(false);  // a grass map as it was loaded, without unsaved changes
     });
     for (auto& step : steps) s.push_back(std::move(step));
     Check(s, [this] { finished = true; });
@@ -212,6 +218,56 @@ TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
     EXPECT_EQ(Editor().status.Text(), "Неподходящее место"_cp);
     EXPECT_EQ(backend.beeps, *beeps + 1);
     EXPECT_EQ(Editor().map.recordCount, 2u);
+  });
+  Run(std::move(s));
+}
+
+// A town placed, then taken back with Ctrl+Z (the undo button then swaps nothing back) and brought
+// back with Ctrl+Y: each map saves and loads again, its record going and coming with it.
+TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
+  auto chord = [](platform::Script& s, int key) {
+    s.push_back(ScriptStep::Key(SC_CTRL, true));
+    Key(s, key);
+    s.push_back(ScriptStep::Key(SC_CTRL, false));
+  };
+  auto savesAndLoads = [](uint32_t records) {
+    MapModel saved = Editor().map;
+    ASSERT_EQ(saved.recordCount, records);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("rededit-town-history-" + std::to_string(getpid()) + ".MAP");
+    ASSERT_EQ(SaveMapToPath(saved, file), MapFileStatus::kOk);
+    MapModel reread;
+    EXPECT_EQ(LoadMapFromPath(reread, file), MapFileStatus::kOk);
+    EXPECT_EQ(reread.grid, saved.grid);
+    EXPECT_EQ(reread.recordCount, records);
+    std::filesystem::remove(file);
+  };
+  platform::Script s;
+  PickFirstTown(s);
+  Click(s, ViewX(12), ViewY(10));
+  Click(s, ViewX(22), ViewY(10));  // its snapshot holds the first town
+  Check(s, [] {
+    ASSERT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8);
+    ASSERT_EQ(Editor().map.CellAt(24, 10).primaryType, 0xA8);
+  });
+  chord(s, SC_Z);
+  chord(s, SC_Z);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0);
+    EXPECT_EQ(Editor().map.CellAt(24, 10).primaryType, 0);
+    savesAndLoads(1);
+  });
+  // The undo button's snapshot was retaken: it cannot bring back a town without its record.
+  Click(s, 520, 356);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0);
+    savesAndLoads(1);
+  });
+  chord(s, SC_Y);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8);
+    EXPECT_EQ(Editor().map.CellAt(24, 10).primaryType, 0);
+    savesAndLoads(2);
   });
   Run(std::move(s));
 }

@@ -103,6 +103,11 @@ void EditWidget::ShowEditing(const std::string& working) {
   shown_ = nullptr;
 }
 
+bool EditWidget::OnCancelButton(const Event& click) const {
+  const Widget* cancel = window ? window->FindWidget(ID_CANCEL) : nullptr;
+  return cancel && (cancel->flags & WF_ACTIVE) && (cancel->flags & WF_VISIBLE) && cancel->Inside(click);
+}
+
 int16_t EditWidget::Edit(Event& event) {
   InputManager* input = sys::Get().input.get();
   if (!input) return EVENT_IGNORED;  // nothing could be typed: the text stays as it is
@@ -115,6 +120,14 @@ int16_t EditWidget::Edit(Event& event) {
   for (bool done = false; !done;) {
     PumpMessages();
     Event e = input->GetEvent();
+    if (e.type == EV_LEFT_DOWN && !Inside(e)) {
+      // A click elsewhere ends the edit first, so that a dialog's OK never loses what was typed:
+      // on the window's Cancel button as Escape would, anywhere else as Enter would. The click
+      // then goes on to what it was aimed at.
+      if (OnCancelButton(e)) working = saved;
+      input->PutBack(e);
+      break;
+    }
     if (e.type != EV_KEY_DOWN) continue;
     const int scan = e.code;
     if (scan == SC_ESCAPE) {

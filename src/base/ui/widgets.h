@@ -157,6 +157,7 @@ class EditWidget : public LabelWidget {
   void ShowEditing(const std::string& working);
   void FollowCursor(const std::string& working);
   bool Fits(const std::string& s, size_t from, size_t to) const;
+  bool OnCancelButton(const Event& click) const;
   const std::string* shown_ = nullptr;  // the text with its cursor while editing
 };
 
