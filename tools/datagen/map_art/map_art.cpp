@@ -136,7 +136,8 @@ std::vector<archive::Sprite> Complete(const std::vector<std::optional<archive::S
 
 std::vector<archive::IndexedImage> ReduceTiles(const std::vector<Paint>& tiles, bool half) {
   std::vector<archive::IndexedImage> out;
-  for (const Paint& t : tiles) out.push_back(Palette().Reduce(half ? t.Half() : t, kGroundDither, true));
+  for (size_t i = 0; i < tiles.size(); ++i)
+    out.push_back(Palette().Reduce(half ? tiles[i].Half() : tiles[i], kGroundDither, true, static_cast<uint32_t>(i)));
   return out;
 }
 

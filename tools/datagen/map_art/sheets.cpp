@@ -7,6 +7,7 @@
 
 #include "editor/catalogue/catalogue.h"
 #include "map_art/map_art.h"
+#include "map_art/noise.h"
 #include "sheets.h"
 
 namespace map_art {
@@ -41,6 +42,35 @@ datagen::Image Panel(const MapArt& art, const ObjectRecord& rec, int terrain) {
 }
 
 }  // namespace
+
+void WriteGroundSheets(const std::string& dir, const MapArt& art) {
+  // A 20 x 20 field of one terrain as a filled area shows it (plain tiles, a random variant each),
+  // and dirt once more as the brush leaves it (the first variant everywhere, mirrored where an edge
+  // shape stood before), at both zooms.
+  constexpr int kField = 20;
+  for (int t = 0; t < 8; ++t) {
+    const int terrain = std::min(t, 6);
+    const bool brushed = t == 7;
+    for (int zoom = 0; zoom < 2; ++zoom) {
+      const auto& tiles = zoom ? art.ground16 : art.ground32;
+      const int n = zoom ? 16 : 32;
+      datagen::Image img(kField * n, kField * n);
+      Rng rng(Hash(0x5EE7, t));
+      for (int y = 0; y < kField; ++y)
+        for (int x = 0; x < kField; ++x) {
+          const int variant = static_cast<int>(rng.Next() % 4);
+          const int flip = brushed ? static_cast<int>(rng.Next() % 4) : 0;
+          datagen::Image tile = datagen::Image::FromIndexed(tiles[terrain * 20 + (brushed ? 0 : variant)]);
+          if (flip & 2) tile = tile.Mirrored();
+          if (flip & 1) tile = tile.Flipped();
+          img.BlitOpaque(tile, x * n, y * n);
+        }
+      char name[64];
+      std::snprintf(name, sizeof name, "ground-field-%s%s-%d.png", kTerrainNames[terrain], brushed ? "-brushed" : "", n);
+      datagen::WritePng(dir + "/" + name, img, 1);
+    }
+  }
+}
 
 void WriteObjectSheets(const std::string& dir, const MapArt& art, const datagen::BitmapFont& font) {
   // The object palette's eleven pages: seven terrain pages, then towns, monsters, artifacts and
@@ -92,6 +122,7 @@ void WriteObjectSheets(const std::string& dir, const MapArt& art, const datagen:
     std::snprintf(name, sizeof name, "objects-page-%02d-%s.png", page + 1, kPages[page]);
     datagen::WritePng(dir + "/" + name, sheet, 1);
   }
+  WriteGroundSheets(dir, art);
 }
 
 }  // namespace map_art
