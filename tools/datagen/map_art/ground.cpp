@@ -56,12 +56,12 @@ Rgb TexLava(uint32_t s, float x, float y, float feat) {
   // A faint net of cracks between the crust plates; a few of them glow, where a broad noise says
   // so, and none near the shared ring: closed glowing cells in every tile would draw the grid.
   // (Two plate centres close together would make a round blob, not a crack.)
-  float crack = d1 < 2.5f ? 9.f : (d2 - d1) / (0.5f + 0.5f * feat);
-  if (crack < 1.2f) c = Shade(c, 0.8f + 0.2f * crack / 1.2f);
+  float crack = d1 < 3.5f || d1 > 6.5f ? 9.f : (d2 - d1) / (0.5f + 0.5f * feat);
+  if (crack < 1.2f) c = Shade(c, 1 - 0.2f * feat * (1 - crack / 1.2f));
   float hot = SmoothStep(-0.15f, 0.25f, Fbm(x + 17, y - 5, 12, 2, s + 23)) * feat * feat;
   if (crack < 1.5f && hot > 0) {
     float k = 1 - crack / 1.5f;
-    c = Mix(c, Mix(Hex(0xA83418), Hex(0xF8A83A), k * k * hot), std::min(1.f, k * 1.5f) * hot);
+    c = Mix(c, Mix(Hex(0xA03418), Hex(0xE8802E), k * hot), std::min(1.f, k * 1.5f) * hot);
   }
   return c;
 }
