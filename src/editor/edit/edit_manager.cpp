@@ -18,12 +18,12 @@
 #include "base/wait.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/edit/map_commands.h"
-#include "editor/edit/scatter.h"
+#include "model/scatter.h"
 #include "editor/edit/tools.h"
 #include "editor/main_window.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
-#include "editor/map/map_problems.h"
+#include "editor/map_io.h"
+#include "model/map_folder.h"
+#include "model/map_problems.h"
 #include "editor/requester/file_requester.h"
 #include "editor/view/cell_drawing.h"
 
@@ -50,7 +50,7 @@ ManagerList* List() { return sys::Get().list.get(); }
 EditManager* TheEditManager() { return dynamic_cast<EditManager*>(sys::Get().edit.get()); }
 
 EditManager::EditManager() {
-  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   map.placementCounter = 1;
   TakeSnapshot(map);
 }
@@ -118,7 +118,6 @@ int16_t EditManager::Open(int16_t orderValue) {
 
 void EditManager::Close() {
   ResetMapInfo(map, false);
-  ClearProblems();
   SelectTool(-1);
 
   if (timerChained_) {
@@ -199,7 +198,7 @@ int16_t EditManager::TrackPointer(Event& event) {
   return 1;
 }
 
-void EditManager::ScatterDecorations() { edit::ScatterDecorations(map); }
+void EditManager::ScatterDecorations() { edit::ScatterDecorations(map, ProcessRandom()); }
 
 void EditManager::Undo() {
   SwapSnapshot(map);
@@ -309,12 +308,12 @@ void EditManager::Load() {
     result = RunModal(*list, &r);
   }
   if (result != ID_OK) return;
-  const std::string name = requester::ChosenFileName();
+  const std::string chosen = requester::ChosenFileName();
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  if (LoadMap(map, name) == MAP_OK) {
+  if (LoadMap(map, chosen) == MAP_OK) {
     std::memset(map.fileName, 0, sizeof map.fileName);
-    std::strncpy(map.fileName, name.c_str(), sizeof map.fileName - 1);
+    std::strncpy(map.fileName, chosen.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
   }
   view.state.originX = view.state.originY = 0;
@@ -333,7 +332,7 @@ void EditManager::Save() {
 
 void EditManager::NewMap() {
   if (!AskYesNo(edit::NewMapQuestion())) return;
-  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   ResetMapInfo(map, false);
   // The old map's town and hero records went with its information: undo must not bring back its
   // cells, which would name records the map no longer has (and make a file that cannot be read).
