@@ -14,6 +14,8 @@
 #include "base/res/tileset.h"
 #include "model/catalogue/catalogue.h"
 #include "model/catalogue/sprite_needs.h"
+#include "image.h"
+#include "palette.h"
 #include "support/headless_harness.h"
 
 namespace {
@@ -153,6 +155,53 @@ TEST_F(MapArtTest, EveryPieceTheCatalogueDrawsShowsSomethingAndAnimationsMove) {
     }
     resources_->Release(icon);
   }
+}
+
+TEST_F(MapArtTest, EveryCreatureIsShadedAlongItsColourAndOutlinedDark) {
+  // Each creature at both sizes: the pixels on its rim (next to clear ones) are the dark outline or
+  // the dark ground shadow, and inside, its main colour shows at least three shades of one ramp
+  // (light side, middle, shade side), never one flat tint.
+  auto dark = [](uint8_t p) {
+    const datagen::Rgb c = datagen::pal::ColourOf(p);
+    return c.r + c.g + c.b < 3 * 48;
+  };
+  int checked = 0;
+  for (const char* name : {"mons32.icn", "mons16.icn"}) {
+    const SpriteSetNeeds* needs = FindSpriteSetNeeds(name);
+    ASSERT_NE(needs, nullptr) << name;
+    const int cell = needs->zoom ? 16 : 32;
+    Icon* icon = resources_->GetIcon(name);
+    for (const SpriteUse& use : needs->sprites) {
+      const std::vector<uint8_t> px = Draw(icon, use.sprite, cell);
+      auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= cell || y >= cell ? uint8_t{0} : px[y * cell + x]; };
+      int rim = 0, darkRim = 0;
+      std::vector<int> shades(256, 0);
+      for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+          const uint8_t p = at(x, y);
+          if (!p) continue;
+          if (!at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1)) {
+            ++rim;
+            darkRim += dark(p);
+          } else if (!dark(p)) {
+            ++shades[p];
+          }
+        }
+      const std::string what = std::string(name) + " " + std::string(CatalogueRecord(use.record).Name());
+      EXPECT_GE(darkRim * 10, rim * 9) << what << ": " << darkRim << " of " << rim << " rim pixels are dark";
+      // The ramp most of the inside is painted in, and how many of its shades appear.
+      std::vector<int> byRamp(256, 0);
+      for (int p = 0; p < 256; ++p) byRamp[datagen::RampOf(static_cast<uint8_t>(p)).first] += shades[p];
+      const int main = static_cast<int>(std::max_element(byRamp.begin(), byRamp.end()) - byRamp.begin());
+      int levels = 0;
+      for (int p = 0; p < 256; ++p)
+        levels += shades[p] > 0 && datagen::RampOf(static_cast<uint8_t>(p)).first == main;
+      EXPECT_GE(levels, 3) << what;
+      ++checked;
+    }
+    resources_->Release(icon);
+  }
+  EXPECT_EQ(checked, 2 * 34);
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ struct Mat {
 constexpr int kStep = 3;  // ramp places between neighbouring shades
 
 Rgb RampColour(Mat m, int level) {  // level 0 lightest .. 3 darkest
-  const datagen::Rgb c = pal::ColourOf(m.ramp[m.pos + kStep * (level - 1)]);
+  // The shade side keeps clear of the ramp's near-black end, which belongs to the outline.
+  const int place = std::min(m.pos + kStep * (level - 1), m.ramp.Size() - 3);
+  const datagen::Rgb c = pal::ColourOf(m.ramp[place]);
   return {c.r / 255.f, c.g / 255.f, c.b / 255.f};
 }
 
@@ -113,7 +115,7 @@ void ShadeFigure(Scene& s, const Figure& f) {
       auto empty = [&](int dx, int dy) { return f.At(x + dx, y + dy) == 0; };
       int level = 1;
       const float across = static_cast<float>(x - x0) / std::max(1, x1 - x0) + static_cast<float>(y - y0) / std::max(1, y1 - y0);
-      if (across > 1.35f) level = 2;
+      if (across > (small ? 1.2f : 1.35f)) level = 2;
       if (empty(-1, 0) || empty(0, -1)) level = 0;
       else if (!small && (empty(-2, 0) || empty(0, -2)) && level == 1) level = 0;
       if (other(1, 0) || other(0, 1)) level = 3;
