@@ -31,11 +31,11 @@ Rgb TexGrass(uint32_t s, float x, float y, float feat) {
   return Shade(c, 1 + 0.08f * blades * (0.4f + 0.6f * feat));
 }
 Rgb TexSnow(uint32_t s, float x, float y, float feat) {
-  float r = 1 - std::fabs(Fbm(x, y, 13, 3, s));
+  float n = Fbm(x, y, 16, 3, s);
   float f = Noise(x * 0.6f, y * 0.6f, s + 5);
-  // Drifts cast soft blue shadows, only inside the cells: along the shared ring they would mirror
-  // into a pattern.
-  Rgb c = Mix(Hex(0xF0F4F9), Hex(0xC4D2E4), (1 - SmoothStep(0.2f, 0.95f, r)) * feat * feat * 0.32f);
+  // Soft blue hollows between the drifts, only inside the cells: along the shared ring they would
+  // mirror into a pattern.
+  Rgb c = Mix(Hex(0xF0F2F6), Hex(0xD8DDE6), SmoothStep(-0.1f, 0.7f, n) * feat * feat * 0.2f);
   return Shade(c, 1 + 0.03f * f * feat);
 }
 Rgb TexSwamp(uint32_t s, float x, float y, float feat) {
@@ -52,16 +52,15 @@ Rgb TexLava(uint32_t s, float x, float y, float feat) {
   float d1, d2;
   Cells(x + 3 * Noise(x * 0.1f, y * 0.1f, s + 1), y, 9, s, &d1, &d2);
   float n = Fbm(x, y, 6, 2, s + 4);
-  Rgb c = Mix(Hex(0x2E211E), Hex(0x503628), 0.5f + 0.5f * n);
-  // A faint net of cracks between the crust plates; a few of them glow, where a broad noise says
-  // so, and none near the shared ring: closed glowing cells in every tile would draw the grid.
-  // (Two plate centres close together would make a round blob, not a crack.)
+  Rgb c = Mix(Hex(0x30221E), Hex(0x503628), 0.5f + 0.5f * n);
+  // A net of dull red cracks between the crust plates, warmer where a broad noise says the crust is
+  // thin, and none in the shared ring: bright cracks or closed cells in every tile would draw the
+  // grid. (Two plate centres close together would make a round blob, not a crack.)
   float crack = d1 < 3.5f || d1 > 6.5f ? 9.f : (d2 - d1) / (0.5f + 0.5f * feat);
-  if (crack < 1.2f) c = Shade(c, 1 - 0.2f * feat * (1 - crack / 1.2f));
-  float hot = SmoothStep(-0.15f, 0.25f, Fbm(x + 17, y - 5, 12, 2, s + 23)) * feat * feat;
-  if (crack < 1.5f && hot > 0) {
-    float k = 1 - crack / 1.5f;
-    c = Mix(c, Mix(Hex(0xA03418), Hex(0xE8802E), k * hot), std::min(1.f, k * 1.5f) * hot);
+  if (crack < 1.5f) {
+    float k = (1 - crack / 1.5f) * feat * feat;
+    float warm = SmoothStep(-0.3f, 0.4f, Fbm(x + 17, y - 5, 14, 2, s + 23));
+    c = Mix(c, Mix(Hex(0x52261A), Hex(0x8A3A1C), warm), std::min(1.f, k * 1.2f) * 0.8f);
   }
   return c;
 }
@@ -119,7 +118,7 @@ Rgb Surface(int t, uint32_t variantSeed, int x, int y, float strength = 1) {
 void Details(Paint& p, int t, int variant, uint32_t seed) {
   Rng r(seed);
   static const int kCounts[7][4] = {{2, 0, 3, 1}, {4, 1, 6, 2}, {2, 0, 3, 1}, {2, 4, 1, 3},
-                                    {0, 1, 0, 1}, {1, 0, 2, 1}, {0, 2, 4, 3}};
+                                    {0, 0, 0, 0}, {1, 0, 2, 1}, {0, 2, 4, 3}};
   const int n = kCounts[t][variant & 3];
   for (int i = 0; i < n; ++i) {
     int x = 3 + r.Int(25), y = 4 + r.Int(24);
