@@ -204,4 +204,48 @@ TEST_F(MapArtTest, EveryCreatureIsShadedAlongItsColourAndOutlinedDark) {
   EXPECT_EQ(checked, 2 * 34);
 }
 
+TEST_F(MapArtTest, ResourcesAndMineMarkersAreToldApartAtAGlance) {
+  // Any two of the seven resources, and any two of the five mine markers, at both sizes, laid over
+  // each other: over half of the pixels either of them covers differ, ink against ground or one
+  // colour against a clearly other one, so no two are told apart by a few pixels only.
+  auto record = [](const std::string& name) -> const ObjectRecord& {
+    for (const ObjectRecord& r : Catalogue())
+      if (r.Name() == name) return r;
+    ADD_FAILURE() << "no record " << name;
+    return Catalogue().front();
+  };
+  auto sprite = [](const ObjectRecord& r) {
+    for (int i = 0; i < kFootprintCells; ++i)
+      if (r.Draws(i)) return static_cast<int>(r.sprites[i]);
+    return 0;
+  };
+  auto apart = [](uint8_t a, uint8_t b) {
+    if (!a || !b) return a != b;
+    const datagen::Rgb p = datagen::pal::ColourOf(a), q = datagen::pal::ColourOf(b);
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 90;
+  };
+  const std::vector<std::string> groups[2] = {
+      {"rsrc-00", "rsrc-01", "rsrc-02", "rsrc-03", "rsrc-04", "rsrc-05", "rsrc-06"},
+      {"rovr-02", "rovr-03", "rovr-04", "rovr-05", "rovr-06"}};
+  for (const char* set : {"rsrc32.icn", "rsrc16.icn"}) {
+    const int cell = std::string(set) == "rsrc16.icn" ? 16 : 32;
+    Icon* icon = resources_->GetIcon(set);
+    for (const auto& names : groups) {
+      std::vector<std::vector<uint8_t>> pictures;
+      for (const std::string& n : names) pictures.push_back(Draw(icon, sprite(record(n)), cell));
+      for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j) {
+          int either = 0, differ = 0;
+          for (size_t k = 0; k < pictures[i].size(); ++k) {
+            either += pictures[i][k] || pictures[j][k];
+            differ += apart(pictures[i][k], pictures[j][k]);
+          }
+          EXPECT_GE(differ * 2, either) << set << " " << names[i] << " and " << names[j] << ": " << differ
+                                        << " of " << either << " pixels differ";
+        }
+    }
+    resources_->Release(icon);
+  }
+}
+
 }  // namespace

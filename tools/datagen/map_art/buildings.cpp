@@ -262,7 +262,7 @@ void PaintWorks(Scene& s) {
     // of it lies beside: ore grey, sulphur yellow, crystal rose, gems green, gold orange.
     static const uint32_t pennant[5] = {0x8A8A98, 0xF0F040, 0xF088A8, 0x30C060, 0xF0A020};
     Rect(p, 3, 2, 2, 27, Hex(0x5A3A1A));
-    Polygon(p, {{5, 2}, {16, 6}, {5, 10}}, Hex(pennant[r]));
+    Polygon(p, {{5, 2}, {18, 7}, {5, 12}}, Hex(pennant[r]));
     PaintResource(s, kinds[r], 19, 30, 24);
     return;
   }
