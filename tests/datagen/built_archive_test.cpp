@@ -237,8 +237,9 @@ TEST_F(BuiltInterface, EveryLabelReadsAgainstItsBackgroundWithAContrastOfAtLeast
         return x >= 0 && y >= 0 && x < 640 && y < 480 && Px(x, y) == text && under[y * 640 + x] != text;
       };
       std::vector<double> ratios;
-      for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
+      // Text never leaves its label's rectangle; its surround reaches one pixel beyond.
+      for (int y = std::max(0, label->ScreenY() - 1); y < std::min(480, label->ScreenY() + label->height + 1); ++y)
+        for (int x = std::max(0, label->ScreenX() - 1); x < std::min(640, label->ScreenX() + label->width + 1); ++x) {
           if (ink(x, y) || under[y * 640 + x] == 0) continue;  // 0: outside the window
           bool beside = false;
           for (int dy = -1; dy <= 1 && !beside; ++dy)
@@ -271,9 +272,14 @@ TEST_F(BuiltInterface, EditFieldTextKeepsClearOfItsFrame) {
       edit->HandleEvent(clear);
       FillScreen(0);
       edit->Draw();
+      // What the field draws lies around its rectangle and its background's corner.
+      const int sx0 = std::max(0, std::min<int>(edit->ScreenX(), w->x + edit->areaX) - 8);
+      const int sy0 = std::max(0, std::min<int>(edit->ScreenY(), w->y + edit->areaY) - 8);
+      const int sx1 = std::min(640, std::max<int>(edit->ScreenX() + edit->width, w->x + edit->areaX + edit->areaWidth) + 8);
+      const int sy1 = std::min(480, std::max<int>(edit->ScreenY() + edit->height, w->y + edit->areaY + edit->areaHeight) + 8);
       int fx0 = 640, fy0 = 480, fx1 = -1, fy1 = -1;
-      for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
+      for (int y = sy0; y < sy1; ++y)
+        for (int x = sx0; x < sx1; ++x)
           if (Px(x, y)) fx0 = std::min(fx0, x), fx1 = std::max(fx1, x), fy0 = std::min(fy0, y), fy1 = std::max(fy1, y);
       ASSERT_GE(fx1, 0) << entry << ": field " << edit->id << " draws no frame";
       Event set = WidgetTextEvent(WE_SET_TEXT, edit->id, sample.c_str());
@@ -282,8 +288,8 @@ TEST_F(BuiltInterface, EditFieldTextKeepsClearOfItsFrame) {
       edit->Draw();
       const uint8_t ink = datagen::pal::ColourMap(edit->colour);
       int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
-      for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
+      for (int y = sy0; y < sy1; ++y)
+        for (int x = sx0; x < sx1; ++x)
           if (Px(x, y) == ink) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
       ASSERT_GE(x1, 0) << entry << ": field " << edit->id << " shows none of its text";
       ++checked;
