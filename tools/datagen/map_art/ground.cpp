@@ -72,13 +72,13 @@ Rgb TexDesert(uint32_t s, float x, float y, float feat) {
 }
 Rgb TexDirt(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 9, 3, s);
-  Rgb c = Mix(Hex(0x6E4E2E), Hex(0x8E6A42), 0.5f + 0.45f * n);
+  Rgb c = Mix(Hex(0x6E4E2E), Hex(0x8E6A42), 0.5f + 0.45f * n * (0.3f + 0.7f * feat));
   float d1, d2;
   Cells(x, y, 6, s + 11, &d1, &d2);
   // Packed stones: lighter where a cell's centre is near, their lower rims darker.
-  if (d1 < 1.2f) c = Mix(c, Hex(0xA88A66), 0.35f * feat * feat);
+  if (d1 < 1.2f) c = Mix(c, Hex(0xA08462), 0.25f * feat * feat);
   else if (d1 < 1.9f && Rand01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), s) < 0.5f)
-    c = Shade(c, 1 - 0.08f * feat);
+    c = Shade(c, 1 - 0.08f * feat * feat);
   return c;
 }
 
@@ -118,7 +118,7 @@ Rgb Surface(int t, uint32_t variantSeed, int x, int y, float strength = 1) {
 void Details(Paint& p, int t, int variant, uint32_t seed) {
   Rng r(seed);
   static const int kCounts[7][4] = {{2, 0, 3, 1}, {4, 1, 6, 2}, {2, 0, 3, 1}, {2, 4, 1, 3},
-                                    {0, 0, 0, 0}, {1, 0, 2, 1}, {0, 2, 4, 3}};
+                                    {0, 0, 0, 0}, {1, 0, 2, 1}, {0, 1, 2, 1}};
   const int n = kCounts[t][variant & 3];
   for (int i = 0; i < n; ++i) {
     int x = 3 + r.Int(25), y = 4 + r.Int(24);
@@ -142,7 +142,7 @@ void Details(Paint& p, int t, int variant, uint32_t seed) {
         break;
       case kDirt:
       case kDesert: {  // a pebble
-        const Rgb lit = t == kDirt ? Hex(0xA89070) : Hex(0xB89A5C), dark = t == kDirt ? Hex(0x54402A) : Hex(0x9A7C44);
+        const Rgb lit = t == kDirt ? Hex(0x9A8060) : Hex(0xB89A5C), dark = t == kDirt ? Hex(0x5E4630) : Hex(0x9A7C44);
         p.Set(x, y, lit);
         if (kind & 1) p.Set(x + 1, y, Shade(lit, 0.9f));
         p.Set(x, y + 1, dark);
@@ -203,7 +203,7 @@ Paint PaintTile(int t, int shape, int variant) {
   uint32_t seed = Hash(t, shape, variant);
   // The first dirt variant is what the brush and the generator leave everywhere, one tile repeated
   // over whole fields: it keeps only faint marks, so it reads as ground rather than as a grid.
-  const float strength = t == kDirt && shape == 0 && variant == 0 ? 0.35f : 1.f;
+  const float strength = t == kDirt && shape == 0 && variant == 0 ? 0.6f : 1.f;
   for (int y = 0; y < N; ++y)
     for (int x = 0; x < N; ++x) p.Set(x, y, Surface(t, seed % 35, x, y, strength));
   if (shape == 0) {
