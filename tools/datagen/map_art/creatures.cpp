@@ -50,10 +50,9 @@ class Figure {
   int At(int x, int y) const {
     return canvas.In(x, y) && canvas.at(x, y).a >= 0.5f ? static_cast<int>(canvas.at(x, y).c.r + 0.5f) : 0;
   }
-  // A pictogram in material m fitted into the box; with `flip`, mirrored left to right. Returns
-  // false when no icon set is loaded or the icon is missing.
-  bool Icon(const Scene& s, const char* name, float x, float y, float w, float h, int m, datagen::Fit fit,
-            bool flip = false) {
+  // A pictogram in material m fitted into the box. Returns false when no icon set is loaded or
+  // the icon is missing.
+  bool Icon(const Scene& s, const char* name, float x, float y, float w, float h, int m, datagen::Fit fit) {
     if (!s.icons || !name || !s.icons->Has(name)) return false;
     const int iw = static_cast<int>(w), ih = static_cast<int>(h);
     const std::vector<float> cov = s.icons->Coverage(name, iw, ih, fit, 0);
@@ -61,7 +60,7 @@ class Figure {
     const float ink = s.cell < kCell ? 0.4f : 0.45f;
     auto at = [&](int i, int j) {
       if (i < 0 || j < 0 || i >= iw || j >= ih) return false;
-      return cov[static_cast<size_t>(j) * iw + (flip ? iw - 1 - i : i)] >= ink;
+      return cov[static_cast<size_t>(j) * iw + i] >= ink;
     };
     for (int j = 0; j < ih; ++j)
       for (int i = 0; i < iw; ++i) {
@@ -72,8 +71,8 @@ class Figure {
       }
     return true;
   }
-  // Gives the rows of material `from` above `top` (a share of the figure's height from its top)
-  // material `to`: a head, a hood, a rider over a horse.
+  // Gives the pixels of material `from` in the rows between shares lo and hi of the figure's
+  // height (from its top) material `to`: a head, a hood, a rider over a horse, a belt.
   void Band(int from, int to, float lo, float hi) {
     int y0 = canvas.h(), y1 = -1;
     for (int y = 0; y < canvas.h(); ++y)
@@ -130,7 +129,7 @@ enum class Build {
   Beast,     // a four-legged body drawn here, the pictogram as head and neck
 };
 
-enum class Weapon { None, Axe, Bow, Club };
+enum class Weapon { None, Axe, Bow };
 
 struct Band {
   Mat mat;
@@ -145,7 +144,6 @@ struct Look {
   int bandCount;
   Weapon weapon;
   float bulk;  // humanoids: body width factor
-  const char* smallIcon;  // a simpler pictogram for the 16-pixel set, or null
 };
 
 constexpr Mat M(pal::Ramp r, int pos) { return {r, pos}; }
@@ -154,34 +152,34 @@ constexpr Band kNoBand{{pal::kGrey, 8}, 0, 0};
 
 // Monster kinds 0..27; the random monsters and the hero are drawn below.
 const Look kLooks[28] = {
-    {Build::Icon, "farmer", M(pal::kBrown, 8), {B(pal::kSkin, 4, 0, 0.2f), B(pal::kBrown, 15, 0.72f, 1)}, 2, Weapon::None, 1, nullptr},
-    {Build::Icon, "bowman", M(pal::kGreen, 9), {B(pal::kGreen, 15, 0, 0.24f), B(pal::kBrown, 12, 0.7f, 1)}, 2, Weapon::None, 1, nullptr},
-    {Build::Icon, "pikeman", M(pal::kGrey, 5), {B(pal::kGrey, 3, 0, 0.2f), B(pal::kBlue, 13, 0.62f, 1)}, 2, Weapon::None, 1, nullptr},
-    {Build::Icon, "swordman", M(pal::kBlue, 8), {B(pal::kGrey, 4, 0, 0.24f), B(pal::kGrey, 10, 0.7f, 1)}, 2, Weapon::None, 1, nullptr},
-    {Build::Icon, "cavalry", M(pal::kBrown, 11), {B(pal::kLight, 14, 0, 0.42f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "mounted-knight", M(pal::kLight, 3), {B(pal::kGold, 6, 0, 0.45f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "bad-gnome", M(pal::kGreen, 5), {B(pal::kBrown, 13, 0.62f, 1), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Humanoid, "orc-head", M(pal::kBrown, 13), {B(pal::kOlive, 6, 0, 0), B(pal::kBrown, 18, 0, 0)}, 2, Weapon::Axe, 1.15f, nullptr},
-    {Build::Icon, "fox", M(pal::kGrey, 8), {kNoBand, kNoBand}, 0, Weapon::None, 1, nullptr},
-    {Build::Icon, "brute", M(pal::kSkin, 6), {B(pal::kBrown, 14, 0.66f, 1), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "rock-golem", M(pal::kOlive, 9), {kNoBand, kNoBand}, 0, Weapon::None, 1, nullptr},
-    {Build::Icon, "giant", M(pal::kSand, 10), {B(pal::kBrown, 11, 0.5f, 0.68f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "fairy", M(pal::kBlue, 3), {B(pal::kSkin, 3, 0, 0.3f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Humanoid, "dwarf-face", M(pal::kLight, 14), {B(pal::kGold, 8, 0, 0), B(pal::kBrown, 15, 0, 0)}, 2, Weapon::Axe, 1.3f, nullptr},
-    {Build::Humanoid, "woman-elf-face", M(pal::kGreen, 10), {B(pal::kSkin, 3, 0, 0), B(pal::kGreen, 16, 0, 0)}, 2, Weapon::Bow, 0.85f, nullptr},
-    {Build::Icon, "robe", M(pal::kOlive, 5), {B(pal::kOlive, 10, 0, 0.3f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Beast, "unicorn", M(pal::kLight, 2), {B(pal::kGold, 5, 0, 0), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "eagle-emblem", M(pal::kGold, 10), {B(pal::kGold, 4, 0, 0.3f), B(pal::kLight, 16, 0.72f, 1)}, 2, Weapon::None, 1, nullptr},
-    {Build::Icon, "centaur", M(pal::kBrown, 7), {B(pal::kSkin, 4, 0, 0.38f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "gargoyle", M(pal::kGrey, 10), {kNoBand, kNoBand}, 0, Weapon::None, 1, nullptr},
-    {Build::Icon, "griffin-symbol", M(pal::kSand, 8), {B(pal::kLight, 2, 0, 0.3f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Humanoid, "minotaur", M(pal::kBrown, 12), {B(pal::kBrown, 17, 0, 0), B(pal::kLight, 16, 0, 0)}, 2, Weapon::Axe, 1.35f, nullptr},
-    {Build::Icon, "hydra", M(pal::kGreen, 14), {B(pal::kOlive, 7, 0.75f, 1), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "wyvern", M(pal::kLight, 15), {B(pal::kGold, 7, 0.55f, 0.8f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "hooded-assassin", M(pal::kGrey, 13), {B(pal::kLight, 17, 0.45f, 0.6f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "camel", M(pal::kSand, 9), {B(pal::kLight, 13, 0.2f, 0.35f), kNoBand}, 1, Weapon::None, 1, nullptr},
-    {Build::Icon, "ghost", M(pal::kLight, 2), {kNoBand, kNoBand}, 0, Weapon::None, 1, nullptr},
-    {Build::Icon, "djinn", M(pal::kBlue, 9), {B(pal::kGold, 6, 0.25f, 0.4f), kNoBand}, 1, Weapon::None, 1, nullptr},
+    {Build::Icon, "farmer", M(pal::kBrown, 8), {B(pal::kSkin, 4, 0, 0.2f), B(pal::kBrown, 15, 0.72f, 1)}, 2, Weapon::None, 1},
+    {Build::Icon, "bowman", M(pal::kGreen, 9), {B(pal::kGreen, 15, 0, 0.24f), B(pal::kBrown, 12, 0.7f, 1)}, 2, Weapon::None, 1},
+    {Build::Icon, "pikeman", M(pal::kGrey, 5), {B(pal::kGrey, 3, 0, 0.2f), B(pal::kBlue, 13, 0.62f, 1)}, 2, Weapon::None, 1},
+    {Build::Icon, "swordman", M(pal::kBlue, 8), {B(pal::kGrey, 4, 0, 0.24f), B(pal::kGrey, 10, 0.7f, 1)}, 2, Weapon::None, 1},
+    {Build::Icon, "cavalry", M(pal::kBrown, 11), {B(pal::kLight, 14, 0, 0.42f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "mounted-knight", M(pal::kLight, 3), {B(pal::kGold, 6, 0, 0.45f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "bad-gnome", M(pal::kGreen, 5), {B(pal::kBrown, 13, 0.62f, 1), kNoBand}, 1, Weapon::None, 1},
+    {Build::Humanoid, "orc-head", M(pal::kBrown, 13), {B(pal::kOlive, 6, 0, 0), B(pal::kBrown, 18, 0, 0)}, 2, Weapon::Axe, 1.15f},
+    {Build::Icon, "fox", M(pal::kGrey, 8), {kNoBand, kNoBand}, 0, Weapon::None, 1},
+    {Build::Icon, "brute", M(pal::kSkin, 6), {B(pal::kBrown, 14, 0.66f, 1), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "rock-golem", M(pal::kOlive, 9), {kNoBand, kNoBand}, 0, Weapon::None, 1},
+    {Build::Icon, "giant", M(pal::kSand, 10), {B(pal::kBrown, 11, 0.5f, 0.68f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "fairy", M(pal::kBlue, 3), {B(pal::kSkin, 3, 0, 0.3f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Humanoid, "dwarf-face", M(pal::kLight, 14), {B(pal::kGold, 8, 0, 0), B(pal::kBrown, 15, 0, 0)}, 2, Weapon::Axe, 1.3f},
+    {Build::Humanoid, "woman-elf-face", M(pal::kGreen, 10), {B(pal::kSkin, 3, 0, 0), B(pal::kGreen, 16, 0, 0)}, 2, Weapon::Bow, 0.85f},
+    {Build::Icon, "robe", M(pal::kOlive, 5), {B(pal::kOlive, 10, 0, 0.3f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Beast, "unicorn", M(pal::kLight, 2), {B(pal::kGold, 5, 0, 0), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "eagle-emblem", M(pal::kGold, 10), {B(pal::kGold, 4, 0, 0.3f), B(pal::kLight, 16, 0.72f, 1)}, 2, Weapon::None, 1},
+    {Build::Icon, "centaur", M(pal::kBrown, 7), {B(pal::kSkin, 4, 0, 0.38f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "gargoyle", M(pal::kGrey, 10), {kNoBand, kNoBand}, 0, Weapon::None, 1},
+    {Build::Icon, "griffin-symbol", M(pal::kSand, 8), {B(pal::kLight, 2, 0, 0.3f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Humanoid, "minotaur", M(pal::kBrown, 12), {B(pal::kBrown, 17, 0, 0), B(pal::kLight, 16, 0, 0)}, 2, Weapon::Axe, 1.35f},
+    {Build::Icon, "hydra", M(pal::kGreen, 14), {B(pal::kOlive, 7, 0.75f, 1), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "wyvern", M(pal::kLight, 15), {B(pal::kGold, 7, 0.55f, 0.8f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "hooded-assassin", M(pal::kGrey, 13), {B(pal::kLight, 17, 0.45f, 0.6f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "camel", M(pal::kSand, 9), {B(pal::kLight, 13, 0.2f, 0.35f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "ghost", M(pal::kLight, 2), {kNoBand, kNoBand}, 0, Weapon::None, 1},
+    {Build::Icon, "djinn", M(pal::kBlue, 9), {B(pal::kGold, 6, 0.25f, 0.4f), kNoBand}, 1, Weapon::None, 1},
 };
 
 // A standing body with the pictogram as its head: legs, a torso, arms and what it carries.
@@ -213,9 +211,6 @@ void Humanoid(const Scene& s, Figure& f, const Look& l) {
              cx - half - K(4) - K(3) * std::cos(a), shoulder + K(4) + K(10) * std::sin(a), Figure::Code(wood),
              std::max(1.f, K(1.5f)));
       }
-      break;
-    case Weapon::Club:
-      Line(f.canvas, handX, handY, handX + K(2), shoulder - K(6), Figure::Code(wood), K(3));
       break;
     case Weapon::None: break;
   }
@@ -307,8 +302,7 @@ void PaintCreature(Scene& s) {
     case Build::Beast: Beast(s, f, l); break;
     case Build::Icon: {
       const int main = f.Add(l.main);
-      const char* icon = s.cell < kCell && l.smallIcon ? l.smallIcon : l.icon;
-      if (!f.Icon(s, icon, K(2), K(2), K(28), K(27), main, datagen::Fit::Bottom))
+      if (!f.Icon(s, l.icon, K(2), K(2), K(28), K(27), main, datagen::Fit::Bottom))
         Ellipse(f.canvas, K(16), K(17), K(10), K(11), Figure::Code(main));
       for (int i = 0; i < l.bandCount; ++i) f.Band(main, f.Add(l.bands[i].mat), l.bands[i].lo, l.bands[i].hi);
       break;
