@@ -175,7 +175,7 @@ const Look kLooks[28] = {
     {Build::Icon, "griffin-symbol", M(pal::kSand, 8), {B(pal::kLight, 2, 0, 0.3f), kNoBand}, 1, Weapon::None, 1},
     {Build::Humanoid, "minotaur", M(pal::kBrown, 12), {B(pal::kBrown, 17, 0, 0), B(pal::kLight, 16, 0, 0)}, 2, Weapon::Axe, 1.35f},
     {Build::Icon, "hydra", M(pal::kGreen, 14), {B(pal::kOlive, 7, 0.75f, 1), kNoBand}, 1, Weapon::None, 1},
-    {Build::Icon, "wyvern", M(pal::kLight, 15), {B(pal::kGold, 7, 0.55f, 0.8f), kNoBand}, 1, Weapon::None, 1},
+    {Build::Icon, "wyvern", M(pal::kLight, 15), {B(pal::kGold, 9, 0.85f, 1), kNoBand}, 1, Weapon::None, 1},
     {Build::Icon, "hooded-assassin", M(pal::kGrey, 13), {B(pal::kLight, 17, 0.45f, 0.6f), kNoBand}, 1, Weapon::None, 1},
     {Build::Icon, "camel", M(pal::kSand, 9), {B(pal::kLight, 13, 0.2f, 0.35f), kNoBand}, 1, Weapon::None, 1},
     {Build::Icon, "ghost", M(pal::kLight, 2), {kNoBand, kNoBand}, 0, Weapon::None, 1},
