@@ -129,7 +129,7 @@ enum class Build {
   Beast,     // a four-legged body drawn here, the pictogram as head and neck
 };
 
-enum class Weapon { None, Axe, Bow };
+enum class Weapon { None, Axe, Bow, Club };
 
 struct Band {
   Mat mat;
@@ -143,7 +143,8 @@ struct Look {
   Band bands[2];
   int bandCount;
   Weapon weapon;
-  float bulk;  // humanoids: body width factor
+  float bulk;         // humanoids: body width factor
+  float stature = 1;  // humanoids: height factor
 };
 
 constexpr Mat M(pal::Ramp r, int pos) { return {r, pos}; }
@@ -158,10 +159,10 @@ const Look kLooks[28] = {
     {Build::Icon, "swordman", M(pal::kBlue, 8), {B(pal::kGrey, 4, 0, 0.24f), B(pal::kGrey, 10, 0.7f, 1)}, 2, Weapon::None, 1},
     {Build::Icon, "cavalry", M(pal::kBrown, 11), {B(pal::kLight, 14, 0, 0.42f), kNoBand}, 1, Weapon::None, 1},
     {Build::Icon, "mounted-knight", M(pal::kLight, 3), {B(pal::kGold, 6, 0, 0.45f), kNoBand}, 1, Weapon::None, 1},
-    {Build::Icon, "bad-gnome", M(pal::kGreen, 5), {B(pal::kBrown, 13, 0.62f, 1), kNoBand}, 1, Weapon::None, 1},
+    {Build::Humanoid, "goblin-head", M(pal::kBrown, 10), {B(pal::kGreen, 6, 0, 0), B(pal::kGreen, 12, 0, 0)}, 2, Weapon::Club, 0.9f, 0.85f},
     {Build::Humanoid, "orc-head", M(pal::kBrown, 13), {B(pal::kOlive, 6, 0, 0), B(pal::kBrown, 18, 0, 0)}, 2, Weapon::Axe, 1.15f},
     {Build::Icon, "fox", M(pal::kGrey, 8), {kNoBand, kNoBand}, 0, Weapon::None, 1},
-    {Build::Icon, "brute", M(pal::kSkin, 6), {B(pal::kBrown, 14, 0.66f, 1), kNoBand}, 1, Weapon::None, 1},
+    {Build::Humanoid, "ogre", M(pal::kBrown, 14), {B(pal::kSkin, 6, 0, 0), B(pal::kSkin, 8, 0, 0)}, 2, Weapon::Club, 1.45f},
     {Build::Icon, "rock-golem", M(pal::kOlive, 9), {kNoBand, kNoBand}, 0, Weapon::None, 1},
     {Build::Icon, "giant", M(pal::kSand, 10), {B(pal::kBrown, 11, 0.5f, 0.68f), kNoBand}, 1, Weapon::None, 1},
     {Build::Icon, "fairy", M(pal::kBlue, 3), {B(pal::kSkin, 3, 0, 0.3f), kNoBand}, 1, Weapon::None, 1},
@@ -187,8 +188,8 @@ void Humanoid(const Scene& s, Figure& f, const Look& l) {
   auto K = [&](float v) { return s.K(v); };
   const int body = f.Add(l.main), head = f.Add(l.bands[0].mat), legs = f.Add(l.bands[1].mat);
   const int wood = f.Add(M(pal::kBrown, 9)), iron = f.Add(M(pal::kGrey, 5));
-  const float cx = K(15), foot = K(29), b = l.bulk;
-  const float hip = foot - K(8.5f), shoulder = foot - K(17);
+  const float cx = K(15), foot = K(29), b = l.bulk, st = l.stature;
+  const float hip = foot - K(8.5f * st), shoulder = foot - K(17 * st);
   const float half = K(5.2f) * b;
   // Legs apart, then the torso narrowing to the hips, arms at its sides.
   Rect(f.canvas, cx - half * 0.8f, hip, half * 0.7f, foot - hip, Figure::Code(legs));
@@ -212,11 +213,14 @@ void Humanoid(const Scene& s, Figure& f, const Look& l) {
              std::max(1.f, K(1.5f)));
       }
       break;
+    case Weapon::Club:
+      Line(f.canvas, handX, handY + K(1), handX + K(2), shoulder - K(6), Figure::Code(wood), std::max(1.5f, K(3)));
+      break;
     case Weapon::None: break;
   }
   // The head sits on the shoulders, a little wider than the body for a pictogram to read.
-  const float hs = K(13);
-  if (!f.Icon(s, l.icon, cx - hs / 2, shoulder - hs + K(2), hs, hs, head, datagen::Fit::Bottom))
+  const float hs = K(15 * std::sqrt(st));
+  if (!f.Icon(s, l.icon, cx - hs / 2, shoulder - hs + K(3), hs, hs, head, datagen::Fit::Bottom))
     Ellipse(f.canvas, cx, shoulder - K(4), K(4.5f), K(5), Figure::Code(head));
 }
 
