@@ -28,7 +28,7 @@ Rgb TexGrass(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 10, 3, s);
   float blades = Noise(x * 1.1f, y * 0.42f, s + 9);
   Rgb c = Mix(Hex(0x437C28), Hex(0x5E9B37), 0.5f + 0.5f * n);
-  return Shade(c, 1 + 0.08f * blades * (0.4f + 0.6f * feat));
+  return Shade(c, 1 + 0.08f * blades * feat);
 }
 Rgb TexSnow(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 16, 3, s);
@@ -46,7 +46,7 @@ Rgb TexSwamp(uint32_t s, float x, float y, float feat) {
   float k = feat * feat;  // pools are the swamp's strongest marks: keep them out of the shared ring
   if (pool < -0.3f) c = Mix(c, Mix(Hex(0x3A5440), Hex(0x30483E), SmoothStep(-0.3f, -0.5f, pool)), 0.8f * k);
   else if (pool < -0.24f) c = Mix(c, Hex(0x38421E), 0.4f * k);
-  return Shade(c, 1 + 0.07f * f);
+  return Shade(c, 1 + 0.07f * f * feat);
 }
 Rgb TexLava(uint32_t s, float x, float y, float feat) {
   float d1, d2;
