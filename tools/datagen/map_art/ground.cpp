@@ -33,8 +33,8 @@ Rgb TexGrass(uint32_t s, float x, float y, float feat) {
 Rgb TexSnow(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 16, 3, s);
   float f = Noise(x * 0.6f, y * 0.6f, s + 5);
-  // Soft blue hollows between the drifts, only inside the cells: along the shared ring they would
-  // mirror into a pattern.
+  // Faint grey hollows between the drifts, only inside the cells: along the shared ring they would
+  // mirror into a pattern (and stronger ones band into the palette's few whites).
   Rgb c = Mix(Hex(0xF0F2F6), Hex(0xD8DDE6), SmoothStep(-0.1f, 0.7f, n) * feat * feat * 0.2f);
   return Shade(c, 1 + 0.03f * f * feat);
 }
@@ -117,6 +117,7 @@ Rgb Surface(int t, uint32_t variantSeed, int x, int y, float strength = 1) {
 // a field of one terrain shows no grid of them.
 void Details(Paint& p, int t, int variant, uint32_t seed) {
   Rng r(seed);
+  // By terrain and variant (lava keeps only its cracks).
   static const int kCounts[7][4] = {{2, 0, 3, 1}, {4, 1, 6, 2}, {2, 0, 3, 1}, {2, 4, 1, 3},
                                     {0, 0, 0, 0}, {1, 0, 2, 1}, {0, 1, 2, 1}};
   const int n = kCounts[t][variant & 3];
@@ -156,9 +157,6 @@ void Details(Paint& p, int t, int variant, uint32_t seed) {
       case kSnow:
         p.Set(x, y, Hex(0xFFFFFF));
         if (kind == 0) p.Set(x + 1, y + 1, Hex(0xD0DCEA));
-        break;
-      case kLava:  // an ember
-        p.Set(x, y, kind & 1 ? Hex(0xC8541E) : Hex(0x8A3018));
         break;
       default:
         break;
