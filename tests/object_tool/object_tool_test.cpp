@@ -10,6 +10,7 @@
 
 #include "base/frame_buffer.h"
 #include "base/message_box.h"
+#include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/resource.h"
 #include "base/ui/screen_manager.h"
@@ -153,6 +154,58 @@ TEST_F(ObjectTool, PickerChoosesAcrossPagesAndEscapeChoosesNothing) {
     EXPECT_EQ(overlay::Palette().selection, -1);
     EXPECT_EQ(TheScreenManager()->top, Editor().GetWindow());
   });
+  Run(std::move(s));
+}
+
+TEST_F(ObjectTool, PickerShowsEveryPictureWholeWithItsOutlineAPixelAway) {
+  // Page 1 (grass) has objects of many sizes. For each slot: the picture as the entry alone draws
+  // it on the empty slot must show unchanged, and right around it nothing but the slot itself.
+  platform::Script s;
+  Click(s, kNextX, kArrowY);
+  Click(s, kBoxX, kBoxY);
+  s.push_back(ScriptStep::Pointer(630, 475, PTR_MOVE));  // the picker has drawn its first screen
+  Check(s, [] {
+    const std::vector<uint8_t> shown(gFrameBuffer->pixels, gFrameBuffer->pixels + 640 * 480);
+    Icon* overlayIcons = Resources().GetIcon("overlay.icn");
+    const auto& entries = Tool()->Entries();
+    int outlined = 0;
+    for (size_t k = 0; k < entries.size() && k < 81; ++k) {
+      const int x0 = static_cast<int>(k % 9) * 69, y0 = static_cast<int>(k / 9) * 53;
+      const overlay::FootprintSpot at{x0 + 2, y0 + 34, 4, 3, 1};
+      auto slotPixels = [&] {
+        std::vector<uint8_t> v;
+        for (int y = y0; y < y0 + 53; ++y)
+          for (int x = x0; x < x0 + 69; ++x) v.push_back(gFrameBuffer->pixels[y * 640 + x]);
+        return v;
+      };
+      for (int y = y0; y < y0 + 53; ++y)
+        for (int x = x0; x < x0 + 69; ++x) gFrameBuffer->pixels[y * 640 + x] = 0;
+      DrawIcon(overlayIcons, static_cast<int16_t>(x0), static_cast<int16_t>(y0), 3, false);
+      const std::vector<uint8_t> slot = slotPixels();
+      overlay::DrawObject(entries[k], at, 0);
+      const std::vector<uint8_t> picture = slotPixels();
+      auto inPicture = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < 69 && y < 53 && picture[y * 69 + x] != slot[y * 69 + x];
+      };
+      int covered = 0, crowded = 0;
+      for (int y = 0; y < 53; ++y)
+        for (int x = 0; x < 69; ++x) {
+          const uint8_t p = shown[(y0 + y) * 640 + x0 + x];
+          bool near = false;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) near = near || inPicture(x + dx, y + dy);
+          if (inPicture(x, y)) covered += p != picture[y * 69 + x];
+          else if (near) crowded += p != slot[y * 69 + x];
+          else outlined += p != slot[y * 69 + x];
+        }
+      EXPECT_EQ(covered, 0) << entries[k].Name();
+      EXPECT_EQ(crowded, 0) << entries[k].Name();
+    }
+    EXPECT_GT(outlined, 0) << "the outlines are still drawn";
+    Resources().Release(overlayIcons);
+    std::copy(shown.begin(), shown.end(), gFrameBuffer->pixels);
+  });
+  Key(s, 1);
   Run(std::move(s));
 }
 
