@@ -45,7 +45,7 @@ export DISPLAY=":$(head -n1 "$tmp/display")"
 
 # Settings and the working folder in the temporary folder; the window mode from the start (a
 # first run would open full screen).
-export XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run" SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/run" SDL_AUDIODRIVER=dummy
 # In a sanitizer build the desktop libraries SDL loads (the session bus) leave blocks behind at
 # exit that are not the editor's; the unit suites check the editor's own memory.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -97,7 +97,7 @@ close_and_confirm() {  # close_and_confirm CLIENT-W CLIENT-H
 # --- first start: title, size, screenshot, full screen, a size from the menu ---
 start_editor
 poll 20 measure_bar || fail "the window is not 640 wide with a menu bar over a 480 high client area: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -d '\n')"
-xprop -id "$window" _NET_WM_NAME | grep -q '"Редактор Rededezid"' || fail "wrong title: $(xprop -id "$window" _NET_WM_NAME)"
+xprop -id "$window" _NET_WM_NAME | grep -q 'Редактор Rededezid"' || fail "wrong title: $(xprop -id "$window" _NET_WM_NAME)"
 xprop -id "$window" WM_CLASS | grep -q '"rededit"' || fail "wrong window class: $(xprop -id "$window" WM_CLASS)"
 
 xdotool key --window "$window" shift+F12

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,9 @@
 #include <thread>
 #include <vector>
 
+#include "editor/recovery.h"
 #include "editor/settings.h"
+#include "model/map_model.h"
 
 namespace {
 
@@ -266,42 +269,80 @@ TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
     }
 }
 
-// The settings file: written at start-up when missing and whenever a setting changes.
-TEST_F(WriteFaults, TheSettingsFileKeepsItsOldTextAndTheFailureIsSaid) {
-  setenv("XDG_CONFIG_HOME", work.dir.c_str(), 1);
-  LoadSettings();  // writes the defaults
-  const fs::path file = SettingsFilePath();
-  ASSERT_TRUE(fs::is_regular_file(file)) << file;
-  for (const auto& e : fs::recursive_directory_iterator(work.dir))
-    if (e.is_directory()) fs::permissions(e.path(), fs::perms(0755));
-  for (Fault fault : kFaults) {
-    SCOPED_TRACE(Name(fault));
-    const std::string old = Slurp(file);
-    if (fault == Fault::kDirectoryInTheWay) fs::rename(file, work.dir / "kept.ini"), fs::create_directory(file);
-    const Outcome o = UnderFault(
-        fault, file, 200,
-        [] {
-          GetSettings().musicVolume = GetSettings().musicVolume == 5 ? 6 : 5;
-          SaveSettings();
-          return 0;
-        },
-        work.dir, old);
-    if (o.exit == kNoFullDisk) continue;
-    if (fault == Fault::kFullDisk) {
-      EXPECT_TRUE(o.intact) << "the old settings file was changed";
-      EXPECT_EQ(o.leftOver, std::vector<std::string>{});
+// Writers inside the editor: the settings file (written at start-up when missing and whenever a
+// setting changes) and the recovery copy of unsaved work.
+struct InProcessWriter {
+  const char* what;
+  const char* variable;  // the folder it writes below comes from this environment variable
+  long sizeLimit;
+  const char* says;
+  std::function<fs::path()> writeFirst;  // writes the old file and names it
+  std::function<void()> writeAgain;      // writes it with other contents
+};
+
+MapModel* RecoveredMap(uint8_t ground) {
+  static MapModel map;
+  std::strncpy(map.fileName, "OLD.MAP", sizeof map.fileName - 1);
+  map.changed = true;
+  map.CellAt(3, 4).ground = ground;
+  return &map;
+}
+
+TEST_F(WriteFaults, WritersInsideTheEditorKeepTheOldFileAndSayWhatHappened) {
+  const InProcessWriter writers[] = {
+      {"the settings file", "XDG_CONFIG_HOME", 200, "the settings were not saved",
+       [] {
+         LoadSettings();  // writes the defaults
+         return fs::path(SettingsFilePath());
+       },
+       [] {
+         GetSettings().musicVolume = GetSettings().musicVolume == 5 ? 6 : 5;
+         SaveSettings();
+       }},
+      {"the recovery copy", "XDG_STATE_HOME", 20000, "cannot write the recovery copy",
+       [] {
+         EXPECT_TRUE(recovery::Write(*RecoveredMap(20)));
+         return recovery::Folder() / "OLD.MAP";
+       },
+       [] { recovery::Write(*RecoveredMap(40)); }},
+  };
+  for (const InProcessWriter& w : writers) {
+    const char* previous = std::getenv(w.variable);
+    const std::string kept = previous ? previous : "";
+    setenv(w.variable, work.dir.c_str(), 1);
+    const fs::path file = w.writeFirst();
+    ASSERT_TRUE(fs::is_regular_file(file)) << file;
+    for (const auto& e : fs::recursive_directory_iterator(work.dir))
+      if (e.is_directory()) fs::permissions(e.path(), fs::perms(0755));
+    for (Fault fault : kFaults) {
+      SCOPED_TRACE(std::string(w.what) + " with " + Name(fault));
+      const std::string old = Slurp(file);
+      if (fault == Fault::kDirectoryInTheWay) fs::rename(file, work.dir / "kept"), fs::create_directory(file);
+      const Outcome o = UnderFault(
+          fault, file, w.sizeLimit,
+          [&] {
+            w.writeAgain();
+            return 0;
+          },
+          work.dir, old);
+      if (o.exit == kNoFullDisk) continue;
+      if (fault == Fault::kFullDisk) {
+        EXPECT_TRUE(o.intact) << "the old file was changed";
+        EXPECT_EQ(o.leftOver, std::vector<std::string>{});
+      }
+      EXPECT_EQ(o.exit, 0);
+      EXPECT_NE(o.err.find(w.says), std::string::npos) << o.err;
+      if (fault == Fault::kDirectoryInTheWay) {
+        EXPECT_TRUE(fs::is_directory(file));
+        fs::remove(file);
+        fs::rename(work.dir / "kept", file);
+      }
+      EXPECT_TRUE(Slurp(file) == old) << "the old file was changed";
+      EXPECT_EQ(LeftOver(file.parent_path(), {file.filename().string()}), std::vector<std::string>{});
     }
-    EXPECT_EQ(o.exit, 0);
-    EXPECT_NE(o.err.find("settings"), std::string::npos) << o.err;
-    if (fault == Fault::kDirectoryInTheWay) {
-      EXPECT_TRUE(fs::is_directory(file));
-      fs::remove(file);
-      fs::rename(work.dir / "kept.ini", file);
-    }
-    EXPECT_TRUE(Slurp(file) == old) << "the old settings file was changed";
-    EXPECT_EQ(LeftOver(file.parent_path(), {file.filename().string()}), std::vector<std::string>{});
+    if (previous) setenv(w.variable, kept.c_str(), 1);
+    else unsetenv(w.variable);
   }
-  unsetenv("XDG_CONFIG_HOME");
 }
 
 // `redmap resave` killed with SIGKILL at random moments, again and again: the target is each time

@@ -137,7 +137,7 @@ const StartMaps& TheStartMaps() {
 }
 
 // A working folder of the run's own (DATA/ with the build's archive, MAPS/ with the start maps,
-// the settings beside them), current while the run lasts.
+// the settings and the recovery copies beside them), current while the run lasts.
 class Folder {
  public:
   Folder() {
@@ -153,14 +153,19 @@ class Folder {
     Write("BROKEN.MAP", maps.broken);
     Write("OLDFMT.MAP", maps.oldLayout);
     fs::current_path(dir_);
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) oldConfig_ = old, hadConfig_ = true;
-    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    // The settings and the recovery copies of the run's own, so no run meets another's.
+    for (Variable& v : variables_) {
+      if (const char* old = std::getenv(v.name)) v.old = old, v.had = true;
+      setenv(v.name, (dir_ / v.folder).c_str(), 1);
+    }
   }
   ~Folder() {
     std::error_code ec;
     fs::current_path(previous_, ec);
-    if (hadConfig_) setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    for (const Variable& v : variables_) {
+      if (v.had) setenv(v.name, v.old.c_str(), 1);
+      else unsetenv(v.name);
+    }
     fs::remove_all(dir_, ec);
   }
   // Screenshots pile up over a long run.
@@ -175,9 +180,14 @@ class Folder {
     std::ofstream(dir_ / "MAPS" / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
+  struct Variable {
+    const char* name;
+    const char* folder;
+    std::string old;
+    bool had = false;
+  };
   fs::path dir_, previous_;
-  std::string oldConfig_;
-  bool hadConfig_ = false;
+  Variable variables_[2] = {{"XDG_CONFIG_HOME", "config", {}, false}, {"XDG_STATE_HOME", "state", {}, false}};
 };
 
 // Thrown by a check that failed, inside the backend's own code; the run then ends as the editor

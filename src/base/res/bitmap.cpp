@@ -58,10 +58,8 @@ void GrabFrom(Bitmap* bitmap, Bitmap* other, int x, int y) {
 
 bool WriteRaw(Bitmap* bitmap, const char* path, std::string* error) {
   if (!bitmap || !path) return false;
-  ResMgr& resources = Resources();
-  Palette* palette = resources.GetPalette("combat.pal");
-  std::vector<uint8_t> bytes(PaletteData(palette), PaletteData(palette) + 768);
-  resources.Release(palette);
+  ResourceRef<Palette> palette(Resources().GetPalette("combat.pal"));
+  std::vector<uint8_t> bytes(PaletteData(palette.get()), PaletteData(palette.get()) + 768);
   if (bitmap->pixels) bytes.insert(bytes.end(), bitmap->pixels, bitmap->pixels + static_cast<size_t>(bitmap->width) * bitmap->height);
   return WriteFileDurably(path, bytes, error);
 }
