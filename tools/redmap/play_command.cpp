@@ -14,7 +14,6 @@
 
 #include "archive_path.h"
 #include "core/durable_file.h"
-#include "core/durable_file.h"
 #include "command.h"
 #include "play_runner.h"
 #include "play_script.h"
