@@ -12,16 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/file_bytes.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using harness::FileBytes;
 
 struct BadInput {
   const char* args;
@@ -59,7 +56,7 @@ class RedmapBadInput : public ::testing::Test {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     const int code = WEXITSTATUS(status);
-    const std::string err = Slurp("err.txt");
+    const std::string err = FileBytes("err.txt");
     EXPECT_NE(code, 124) << "it did not end";
     EXPECT_EQ(code, c.exit) << err;
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
