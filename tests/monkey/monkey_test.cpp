@@ -71,6 +71,9 @@ TEST(Monkey, ScriptsOfPastFindingsPass) {
       // The cell tool drew its frame on the tool panel for a cell the zoom took out of the view.
       {"press 105", "click 564 144", "press 113", "key ctrl+F1", "press 403", "press 30722", "click 300 119",
        "press 30722", "click 605 363", "wait 180"},
+      // The raw cell window (a start with /D1, after a quit) stored sprite group 14, and the saved
+      // map could not be read back.
+      {"press 109", "press 30725", "press 105", "click 341 35", "press 701", "type \"12345\"", "drag 346 375 407 209"},
   };
   for (const std::vector<std::string>& script : findings) {
     const monkey::Result r = monkey::Replay(script);
