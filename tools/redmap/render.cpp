@@ -10,11 +10,11 @@
 
 #include "archive_path.h"
 #include "base/res/bitmap.h"
-#include "base/res/palette.h"
 #include "base/res/res_mgr.h"
 #include "command.h"
 #include "editor/view/cell_drawing.h"
 #include "editor/view/radar_picture.h"
+#include "map_art.h"
 #include "map_input.h"
 #include "render_png.h"
 
@@ -34,44 +34,7 @@ const RedmapCommand kRender{
     RunRender};
 const CommandRegistrar kRegisterRender(kRender);
 
-constexpr const char* kPaletteName = "kb.pal";
 constexpr int kLargestSize = 16384;
-
-// The resource manager ends the program on a missing entry, so the archive's directory is read
-// here first and every entry the picture needs is looked for, with a plain message if one is gone.
-bool CheckArchive(const fs::path& path, std::string& problem) {
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
-  if (!f) {
-    problem = "cannot open the data archive " + path.string();
-    return false;
-  }
-  std::vector<uint16_t> ids;
-  uint8_t head[2];
-  bool ok = std::fread(head, 1, 2, f) == 2;
-  const int count = ok ? static_cast<int16_t>(head[0] | head[1] << 8) : -1;
-  ok = ok && count >= 0 && count <= ResMgr::kMaxEntries;
-  for (int i = 0; ok && i < count; ++i) {
-    uint8_t entry[10];
-    ok = std::fread(entry, 1, 10, f) == 10;
-    ids.push_back(static_cast<uint16_t>(entry[0] | entry[1] << 8));
-  }
-  std::fclose(f);
-  if (!ok) {
-    problem = path.string() + " is not a data archive";
-    return false;
-  }
-  std::vector<const char*> needed{kPaletteName};
-  for (int i = 0; i < CellArtEntryCount(); ++i) needed.push_back(CellArtEntryName(i));
-  for (const char* name : needed) {
-    bool found = false;
-    for (uint16_t id : ids) found = found || id == HashName(name);
-    if (!found) {
-      problem = "the data archive " + path.string() + " has no entry \"" + name + "\"";
-      return false;
-    }
-  }
-  return true;
-}
 
 IndexPicture PictureOf(const Bitmap& b) {
   IndexPicture p;
@@ -126,20 +89,14 @@ int RunRender(const std::vector<std::string>& args) {
   if (!map) return EXIT_UNREADABLE;
   std::string reason;
   const fs::path archive = ArchivePath(data);
-  if (!CheckArchive(archive, reason)) {
+  if (!CheckMapArchive(archive, reason)) {
     std::fprintf(stderr, "redmap render: %s\n", reason.c_str());
     return EXIT_UNREADABLE;
   }
 
   ResMgr resources;
   resources.OpenArchive(archive.string().c_str());
-  std::array<uint8_t, 768> palette{};
-  {
-    Palette* p = resources.GetPalette(kPaletteName);
-    std::copy(p->data, p->data + 768, palette.begin());
-    resources.Release(p);
-    RemapPalette(palette.data());
-  }
+  const std::array<uint8_t, 768> palette = ScreenPalette(resources);
 
   IndexPicture picture;
   if (radar) {

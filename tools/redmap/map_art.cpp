@@ -1,0 +1,55 @@
+#include "map_art.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "base/res/hash_name.h"
+#include "base/res/palette.h"
+#include "base/res/res_mgr.h"
+#include "editor/view/cell_drawing.h"
+
+namespace {
+constexpr const char* kPaletteName = "kb.pal";
+}
+
+bool CheckMapArchive(const std::filesystem::path& path, std::string& problem) {
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (!f) {
+    problem = "cannot open the data archive " + path.string();
+    return false;
+  }
+  std::vector<uint16_t> ids;
+  uint8_t head[2];
+  bool ok = std::fread(head, 1, 2, f) == 2;
+  const int count = ok ? static_cast<int16_t>(head[0] | head[1] << 8) : -1;
+  ok = ok && count >= 0 && count <= ResMgr::kMaxEntries;
+  for (int i = 0; ok && i < count; ++i) {
+    uint8_t entry[10];
+    ok = std::fread(entry, 1, 10, f) == 10;
+    ids.push_back(static_cast<uint16_t>(entry[0] | entry[1] << 8));
+  }
+  std::fclose(f);
+  if (!ok) {
+    problem = path.string() + " is not a data archive";
+    return false;
+  }
+  std::vector<const char*> needed{kPaletteName};
+  for (int i = 0; i < CellArtEntryCount(); ++i) needed.push_back(CellArtEntryName(i));
+  for (const char* name : needed) {
+    if (std::find(ids.begin(), ids.end(), HashName(name)) == ids.end()) {
+      problem = "the data archive " + path.string() + " has no entry \"" + name + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::array<uint8_t, 768> ScreenPalette(ResMgr& resources) {
+  std::array<uint8_t, 768> palette{};
+  Palette* p = resources.GetPalette(kPaletteName);
+  std::copy(p->data, p->data + 768, palette.begin());
+  resources.Release(p);
+  RemapPalette(palette.data());
+  return palette;
+}
