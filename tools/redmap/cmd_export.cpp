@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "archive_path.h"
+#include "base/durable_file.h"
 #include "base/res/bitmap.h"
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
@@ -30,7 +31,6 @@
 #include "editor/view/cell_drawing.h"
 #include "map_art.h"
 #include "map_input.h"
-#include "output_file.h"
 #include "rgba_png.h"
 
 namespace {
@@ -205,6 +205,19 @@ bool SpriteSheet(Icon& icon, int s, const Colours& colours, TileSheet& out, int&
   return EncodeRgbaPng(sheet, out.png, error);
 }
 
+// The whole content of a regular file; false when there is none (missing, a folder, a FIFO).
+bool ReadWholeFile(const fs::path& path, std::string& bytes) {
+  std::FILE* f = OpenRegularFileStream(path, nullptr);
+  if (!f) return false;
+  bytes.clear();
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
 std::string WithPng(const std::string& tsx, const std::string& pngName) {
   std::string out = tsx;
   const size_t at = out.find("@PNG@");
@@ -226,11 +239,11 @@ bool PlaceSheet(const fs::path& folder, TileSheet& sheet, std::string& error) {
     if (tsxThere && !(ReadWholeFile(tsxPath, present) && present == tsx)) continue;
     if (pngThere && !(ReadWholeFile(pngPath, present) && present == sheet.png)) continue;
     // The picture first: a tile set never names a picture that is not there.
-    if (!pngThere && !WriteOutputFile(pngPath, sheet.png, error)) {
+    if (!pngThere && !WriteFileDurably(pngPath, sheet.png, &error)) {
       error = pngPath.string() + ": " + error;
       return false;
     }
-    if (!tsxThere && !WriteOutputFile(tsxPath, tsx, error)) {
+    if (!tsxThere && !WriteFileDurably(tsxPath, tsx, &error)) {
       error = tsxPath.string() + ": " + error;
       return false;
     }
@@ -509,7 +522,7 @@ int RunExport(const std::vector<std::string>& args) {
   }
   tmx += " </objectgroup>\n</map>\n";
 
-  if (!WriteOutputFile(out, tmx, reason)) {
+  if (!WriteFileDurably(out, tmx, &reason)) {
     std::fprintf(stderr, "redmap export: cannot write %s: %s\n", output.c_str(), reason.c_str());
     return EXIT_UNWRITABLE;
   }

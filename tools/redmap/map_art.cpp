@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/durable_file.h"
 #include "base/res/hash_name.h"
 #include "base/res/palette.h"
 #include "base/res/res_mgr.h"
@@ -14,9 +15,10 @@ constexpr const char* kPaletteName = "kb.pal";
 }
 
 bool CheckMapArchive(const std::filesystem::path& path, std::string& problem) {
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  std::string why;
+  std::FILE* f = OpenRegularFileStream(path, &why);
   if (!f) {
-    problem = "cannot open the data archive " + path.string();
+    problem = "cannot open the data archive " + path.string() + " (" + why + ")";
     return false;
   }
   std::vector<uint16_t> ids;
