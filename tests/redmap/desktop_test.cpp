@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/map/map_file.h"
+#include "editor/map_io.h"
 #include "../map/map_fixture.h"
 #include "tmx_reader.h"
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <sstream>
 
-#include "base/text.h"
-#include "editor/map/map_file.h"
+#include "core/text.h"
+#include "model/map_file.h"
 #include "../map/map_fixture.h"
 
 using namespace maptest;

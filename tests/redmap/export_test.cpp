@@ -12,9 +12,9 @@
 #include <map>
 #include <sstream>
 
-#include "base/text.h"
-#include "editor/catalogue/catalogue.h"
-#include "editor/map/map_file.h"
+#include "core/text.h"
+#include "model/catalogue/catalogue.h"
+#include "model/map_file.h"
 #include "../map/map_fixture.h"
 #include "../render/render_fixture.h"
 #include "tmx_reader.h"

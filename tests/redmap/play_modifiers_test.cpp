@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "editor/map/map_file.h"
+#include "editor/map_io.h"
 #include "../map/map_fixture.h"
 
 using namespace maptest;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "command.h"
 #include "map_input.h"
 #include "map_text.h"

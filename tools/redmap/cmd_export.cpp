@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "archive_path.h"
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "base/res/bitmap.h"
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/tileset.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "command.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/view/cell_drawing.h"
 #include "map_art.h"
 #include "map_input.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "base/res/hash_name.h"
 #include "base/res/palette.h"
 #include "base/res/res_mgr.h"

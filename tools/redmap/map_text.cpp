@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "map_input.h"
 
 namespace {

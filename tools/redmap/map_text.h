@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 using NamedValues = std::vector<std::pair<std::string, std::string>>;
 
