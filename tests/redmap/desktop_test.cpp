@@ -12,24 +12,12 @@
 #include "editor/map_io.h"
 #include "../map/map_fixture.h"
 #include "tmx_reader.h"
+#include "tool_run.h"
 
 namespace fs = std::filesystem;
+using namespace toolrun;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool Have(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0; }
-
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A shell word.
 std::string Quote(const std::string& s) {
@@ -48,15 +36,11 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& p) {
   return {be(16), be(20)};
 }
 
-void Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 class DesktopInstall : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"cmake", "xdg-mime", "update-mime-database"})
-      if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
+      if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
     prefix_ = tmp_.dir / "prefix";
     const std::string install = "env -u DESTDIR cmake --install " + Quote(REDEDIT_BUILD_DIR) + " --prefix " +
                                 Quote(prefix_.string()) + " >install.txt 2>&1";
@@ -99,7 +83,7 @@ TEST_F(DesktopInstall, MapFilesAreTheirOwnFileType) {
       {"no-extension", &current, true}, {"wide.bin", &wide, false},      {"old.bin", &old, false},
   };
   for (const Case& c : cases) {
-    Write(c.name, *c.bytes);
+    WriteBytes(c.name, *c.bytes);
     const std::string type = FileType(tmp_.dir / c.name);
     if (c.isMap) EXPECT_EQ(type, "application/x-rededit-map") << c.name;
     else EXPECT_NE(type, "application/x-rededit-map") << c.name;
@@ -116,7 +100,7 @@ TEST_F(DesktopInstall, TheThumbnailerMakesAPictureOfTheRequestedSize) {
   // them; it runs the program wherever it happens to be, found on its PATH.
   auto map = maptest::EmptyMap();
   fs::create_directories("a folder");
-  Write("a folder/My Map.MAP", EncodeMapFile(*map, DerivedTables{}));
+  WriteBytes("a folder/My Map.MAP", EncodeMapFile(*map, DerivedTables{}));
   fs::create_directories("elsewhere");
   for (const char* size : {"128", "256"}) {
     const fs::path out = tmp_.dir / ("thumb " + std::string(size) + ".png");

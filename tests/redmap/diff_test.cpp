@@ -12,29 +12,13 @@
 #include "core/text.h"
 #include "model/map_file.h"
 #include "../map/map_fixture.h"
+#include "tool_run.h"
 
 using namespace maptest;
+using namespace toolrun;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct ToolRun {
-  int exit = -1;
-  std::string out, err;
-};
-
-ToolRun Redmap(const std::string& args) {
-  const std::string cmd = std::string(REDEDIT_BUILD_DIR "/redmap ") + args + " >out.txt 2>err.txt";
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp("out.txt"), Slurp("err.txt")};
-}
 
 // Grass, a castle with its record, a monster, and two cells of one placed object.
 std::unique_ptr<MapModel> Base() {
@@ -50,11 +34,7 @@ std::unique_ptr<MapModel> Base() {
   return map;
 }
 
-void Save(const MapModel& map, const char* path) {
-  const std::vector<uint8_t> bytes = EncodeMapFile(map, DerivedTables{});
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
+void Save(const MapModel& map, const char* path) { WriteBytes(path, EncodeMapFile(map, DerivedTables{})); }
 
 TEST(RedmapDiff, PairsOfMapsTellWhatDiffers) {
   TempWorkingDir tmp;
@@ -171,7 +151,7 @@ TEST(RedmapCells, OneLinePerCellWithItsRecord) {
 
 // The textconv the README gives: git diff of a changed map shows its changed lines.
 TEST(RedmapCells, GitDiffThroughTheTextconvShowsTheChangedCell) {
-  if (std::system("command -v git >/dev/null 2>&1") != 0) GTEST_SKIP() << "no git";
+  if (!Installed("git")) GTEST_SKIP() << "no git";
   TempWorkingDir tmp;
   Save(*Base(), "A.MAP");
   const std::string tool = REDEDIT_BUILD_DIR "/redmap";
@@ -180,12 +160,12 @@ TEST(RedmapCells, GitDiffThroughTheTextconvShowsTheChangedCell) {
       "git init -q . && git config user.email t@example.com && git config user.name t && "
       "git config diff.redmap.textconv \"sh -c '\\\"" + tool + "\\\" info \\\"\\$0\\\" && \\\"" + tool +
       "\\\" cells \\\"\\$0\\\"'\" && git add -A && git commit -qm map";
-  ASSERT_EQ(std::system(setup.c_str()), 0);
+  ASSERT_EQ(Shell(setup), 0);
   auto b = Base();
   b->CellAt(3, 4).ground = 61;
   SetMapName(b->info, "Мыс"_cp);
   Save(*b, "A.MAP");
-  ASSERT_EQ(std::system("git diff --no-color > diff.txt"), 0);
+  ASSERT_EQ(Shell("git diff --no-color > diff.txt"), 0);
   const std::string diff = Slurp("diff.txt");
   EXPECT_NE(diff.find("\n-name: Остров\n+name: Мыс\n"), std::string::npos) << diff;
   EXPECT_NE(diff.find("\n-3,4: ground 20; terrain grass\n+3,4: ground 61; terrain swamp\n"), std::string::npos) << diff;

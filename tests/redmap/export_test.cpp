@@ -18,34 +18,13 @@
 #include "../map/map_fixture.h"
 #include "../render/render_fixture.h"
 #include "tmx_reader.h"
+#include "tool_run.h"
 
 namespace fs = std::filesystem;
 using maptest::TempWorkingDir;
+using namespace toolrun;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Write(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct ToolRun {
-  int exit = -1;
-  std::string err;
-};
-
-ToolRun Redmap(const std::string& args) {
-  const std::string cmd = std::string(REDEDIT_BUILD_DIR "/redmap ") + args + " >out.txt 2>err.txt";
-  const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp("err.txt")};
-}
 
 const std::string kData = std::string(" --data '") + REDEDIT_TEST_ARCHIVE + "'";
 
@@ -123,8 +102,6 @@ Rgba ReadRgba(const fs::path& path) {
   return out;
 }
 
-bool HaveRasterizer() { return std::system("command -v tmxrasterizer >/dev/null 2>&1") == 0; }
-
 // The first difference between two pictures, or "" when they are the same.
 std::string Difference(const Rgba& a, const Rgba& b) {
   if (a.width != b.width || a.height != b.height)
@@ -139,11 +116,11 @@ std::string Difference(const Rgba& a, const Rgba& b) {
 }
 
 TEST(RedmapExport, RasterisedByTiledItIsThePictureRenderDraws) {
-  if (!HaveRasterizer()) GTEST_SKIP() << "tmxrasterizer (Debian package tiled) is not installed";
+  if (!Installed("tmxrasterizer")) GTEST_SKIP() << "tmxrasterizer (Debian package tiled) is not installed";
   TempWorkingDir tmp;
   {
     auto crafted = CraftedMap();
-    Write("CRAFTED.MAP", EncodeMapFile(*crafted, DerivedTables{}));
+    WriteBytes("CRAFTED.MAP", EncodeMapFile(*crafted, DerivedTables{}));
   }
   ASSERT_EQ(Redmap("generate GEN.MAP --seed 11").exit, 0);
   fs::create_directories("out");
@@ -151,7 +128,7 @@ TEST(RedmapExport, RasterisedByTiledItIsThePictureRenderDraws) {
   fs::permissions("runtime", fs::perms::owner_all);
   // The test archive's art has too few ground tiles and sprites for a real map: those cells draw
   // in colour 0, or nothing.
-  Write("small.agg", render_fixture::ArchiveBytes());
+  WriteBytes("small.agg", render_fixture::ArchiveBytes());
   struct Case {
     const char* map;
     const char* scale;
@@ -169,9 +146,8 @@ TEST(RedmapExport, RasterisedByTiledItIsThePictureRenderDraws) {
     ASSERT_EQ(exported.exit, 0) << exported.err;
     // Without a display Qt needs its offscreen platform.
     fs::remove("tiled.png");
-    const int status = std::system("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=\"$PWD/runtime\" "
-                                   "tmxrasterizer out/map.tmx tiled.png >raster.txt 2>&1");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp("raster.txt");
+    ASSERT_EQ(Shell("QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=\"$PWD/runtime\" "
+                                   "tmxrasterizer out/map.tmx tiled.png >raster.txt 2>&1"), 0) << Slurp("raster.txt");
     const Rgba want = ReadRgba("render.png"), got = ReadRgba("tiled.png");
     ASSERT_FALSE(want.pixels.empty());
     ASSERT_FALSE(got.pixels.empty()) << Slurp("raster.txt");
@@ -244,7 +220,7 @@ TEST(RedmapExport, LayersAndPropertiesReadBackAsTheMapHasThem) {
   hero[21] = 0x3F, hero[22] = 0x42, hero[23] = 0x0F;  // 999999
   maptest::Put(*map, 46, 70, 12, 7, 0x9A).recordIndex = 127;
   maptest::Put(*map, 47, 70, 12, 28, 0xBF).recordIndex = 0;
-  Write("CRAFTED.MAP", EncodeMapFile(*map, DerivedTables{}));
+  WriteBytes("CRAFTED.MAP", EncodeMapFile(*map, DerivedTables{}));
   fs::create_directory("out");
   const ToolRun run = Redmap("export CRAFTED.MAP -o out/m.tmx" + kData);
   ASSERT_EQ(run.exit, 0) << run.err;
@@ -375,7 +351,7 @@ TEST(RedmapExport, TileSetsAreWrittenOnceAndOthersAreLeftAlone) {
   for (const auto& s : b.sheets) EXPECT_TRUE(first.count(s.source)) << s.source;
 
   // Art from another archive, and a set someone changed by hand, take new names.
-  Write("other.agg", render_fixture::ArchiveBytes());
+  WriteBytes("other.agg", render_fixture::ArchiveBytes());
   std::string edited = first["town32.tsx"];
   edited.insert(edited.find("<image"), "<!-- mine -->");
   { std::ofstream("out/town32.tsx", std::ios::binary) << edited; }
@@ -403,7 +379,7 @@ TEST(RedmapExport, TileSetsAreWrittenOnceAndOthersAreLeftAlone) {
 TEST(RedmapExport, FailuresGiveTheirExitCodes) {
   TempWorkingDir tmp;
   ASSERT_EQ(Redmap("generate A.MAP --seed 3").exit, 0);
-  Write("BAD.MAP", std::vector<uint8_t>(300, 0x41));
+  WriteBytes("BAD.MAP", std::vector<uint8_t>(300, 0x41));
   fs::create_directory("taken.tmx");
   struct Case {
     std::string arguments;

@@ -11,23 +11,13 @@
 
 #include "editor/map_io.h"
 #include "../map/map_fixture.h"
+#include "tool_run.h"
 
 using namespace maptest;
+using namespace toolrun;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct PlayRun {
-  int exit = -1;
-  std::string out, err;
-};
 
 // The editing screen starts zoomed out: 16-pixel cells from (16, 16), origin (0, 0).
 constexpr int Px(int cell) { return 16 + 16 * cell + 8; }
@@ -49,11 +39,9 @@ class PlayModifiers : public ::testing::Test {
     ASSERT_EQ(SaveMapToPath(*map, "MAPS/FIELD.MAP"), MAP_OK);
   }
 
-  PlayRun Play(const std::string& script, const std::string& extra = "") {
+  ToolRun Play(const std::string& script, const std::string& extra = "") {
     std::ofstream("script.txt", std::ios::binary) << script;
-    const std::string cmd = std::string(REDEDIT_BUILD_DIR "/redmap play script.txt ") + extra + " >out.txt 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp("out.txt"), Slurp("err.txt")};
+    return Redmap("play script.txt " + extra);
   }
 
   // The cells of the saved map that lost their monster.
@@ -108,7 +96,7 @@ TEST_F(PlayModifiers, HeldKeysChooseTheBrushes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove("MAPS/OUT.MAP");
-    const PlayRun r = Play("load FIELD\n" + c.steps + "save OUT\n");
+    const ToolRun r = Play("load FIELD\n" + c.steps + "save OUT\n");
     ASSERT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(Removed(), c.removed);
   }
@@ -119,7 +107,7 @@ TEST_F(PlayModifiers, ModifierWordsAreCheckedBeforeTheRun) {
                        "hold\n",                    "hold meta\n",        "release shift ctrl\n", "move + 1 2\n",
                        "hold shift+ctrl+alt+x\n"};
   for (const char* script : bad) {
-    const PlayRun r = Play(std::string("load FIELD\n") + script);
+    const ToolRun r = Play(std::string("load FIELD\n") + script);
     EXPECT_EQ(r.exit, 2) << script;
     EXPECT_NE(r.err.find("line 2: "), std::string::npos) << script << r.err;
   }
@@ -131,11 +119,11 @@ TEST_F(PlayModifiers, ModifierWordsAreCheckedBeforeTheRun) {
 TEST_F(PlayModifiers, DebugLevelLetsTheRawCellWindowOpen) {
   const std::string script = "load FIELD\npress 105\nclick " + std::to_string(Px(20)) + " " + std::to_string(Px(20)) +
                              "\nkey Escape\n";
-  const PlayRun plain = Play(script);
+  const ToolRun plain = Play(script);
   ASSERT_EQ(plain.exit, 0) << plain.err;
   EXPECT_NE(plain.out.find("box: "), std::string::npos);
   for (const char* level : {"1", "9"}) {
-    const PlayRun raw = Play(script, std::string("--debug-level ") + level);
+    const ToolRun raw = Play(script, std::string("--debug-level ") + level);
     ASSERT_EQ(raw.exit, 0) << raw.err;
     EXPECT_EQ(raw.out, "") << level;
   }
@@ -154,7 +142,7 @@ TEST_F(PlayModifiers, PressReachesAHiddenMarkThatTakesClicks) {
     ASSERT_EQ(SaveMapToPath(*map, "MAPS/TOWN.MAP"), MAP_OK);
   }
   const std::string open = "load TOWN\npress 105\nclick " + std::to_string(Px(10)) + " " + std::to_string(Px(10)) + "\n";
-  const PlayRun r = Play(open + "press 503\npress 30722\nsave OUT\n");
+  const ToolRun r = Play(open + "press 503\npress 30722\nsave OUT\n");
   ASSERT_EQ(r.exit, 0) << r.err;
   BoxRecorder quiet;
   auto map = EmptyMap();
@@ -162,7 +150,7 @@ TEST_F(PlayModifiers, PressReachesAHiddenMarkThatTakesClicks) {
   ASSERT_TRUE(map->RecordOf(map->CellAt(10, 10)));
   EXPECT_NE((*map->RecordOf(map->CellAt(10, 10)))[0], 0);
   // A widget the window does not have is still refused.
-  const PlayRun missing = Play(open + "press 4999\n");
+  const ToolRun missing = Play(open + "press 4999\n");
   EXPECT_EQ(missing.exit, 4);
   EXPECT_NE(missing.err.find("line 4: "), std::string::npos) << missing.err;
   EXPECT_NE(missing.err.find("no widget 4999"), std::string::npos) << missing.err;

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "archive_path.h"
 #include "core/durable_file.h"
 #include "base/res/bitmap.h"
 #include "base/res/icon.h"
@@ -355,42 +354,15 @@ struct Layers {
 };
 
 int RunExport(const std::vector<std::string>& args) {
-  std::string input, output, data;
-  int scale = 32;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    if (a == "-o" || a == "--output") {
-      if (!value(output) || output.empty()) return UsageError(kExport, "-o needs a file name");
-    } else if (a == "--scale") {
-      std::string text;
-      if (!value(text) || (text != "32" && text != "16")) return UsageError(kExport, "--scale is 32 or 16");
-      scale = std::atoi(text.c_str());
-    } else if (a == "--data") {
-      if (!value(data)) return UsageError(kExport, "--data needs a path");
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError(kExport, "unknown option " + a);
-    } else if (input.empty()) {
-      input = a;
-    } else {
-      return UsageError(kExport, "more than one map file");
-    }
-  }
-  if (input.empty()) return UsageError(kExport, "no map file");
-  if (output.empty()) return UsageError(kExport, "no output file (-o OUT.tmx)");
+  DrawCommandLine line;
+  if (const int wrong = ReadDrawCommandLine(kExport, args, "OUT.tmx", line)) return wrong;
+  const std::string& output = line.output;
+  const int scale = line.scale;
 
-  std::unique_ptr<MapModel> map = LoadMapForCommand(kExport.name, input);
+  fs::path archive;
+  std::unique_ptr<MapModel> map = LoadMapAndArchive(kExport.name, line.input, line.data, archive);
   if (!map) return EXIT_UNREADABLE;
   std::string reason;
-  const fs::path archive = ArchivePath(data);
-  if (!CheckMapArchive(archive, reason)) {
-    std::fprintf(stderr, "redmap export: %s\n", reason.c_str());
-    return EXIT_UNREADABLE;
-  }
   const fs::path out(output);
   const fs::path folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
   std::error_code ec;

@@ -5,17 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "archive_path.h"
 #include "base/res/bitmap.h"
 #include "base/res/res_mgr.h"
 #include "command.h"
 #include "editor/view/cell_drawing.h"
 #include "editor/view/radar_picture.h"
 #include "map_art.h"
-#include "map_input.h"
 #include "render_png.h"
 
 namespace {
@@ -45,54 +44,23 @@ IndexPicture PictureOf(const Bitmap& b) {
 }
 
 int RunRender(const std::vector<std::string>& args) {
-  std::string input, output, data;
-  int scale = 32, size = 0;
+  DrawCommandLine line;
+  int size = 0;
   bool radar = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    auto number = [&](int& into) {
-      std::string text;
-      if (!value(text)) return false;
-      char* end = nullptr;
-      long n = std::strtol(text.c_str(), &end, 10);
-      if (text.empty() || *end || n < 1 || n > kLargestSize) return false;
-      into = static_cast<int>(n);
-      return true;
-    };
-    if (a == "-o" || a == "--output") {
-      if (!value(output)) return UsageError(kRender, "-o needs a file name");
-    } else if (a == "--scale") {
-      if (!number(scale) || (scale != 32 && scale != 16)) return UsageError(kRender, "--scale is 32 or 16");
-    } else if (a == "--size") {
-      if (!number(size)) return UsageError(kRender, "--size needs a number from 1 to 16384");
-    } else if (a == "--data") {
-      if (!value(data)) return UsageError(kRender, "--data needs a path");
-    } else if (a == "--radar") {
-      radar = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError(kRender, "unknown option " + a);
-    } else if (input.empty()) {
-      input = a;
-    } else {
-      return UsageError(kRender, "more than one map file");
-    }
-  }
-  if (input.empty()) return UsageError(kRender, "no map file");
-  if (output.empty()) return UsageError(kRender, "no output file (-o OUT.png)");
+  const int wrong = ReadDrawCommandLine(kRender, args, "OUT.png", line, [&](size_t& i) -> std::optional<int> {
+    if (args[i] == "--radar") return radar = true, 0;
+    if (args[i] != "--size") return std::nullopt;
+    if (!ReadNumberAfter(args, i, 1, kLargestSize, size)) return UsageError(kRender, "--size needs a number from 1 to 16384");
+    return 0;
+  });
+  if (wrong) return wrong;
+  const std::string& output = line.output;
+  const int scale = line.scale;
 
-  std::unique_ptr<MapModel> map = LoadMapForCommand(kRender.name, input);
+  fs::path archive;
+  std::unique_ptr<MapModel> map = LoadMapAndArchive(kRender.name, line.input, line.data, archive);
   if (!map) return EXIT_UNREADABLE;
   std::string reason;
-  const fs::path archive = ArchivePath(data);
-  if (!CheckMapArchive(archive, reason)) {
-    std::fprintf(stderr, "redmap render: %s\n", reason.c_str());
-    return EXIT_UNREADABLE;
-  }
 
   ResMgr resources;
   resources.OpenArchive(archive.string().c_str());
