@@ -30,6 +30,7 @@
 #include "editor/view/cell_drawing.h"
 #include "map_art.h"
 #include "map_input.h"
+#include "map_text.h"
 #include "rgba_png.h"
 
 namespace {
@@ -255,13 +256,6 @@ bool PlaceSheet(const fs::path& folder, TileSheet& sheet, std::string& error) {
 
 // ---- the map --------------------------------------------------------------------------------
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (uint8_t b : bytes) out += digits[b >> 4], out += digits[b & 15];
-  return out;
-}
-
 int Signed(uint8_t b) { return static_cast<int8_t>(b); }
 int Word(const std::vector<uint8_t>& r, int at) { return r[at] | r[at + 1] << 8; }
 
@@ -276,8 +270,6 @@ struct MapObject {
   std::vector<Property> properties;
 };
 
-bool IsCastleGate(uint8_t sprite) { return sprite == 22 || sprite == 46 || sprite == 70 || sprite == 94; }
-
 // The towns, castles, heroes and monsters, in scan order, each on its action cell.
 std::vector<MapObject> RecordObjects(const MapModel& map) {
   std::vector<MapObject> objects;
@@ -290,13 +282,12 @@ std::vector<MapObject> RecordObjects(const MapModel& map) {
       const std::vector<uint8_t>* record = map.RecordOf(c);
       auto recordBytes = [&](size_t fields) {
         p.push_back(Int("recordIndex", c.recordIndex));
-        if (record) p.push_back(Text("record", Hex(*record)));
+        if (record) p.push_back(Text("record", HexBytes(record->data(), record->size())));
         return record && record->size() >= fields;
       };
       const uint8_t t = c.primaryType;
       if (t == 0xA8 || t == 0xC0 || t == 0xC1) {
-        const bool castle = t == 0xC1 || (t == 0xA8 && IsCastleGate(c.lowerSprite));
-        o.name = castle ? "castle" : "town";
+        o.name = RecordKind(c);
         p.push_back(Bool("random", t != 0xA8));
         if (c.lowerSprite != kNoSprite) p.push_back(Int("kind", c.lowerSprite / 24));
         if (recordBytes(20)) {
