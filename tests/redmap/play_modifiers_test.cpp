@@ -102,6 +102,37 @@ TEST_F(PlayModifiers, HeldKeysChooseTheBrushes) {
   }
 }
 
+// Snow painted with each brush: the 2 x 2 block stays, what the single-cell brush paints in one
+// stroke is a dot or a thin line the repair takes back (its monsters are gone all the same), the
+// rectangle stays whole.
+TEST_F(PlayModifiers, TheBrushesPaintTerrainAsTheyShould) {
+  using Cells = std::set<std::pair<int, int>>;
+  struct Case {
+    std::string drag;
+    Cells snow;
+  };
+  const Case cases[] = {
+      {Drag("ctrl+ ", 3, 2, 3, 2), {{3, 2}, {4, 2}, {3, 3}, {4, 3}}},
+      {Drag("shift+ ", 3, 2, 3, 2), {}},
+      {Drag("shift+ ", 2, 2, 6, 2), {}},  // a line one cell wide goes back as well
+      {Drag("", 3, 2, 5, 4), {{3, 2}, {4, 2}, {5, 2}, {3, 3}, {4, 3}, {5, 3}, {3, 4}, {4, 4}, {5, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drag);
+    fs::remove("MAPS/OUT.MAP");
+    const ToolRun r = Play("load FIELD\npress 103\npress 53\n" + c.drag + "save OUT\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    BoxRecorder quiet;
+    auto map = EmptyMap();
+    ASSERT_EQ(LoadMapFromPath(*map, "MAPS/OUT.MAP"), MAP_OK);
+    Cells snow;
+    for (int x = 0; x < kMapWidth; ++x)
+      for (int y = 0; y < kMapHeight; ++y)
+        if (TerrainOf(map->CellAt(x, y).ground) == TERRAIN_SNOW) snow.insert({x, y});
+    EXPECT_EQ(snow, c.snow);
+  }
+}
+
 TEST_F(PlayModifiers, ModifierWordsAreCheckedBeforeTheRun) {
   const char* bad[] = {"click shift+ 10\n",         "drag ctrl+ 1 2 3\n", "click super+ 1 2\n", "click shift+ctrl 1 2\n",
                        "hold\n",                    "hold meta\n",        "release shift ctrl\n", "move + 1 2\n",
