@@ -239,14 +239,9 @@ bool PlaceSheet(const fs::path& folder, TileSheet& sheet, std::string& error) {
     if (tsxThere && !(ReadWholeFile(tsxPath, present) && present == tsx)) continue;
     if (pngThere && !(ReadWholeFile(pngPath, present) && present == sheet.png)) continue;
     // The picture first: a tile set never names a picture that is not there.
-    if (!pngThere && !WriteFileDurably(pngPath, sheet.png, &error)) {
-      error = pngPath.string() + ": " + error;
-      return false;
-    }
-    if (!tsxThere && !WriteFileDurably(tsxPath, tsx, &error)) {
-      error = tsxPath.string() + ": " + error;
-      return false;
-    }
+    // The durable writer's messages name the file ("cannot write PATH: REASON").
+    if (!pngThere && !WriteFileDurably(pngPath, sheet.png, &error)) return false;
+    if (!tsxThere && !WriteFileDurably(tsxPath, tsx, &error)) return false;
     sheet.name = name;
     return true;
   }
@@ -441,7 +436,7 @@ int RunExport(const std::vector<std::string>& args) {
     sheet.firstGid = firstGid;
     firstGid += sheet.tileCount;
     if (!PlaceSheet(folder, sheet, reason)) {
-      std::fprintf(stderr, "redmap export: cannot write %s\n", reason.c_str());
+      std::fprintf(stderr, "redmap export: %s\n", reason.c_str());
       return EXIT_UNWRITABLE;
     }
   }
@@ -486,7 +481,7 @@ int RunExport(const std::vector<std::string>& args) {
   tmx += " </objectgroup>\n</map>\n";
 
   if (!WriteFileDurably(out, tmx, &reason)) {
-    std::fprintf(stderr, "redmap export: cannot write %s: %s\n", output.c_str(), reason.c_str());
+    std::fprintf(stderr, "redmap export: %s\n", reason.c_str());
     return EXIT_UNWRITABLE;
   }
   return EXIT_DONE;
