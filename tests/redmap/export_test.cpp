@@ -308,7 +308,7 @@ TEST(RedmapExport, LayersAndPropertiesReadBackAsTheMapHasThem) {
       {42, 70, "town", {{"random", "true"}, {"kind", "4"}, {"customised", "false"}, {"owner", "0"}, {"mageGuildLevel", "1"}}},
       {44, 70, "hero",
        {{"owner", "3"}, {"hero", "35"}, {"artifact1", "36"}, {"artifact2", "-1"}, {"experience", "999999"}, {"troop3Count", "0"}}},
-      {46, 70, "monster", {{"random", "false"}, {"kind", "7"}, {"count", "127"}, {"type", std::to_string(0x9A)}}},
+      {46, 70, "monster", {{"random", "false"}, {"kind", "7"}, {"count", "127"}, {"objectType", std::to_string(0x9A)}}},
       {47, 70, "monster", {{"random", "true"}, {"count", "0"}, {"kind", "\x01missing"}}},
       {20, 70, "hero", {{"recordIndex", "0"}, {"record", "\x01missing"}, {"hero", "\x01missing"}}},
   };

@@ -312,7 +312,7 @@ std::vector<MapObject> RecordObjects(const MapModel& map) {
       } else {
         continue;
       }
-      p.insert(p.begin(), {Int("cellX", x), Int("cellY", y), Int("type", t)});
+      p.insert(p.begin(), {Int("cellX", x), Int("cellY", y), Int("objectType", t)});
       objects.push_back(std::move(o));
     }
   return objects;
