@@ -39,7 +39,9 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& p) {
 class DesktopInstall : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"cmake", "xdg-mime", "update-mime-database"})
+    // Outside a desktop session xdg-mime asks `mimetype` (Debian package libfile-mimeinfo-perl),
+    // which reads the shared MIME database.
+    for (const char* tool : {"cmake", "xdg-mime", "mimetype", "update-mime-database"})
       if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
     prefix_ = tmp_.dir / "prefix";
     const std::string install = "env -u DESTDIR cmake --install " + Quote(REDEDIT_BUILD_DIR) + " --prefix " +
