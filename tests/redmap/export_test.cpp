@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/res/hash_name.h"
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
 #include "model/map_file.h"
@@ -374,6 +375,35 @@ TEST(RedmapExport, TileSetsAreWrittenOnceAndOthersAreLeftAlone) {
   }
   for (const auto& s : c.sheets) EXPECT_TRUE(s.tsx) << s.source;
   for (const auto& s : a.sheets) EXPECT_TRUE(s.tsx) << s.source;
+}
+
+// Art whose sprites reach past their cell cannot be drawn layer by layer as the editor draws it
+// cell by cell; the export cuts them to their cell and says so.
+TEST(RedmapExport, SpritesOutsideTheirCellAreCutAndNamed) {
+  TempWorkingDir tmp;
+  std::vector<uint8_t> archive = render_fixture::ArchiveBytes();
+  // Sprite 5 of "mons32.icn" moves 8 pixels to the right: its record's x offset, in the entry.
+  const int count = archive[0] | archive[1] << 8;
+  bool patched = false;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* e = &archive[2 + 10 * i];
+    if ((e[0] | e[1] << 8) != HashName("mons32.icn")) continue;
+    const size_t at = (e[2] | e[3] << 8 | e[4] << 16 | size_t(e[5]) << 24) + 6 + 12 * 5;
+    archive[at] = 8;
+    patched = true;
+  }
+  ASSERT_TRUE(patched);
+  WriteBytes("odd.agg", archive);
+  auto map = maptest::EmptyMap();
+  maptest::Put(*map, 3, 3, 12, 5, 0x9A);
+  maptest::Put(*map, 4, 3, 12, 6, 0x9A);
+  WriteBytes("A.MAP", EncodeMapFile(*map, DerivedTables{}));
+  const ToolRun r = Redmap("export A.MAP -o a.tmx --data odd.agg");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.err, "redmap export: note: 1 sprites of mons32.icn reach outside their 32-pixel cell and are cut to it\n");
+  const Exported e("a.tmx");
+  ASSERT_TRUE(e.map);
+  EXPECT_EQ(e.Tile(e.Layer("lower")[3 * 72 + 3]), std::make_pair(std::string("mons32"), 5));
 }
 
 TEST(RedmapExport, FailuresGiveTheirExitCodes) {
