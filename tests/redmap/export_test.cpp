@@ -400,7 +400,7 @@ TEST(RedmapExport, SpritesOutsideTheirCellAreCutAndNamed) {
   WriteBytes("A.MAP", EncodeMapFile(*map, DerivedTables{}));
   const ToolRun r = Redmap("export A.MAP -o a.tmx --data odd.agg");
   ASSERT_EQ(r.exit, 0) << r.err;
-  EXPECT_EQ(r.err, "redmap export: note: 1 sprites of mons32.icn reach outside their 32-pixel cell and are cut to it\n");
+  EXPECT_EQ(r.err, "redmap export: note: 1 sprite of mons32.icn reaches outside its 32-pixel cell and is cut to it\n");
   const Exported e("a.tmx");
   ASSERT_TRUE(e.map);
   EXPECT_EQ(e.Tile(e.Layer("lower")[3 * 72 + 3]), std::make_pair(std::string("mons32"), 5));

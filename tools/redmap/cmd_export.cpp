@@ -426,8 +426,9 @@ int RunExport(const std::vector<std::string>& args) {
       return EXIT_UNWRITABLE;
     }
     if (outside)
-      std::fprintf(stderr, "redmap export: note: %d sprites of %s reach outside their %d-pixel cell and are cut to it\n",
-                   outside, SpriteSetName(g, scale == 32 ? 0 : 1), s);
+      std::fprintf(stderr, "redmap export: note: %d %s of %s %s outside %s %d-pixel cell and %s cut to it\n", outside,
+                   outside == 1 ? "sprite" : "sprites", SpriteSetName(g, scale == 32 ? 0 : 1),
+                   outside == 1 ? "reaches" : "reach", outside == 1 ? "its" : "their", s, outside == 1 ? "is" : "are");
     sheetOfGroup[g] = static_cast<int>(sheets.size());
     sheets.push_back(std::move(sheet));
   }
