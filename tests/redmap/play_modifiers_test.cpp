@@ -36,7 +36,7 @@ class PlayModifiers : public ::testing::Test {
     for (int x = 1; x <= 8; ++x)
       for (int y = 1; y <= 6; ++y) Put(*map, x, y, 12, 3, 0x9A, serial++);
     map->placementCounter = serial;
-    ASSERT_EQ(SaveMapToPath(*map, "MAPS/FIELD.MAP"), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(*map, "MAPS/FIELD.MAP"), MapFileStatus::kOk);
   }
 
   ToolRun Play(const std::string& script, const std::string& extra = "") {
@@ -48,7 +48,7 @@ class PlayModifiers : public ::testing::Test {
   static std::set<std::pair<int, int>> Removed() {
     BoxRecorder quiet;
     auto map = EmptyMap();
-    EXPECT_EQ(LoadMapFromPath(*map, "MAPS/OUT.MAP"), MAP_OK);
+    EXPECT_EQ(LoadMapFromPath(*map, "MAPS/OUT.MAP"), MapFileStatus::kOk);
     std::set<std::pair<int, int>> gone;
     for (int x = 1; x <= 8; ++x)
       for (int y = 1; y <= 6; ++y)
@@ -124,7 +124,7 @@ TEST_F(PlayModifiers, TheBrushesPaintTerrainAsTheyShould) {
     ASSERT_EQ(r.exit, 0) << r.err;
     BoxRecorder quiet;
     auto map = EmptyMap();
-    ASSERT_EQ(LoadMapFromPath(*map, "MAPS/OUT.MAP"), MAP_OK);
+    ASSERT_EQ(LoadMapFromPath(*map, "MAPS/OUT.MAP"), MapFileStatus::kOk);
     Cells snow;
     for (int x = 0; x < kMapWidth; ++x)
       for (int y = 0; y < kMapHeight; ++y)
@@ -170,14 +170,14 @@ TEST_F(PlayModifiers, PressReachesAHiddenMarkThatTakesClicks) {
     auto map = EmptyMap();
     for (Cell& c : map->grid.cells) c.ground = 20;
     PutTown(*map, 10, 10, 34, 0xA8, false);
-    ASSERT_EQ(SaveMapToPath(*map, "MAPS/TOWN.MAP"), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(*map, "MAPS/TOWN.MAP"), MapFileStatus::kOk);
   }
   const std::string open = "load TOWN\npress 105\nclick " + std::to_string(Px(10)) + " " + std::to_string(Px(10)) + "\n";
   const ToolRun r = Play(open + "press 503\npress 30722\nsave OUT\n");
   ASSERT_EQ(r.exit, 0) << r.err;
   BoxRecorder quiet;
   auto map = EmptyMap();
-  ASSERT_EQ(LoadMapFromPath(*map, "MAPS/OUT.MAP"), MAP_OK);
+  ASSERT_EQ(LoadMapFromPath(*map, "MAPS/OUT.MAP"), MapFileStatus::kOk);
   ASSERT_TRUE(map->RecordOf(map->CellAt(10, 10)));
   EXPECT_NE((*map->RecordOf(map->CellAt(10, 10)))[0], 0);
   // A widget the window does not have is still refused.

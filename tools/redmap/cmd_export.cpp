@@ -31,6 +31,7 @@
 #include "map_art.h"
 #include "map_input.h"
 #include "map_text.h"
+#include "model/object_type.h"
 #include "rgba_png.h"
 
 namespace {
@@ -281,9 +282,11 @@ std::vector<MapObject> RecordObjects(const MapModel& map) {
         return record && record->size() >= fields;
       };
       const uint8_t t = c.primaryType;
-      if (t == 0xA8 || t == 0xC0 || t == 0xC1) {
+      const bool entrance = (t & kActionBit) != 0;
+      const ObjectType type = TypeOf(t);
+      if (entrance && (type == TYPE_TOWN || type == TYPE_RANDOM_TOWN || type == TYPE_RANDOM_CASTLE)) {
         o.name = RecordKind(c);
-        p.push_back(Bool("random", t != 0xA8));
+        p.push_back(Bool("random", type != TYPE_TOWN));
         if (c.lowerSprite != kNoSprite) p.push_back(Int("kind", c.lowerSprite / 24));
         if (recordBytes(20)) {
           const std::vector<uint8_t>& r = *record;
@@ -293,7 +296,7 @@ std::vector<MapObject> RecordObjects(const MapModel& map) {
           p.push_back(Int("mageGuildLevel", r[4] + 1));
           Troops(p, r, 5, 10);
         }
-      } else if (t == 0xC7) {
+      } else if (t == Entrance(TYPE_HERO)) {
         o.name = "hero";
         if (recordBytes(25)) {
           const std::vector<uint8_t>& r = *record;
@@ -304,10 +307,11 @@ std::vector<MapObject> RecordObjects(const MapModel& map) {
           const uint32_t experience = r[21] | r[22] << 8 | r[23] << 16 | static_cast<uint32_t>(r[24]) << 24;
           p.push_back(experience <= 0x7FFFFFFF ? Int("experience", experience) : Text("experience", std::to_string(experience)));
         }
-      } else if (t == 0x9A || t == 0xBF || (t >= 0xC3 && t <= 0xC6)) {
+      } else if (entrance && (type == TYPE_MONSTER || type == TYPE_RANDOM_MONSTER ||
+                              (type >= TYPE_RANDOM_MONSTER_1 && type <= TYPE_RANDOM_MONSTER_4))) {
         o.name = "monster";
-        p.push_back(Bool("random", t != 0x9A));
-        if (t == 0x9A && c.lowerSprite != kNoSprite) p.push_back(Int("kind", c.lowerSprite));
+        p.push_back(Bool("random", type != TYPE_MONSTER));
+        if (type == TYPE_MONSTER && c.lowerSprite != kNoSprite) p.push_back(Int("kind", c.lowerSprite));
         p.push_back(Int("count", c.recordIndex));
       } else {
         continue;

@@ -5,6 +5,8 @@
 
 #include "core/text.h"
 #include "map_input.h"
+#include "model/map_tables.h"
+#include "model/object_type.h"
 
 namespace {
 
@@ -134,14 +136,11 @@ NamedValues CellFields(const MapModel& map, int x, int y, bool brief) {
 }
 
 std::string RecordKind(const Cell& c) {
-  const uint8_t t = c.primaryType;
-  if (t == 0xC7) return "hero";
-  if (t == 0xC1) return "castle";
-  if (t == 0xC0) return "town";
-  if (t == 0xA8) {
-    const uint8_t s = c.lowerSprite;
-    return s == 22 || s == 46 || s == 70 || s == 94 ? "castle" : "town";
-  }
+  if (c.primaryType == Entrance(TYPE_HERO)) return "hero";
+  if (IsCastleEntrance(c)) return "castle";
+  // A town entrance, or the gate of a town picture that is neither castle nor town (not one of
+  // the gate sprites): its record is a town record all the same.
+  if (IsTownEntrance(c) || c.primaryType == Entrance(TYPE_TOWN)) return "town";
   return "";
 }
 
