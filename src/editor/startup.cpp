@@ -103,6 +103,7 @@ int StartAndRun(const char* commandLine, const ServiceFactories& services);
   if (AddManager(*s.list, s.edit.get(), -1) != 0) FatalExit("Не могу добавить менеджера!"_cp);
 
   if (screen) screen->FadePalette(0, 8);
+  if (auto& started = s.hooks.started) started();
 
   RunMainLoop(*s.list);
 
