@@ -12,10 +12,12 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
 
+#include "../../tools/redmap/play_input.h"
 #include "../../tools/redmap/play_script.h"
 #include "base/display.h"
 #include "base/frame_buffer.h"
@@ -56,12 +58,11 @@ constexpr uint32_t kSettleMs = 1000;
 // A step gets this much virtual time (beyond its own wait) to come back for the next one.
 constexpr uint32_t kStepTimeMs = 10u * 60u * 1000u;
 constexpr uint64_t kStepPumps = 5'000'000;
-constexpr int kDragStep = 4;
 constexpr int kMostCloseTries = 12;
 // How long an editor told to quit may take to leave.
 constexpr uint32_t kQuitGraceMs = 60'000;
 constexpr size_t kMostWindows = 8;
-constexpr int kCtrl = 29, kShift = 42, kAlt = 56, kEscape = 1, kEnter = 28;
+constexpr int kEscape = 1, kEnter = 28;
 
 std::string (*gExtraCheck)(const std::vector<std::string>&) = nullptr;
 // Seconds a step may take before SIGALRM ends the process (0: no limit): a step that never comes
@@ -97,6 +98,7 @@ constexpr const char* kKeys[] = {
     "Delete", "minus", "equals", "comma", "period", "slash"};
 constexpr const char* kModifiers[] = {"", "", "", "", "", "", "shift+", "shift+", "ctrl+", "ctrl+",
                                       "alt+", "ctrl+shift+"};
+constexpr const char* kHeldKeys[] = {"shift", "ctrl", "alt"};
 constexpr const char* kTexts[] = {"Остров", "abc", "Карта 1", "12345", " ", "ЪЁжэ.,-",
                                   "Длинное название карты для поля", "x", "Zz Yy", "000"};
 constexpr const char* kLoadNames[] = {"RAND1", "RAND2", "BROKEN", "OLDFMT", "M1", "M2", "NOFILE"};
@@ -414,6 +416,12 @@ class Session : public platform::HeadlessPlatform {
         y = rng.Below(480);
       }
     };
+    // Now and then a pointer step with keys held around it.
+    auto held = [&]() -> std::string {
+      if (rng.Below(8)) return "";
+      const std::string mod = rng.Pick(kModifiers);
+      return mod.empty() ? "" : mod + " ";
+    };
     // A message box is mostly answered.
     if (IsBox(topWindow) && !buttons.empty() && rng.Below(10) < 6)
       return "press " + std::to_string(buttons[static_cast<size_t>(rng.Below(static_cast<int>(buttons.size())))]->id);
@@ -428,15 +436,16 @@ class Session : public platform::HeadlessPlatform {
         return "rpress " + std::to_string(widgets[static_cast<size_t>(rng.Below(static_cast<int>(widgets.size())))]->id);
       } else if (r < 460) {
         point(x, y);
-        return "click " + std::to_string(x) + " " + std::to_string(y);
+        return "click " + held() + std::to_string(x) + " " + std::to_string(y);
       } else if (r < 510) {
         point(x, y);
-        return "rclick " + std::to_string(x) + " " + std::to_string(y);
+        return "rclick " + held() + std::to_string(x) + " " + std::to_string(y);
       } else if (r < 590) {
         point(x, y);
         point(x2, y2);
         if (rng.Below(2)) x2 = std::clamp(x + rng.Between(-60, 60), 0, 639), y2 = std::clamp(y + rng.Between(-60, 60), 0, 479);
-        return "drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x2) + " " + std::to_string(y2);
+        return "drag " + held() + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x2) + " " +
+               std::to_string(y2);
       } else if (r < 620) {
         point(x, y);
         return "move " + std::to_string(x) + " " + std::to_string(y);
@@ -463,6 +472,8 @@ class Session : public platform::HeadlessPlatform {
             if (item.command && item.enabled) commands.push_back(item.command);
         if (commands.empty()) continue;
         return "menu " + std::to_string(commands[static_cast<size_t>(rng.Below(static_cast<int>(commands.size())))]);
+      } else if (r < 998) {
+        return rng.Below(2) ? std::string("hold ") + rng.Pick(kHeldKeys) : std::string("release");
       } else {
         return "wait 10";
       }
@@ -470,23 +481,12 @@ class Session : public platform::HeadlessPlatform {
   }
 
   void Push(ScriptStep step) { pending_.push_back(std::move(step)); }
-  void Pointer(int x, int y, platform::PointerAction action) { Push(ScriptStep::Pointer(x, y, action)); }
-
-  void Stroke(const play::KeyStroke& k) {
-    if (k.ctrl) Push(ScriptStep::Key(kCtrl, true));
-    if (k.shift) Push(ScriptStep::Key(kShift, true));
-    if (k.alt) Push(ScriptStep::Key(kAlt, true));
-    Push(ScriptStep::Key(k.scan, true));
-    Push(ScriptStep::Key(k.scan, false));
-    if (k.alt) Push(ScriptStep::Key(kAlt, false));
-    if (k.shift) Push(ScriptStep::Key(kShift, false));
-    if (k.ctrl) Push(ScriptStep::Key(kCtrl, false));
-  }
-
-  void ClickAt(int x, int y, bool right) {
-    Pointer(x, y, platform::PTR_MOVE);
-    Pointer(x, y, right ? platform::PTR_RIGHT_DOWN : platform::PTR_LEFT_DOWN);
-    Pointer(x, y, right ? platform::PTR_RIGHT_UP : platform::PTR_LEFT_UP);
+  void ClickAt(int x, int y, bool right) { input_.ClickAt(x, y, right); }
+  void Key(int scan) {
+    play::Action key;
+    key.kind = play::Action::Key;
+    key.strokes.push_back({scan});
+    input_.Expand(key);
   }
 
   bool PressWidget(int id, bool right) {
@@ -498,23 +498,8 @@ class Session : public platform::HeadlessPlatform {
   }
 
   void CarryOut(const play::Action& a) {
+    if (input_.Expand(a)) return;
     switch (a.kind) {
-      case play::Action::Key:
-      case play::Action::Type:
-        for (const play::KeyStroke& k : a.strokes) Stroke(k);
-        break;
-      case play::Action::Move: Pointer(a.x1, a.y1, platform::PTR_MOVE); break;
-      case play::Action::Click: ClickAt(a.x1, a.y1, false); break;
-      case play::Action::RightClick: ClickAt(a.x1, a.y1, true); break;
-      case play::Action::Drag: {
-        Pointer(a.x1, a.y1, platform::PTR_MOVE);
-        Pointer(a.x1, a.y1, platform::PTR_LEFT_DOWN);
-        const int steps = std::max(1, std::max(std::abs(a.x2 - a.x1), std::abs(a.y2 - a.y1)) / kDragStep);
-        for (int i = 1; i <= steps; ++i)
-          Pointer(a.x1 + (a.x2 - a.x1) * i / steps, a.y1 + (a.y2 - a.y1) * i / steps, platform::PTR_MOVE);
-        Pointer(a.x2, a.y2, platform::PTR_LEFT_UP);
-        break;
-      }
       case play::Action::Press:
       case play::Action::RightPress:
         if (!PressWidget(a.id, a.kind == play::Action::RightPress)) Skip();
@@ -525,8 +510,7 @@ class Session : public platform::HeadlessPlatform {
         break;
       case play::Action::Load: Load(a.file); break;
       case play::Action::Save: Save(a.file); break;
-      case play::Action::Answer:
-      case play::Action::Shot: Skip(); break;
+      default: Skip(); break;  // answers and pictures are not the monkey's
     }
   }
 
@@ -578,9 +562,9 @@ class Session : public platform::HeadlessPlatform {
             return true;
           }
         [[fallthrough]];
-      case 2: Stroke({kEscape}); break;
+      case 2: Key(kEscape); break;
       case 3: ClickAt(std::clamp(topWindow->x + 2, 0, 639), std::clamp(topWindow->y + 2, 0, 479), false); break;
-      default: Stroke({kEnter}); break;
+      default: Key(kEnter); break;
     }
     return true;
   }
@@ -736,6 +720,7 @@ class Session : public platform::HeadlessPlatform {
   uint32_t stepStart_ = 0;
   uint64_t stepLimit_ = kStepTimeMs;
   std::deque<ScriptStep> pending_;
+  play::InputSteps input_{[this](ScriptStep step) { Push(std::move(step)); }};
 };
 
 // What a session of the editor leaves in the process for the next one, which a real start of the
@@ -809,7 +794,9 @@ constexpr const char* kInvariants[] = {"records", "save", "windows", "frame", "c
 void SetExtraCheck(std::string (*check)(const std::vector<std::string>&)) { gExtraCheck = check; }
 void SetStepWatchdog(unsigned seconds) { gStepWatchdog = seconds; }
 
-Result RunRandom(uint64_t seed, size_t events, const std::string& trace) {
+namespace {
+
+Result RunRandomHere(uint64_t seed, size_t events, const std::string& trace) {
   Run run;
   run.random = true;
   run.events = events;
@@ -821,21 +808,90 @@ Result RunRandom(uint64_t seed, size_t events, const std::string& trace) {
   return std::move(run.result);
 }
 
-Result Replay(const std::vector<std::string>& script) {
+Result ReplayHere(const std::vector<std::string>& script) {
   Run run;
   run.script = script;
   Execute(run);
   return std::move(run.result);
 }
 
+// A session leaves state in the process that the next start of the program would not have (the
+// message pump's last wait, the display layer, the main window's timings), so every run gets a
+// process of its own, forked from one that never ran the editor, and hands its result back in a
+// file. A run whose process dies is a "crash" (or a "hang" after SIGALRM).
+Result Isolated(const std::function<Result()>& body) {
+  const fs::path file = fs::temp_directory_path() / ("rededit-monkey-result-" + std::to_string(getpid()));
+  TheStartMaps();  // made once, before the processes part
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const Result r = body();
+    std::ofstream out(file);
+    std::string what = r.what;
+    std::replace(what.begin(), what.end(), '\n', ' ');
+    const Stats& st = r.stats;
+    out << r.failed << "\n" << r.invariant << "\n" << what << "\n" << r.failedStep << "\n"
+        << st.steps << " " << st.skipped << " " << st.sessions << " " << st.boxes << " " << st.saves << " "
+        << st.loads << " " << st.closes << " " << st.roundTrips << " " << st.deepestStack << "\n"
+        << st.windowsSeen.size() << "\n";
+    for (const std::string& w : st.windowsSeen) out << w << "\n";
+    out << r.script.size() << "\n";
+    for (const std::string& line : r.script) out << line << "\n";
+    out.close();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  Result r;
+  std::ifstream in(file);
+  std::string line;
+  auto next = [&] { return static_cast<bool>(std::getline(in, line)); };
+  if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !next()) {
+    r.failed = true;
+    r.invariant = pid > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? "hang" : "crash";
+    r.what = "the run's process ended without a result";
+    fs::remove(file);
+    return r;
+  }
+  r.failed = line == "1";
+  next(), r.invariant = line;
+  next(), r.what = line;
+  next(), r.failedStep = std::stoull(line);
+  Stats& st = r.stats;
+  next();
+  std::istringstream counts(line);
+  counts >> st.steps >> st.skipped >> st.sessions >> st.boxes >> st.saves >> st.loads >> st.closes >> st.roundTrips >>
+      st.deepestStack;
+  next();
+  for (size_t n = std::stoull(line); n-- && next();) st.windowsSeen.push_back(line);
+  next();
+  for (size_t n = std::stoull(line); n-- && next();) r.script.push_back(line);
+  fs::remove(file);
+  return r;
+}
+
+}  // namespace
+
+Result RunRandom(uint64_t seed, size_t events, const std::string& trace) {
+  return Isolated([&] { return RunRandomHere(seed, events, trace); });
+}
+
+Result Replay(const std::vector<std::string>& script) {
+  return Isolated([&] { return ReplayHere(script); });
+}
+
 std::string ReplayInChild(const std::vector<std::string>& script) {
+  TheStartMaps();
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = fork();
   if (pid < 0) return "crash";
   if (pid == 0) {
     SetStepWatchdog(300);
-    const Result r = Replay(script);
+    const Result r = ReplayHere(script);
     int code = 0;
     if (r.failed)
       for (size_t i = 0; i < std::size(kInvariants); ++i)

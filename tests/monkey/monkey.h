@@ -51,10 +51,11 @@ struct Result {
   Stats stats;
 };
 
-// Runs `events` random steps chosen from `seed`. `trace`, when given, receives every step as it is
-// chosen (so a run that crashes the process leaves its script behind).
+// Runs `events` random steps chosen from `seed`, in a process of its own (so each run starts from
+// the same state whatever ran before it). `trace`, when given, receives every step as it is chosen
+// (so a run whose process dies leaves its script behind).
 Result RunRandom(uint64_t seed, size_t events, const std::string& trace = "");
-// Runs the given steps; those that cannot be carried out are skipped.
+// Runs the given steps, in a process of its own; those that cannot be carried out are skipped.
 Result Replay(const std::vector<std::string>& script);
 
 // Runs the steps in a child process: "" when they pass, else the invariant that failed, "hang"

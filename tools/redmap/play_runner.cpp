@@ -24,6 +24,7 @@
 #include "editor/map_io.h"
 #include "editor/startup.h"
 #include "platform/headless/headless.h"
+#include "play_input.h"
 #include "render_png.h"
 
 namespace play {
@@ -42,10 +43,7 @@ constexpr uint64_t kSpareMsPerStep = 5000;
 constexpr uint64_t kMostPumps = 50'000'000;
 // How long an overrun run gets to leave by the quit message before it is cut off.
 constexpr uint64_t kQuitGraceMs = 60'000;
-// Pointer moves of a drag, at most this many pixels apart, so a stroke reaches every cell between.
-constexpr int kDragStep = 4;
-
-constexpr int kCtrl = 29, kShift = 42, kAlt = 56, kSaveButton = 108;
+constexpr int kSaveButton = 108;
 
 // Thrown out of the message pump when the run overran; caught by RunScript.
 struct Overrun {};
@@ -194,34 +192,19 @@ class PlayPlatform : public platform::HeadlessPlatform {
   }
 
   void Push(ScriptStep step) { pending_.push_back(std::move(step)); }
-  void Pointer(int x, int y, platform::PointerAction action) { Push(ScriptStep::Pointer(x, y, action)); }
+  void ClickAt(int x, int y, bool right) { input_.ClickAt(x, y, right); }
 
-  void Stroke(const KeyStroke& k) {
-    if (k.ctrl) Push(ScriptStep::Key(kCtrl, true));
-    if (k.shift) Push(ScriptStep::Key(kShift, true));
-    if (k.alt) Push(ScriptStep::Key(kAlt, true));
-    Push(ScriptStep::Key(k.scan, true));
-    Push(ScriptStep::Key(k.scan, false));
-    if (k.alt) Push(ScriptStep::Key(kAlt, false));
-    if (k.shift) Push(ScriptStep::Key(kShift, false));
-    if (k.ctrl) Push(ScriptStep::Key(kCtrl, false));
-  }
-
-  void ClickAt(int x, int y, bool right) {
-    Pointer(x, y, platform::PTR_MOVE);
-    Pointer(x, y, right ? platform::PTR_RIGHT_DOWN : platform::PTR_LEFT_DOWN);
-    Pointer(x, y, right ? platform::PTR_RIGHT_UP : platform::PTR_LEFT_UP);
-  }
-
-  // The centre of widget `id` of the top window, clamped to the screen.
+  // The centre of widget `id` of the top window, clamped to the screen. A hidden widget is pressed
+  // as the editor's own widgets take clicks: a mark that is not shown still reports them.
   bool WidgetCentre(int id, int line, int& x, int& y) {
     const ScreenManager* screen = TheScreenManager();
     const Window* topWindow = screen ? screen->top : nullptr;
     const Widget* w = topWindow ? topWindow->FindWidget(static_cast<int16_t>(id)) : nullptr;
-    if (!w || !(w->flags & WF_VISIBLE)) {
+    if (!w || !(w->flags & WF_ACTIVE)) {
       std::string where = "the top window";
       if (topWindow && topWindow->name[0]) where += " \"" + text::ToUtf8(topWindow->name) + "\"";
-      Fail(EXIT_STOPPED, line, where + " has no widget " + std::to_string(id));
+      Fail(EXIT_STOPPED, line,
+           where + (w ? " has widget " + std::to_string(id) + ", but it takes no clicks" : " has no widget " + std::to_string(id)));
       return false;
     }
     x = std::clamp(w->ScreenX() + w->width / 2, 0, 639);
@@ -288,23 +271,8 @@ class PlayPlatform : public platform::HeadlessPlatform {
 
   void Expand(const Action& a) {
     line_ = a.line;
+    if (input_.Expand(a)) return;
     switch (a.kind) {
-      case Action::Key:
-      case Action::Type:
-        for (const KeyStroke& k : a.strokes) Stroke(k);
-        break;
-      case Action::Move: Pointer(a.x1, a.y1, platform::PTR_MOVE); break;
-      case Action::Click: ClickAt(a.x1, a.y1, false); break;
-      case Action::RightClick: ClickAt(a.x1, a.y1, true); break;
-      case Action::Drag: {
-        Pointer(a.x1, a.y1, platform::PTR_MOVE);
-        Pointer(a.x1, a.y1, platform::PTR_LEFT_DOWN);
-        const int steps = std::max(1, std::max(std::abs(a.x2 - a.x1), std::abs(a.y2 - a.y1)) / kDragStep);
-        for (int i = 1; i <= steps; ++i)
-          Pointer(a.x1 + (a.x2 - a.x1) * i / steps, a.y1 + (a.y2 - a.y1) * i / steps, platform::PTR_MOVE);
-        Pointer(a.x2, a.y2, platform::PTR_LEFT_UP);
-        break;
-      }
       case Action::Press:
       case Action::RightPress: {
         int x = 0, y = 0;
@@ -318,6 +286,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
       case Action::Shot: Shot(a); break;
       case Action::Load: Load(a); break;
       case Action::Save: Save(a); break;
+      default: break;  // the input steps, handed on above
     }
   }
 
@@ -329,6 +298,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
   bool settled_ = false;
   size_t next_ = 0;
   int line_ = 0;
+  InputSteps input_{[this](ScriptStep step) { Push(std::move(step)); }};
   std::deque<ScriptStep> pending_;
   std::deque<std::pair<int, int>> answers_;  // button id, script line
   std::vector<std::string> shown_;           // texts of the editor's boxes, code page 1251
@@ -352,7 +322,7 @@ int RunScript(const Script& script, const RunOptions& options) {
 
   bool ended = false, stalled = false;
   try {
-    RunEditor("", services);
+    RunEditor(options.commandLine.c_str(), services);
   } catch (const platform::ProcessExit&) {
     ended = true;
   } catch (const platform::HeadlessStalled&) {
