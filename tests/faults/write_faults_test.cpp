@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/durable_file.h"
 #include "editor/recovery.h"
 #include "editor/settings.h"
 #include "model/map_model.h"
@@ -197,7 +198,16 @@ struct WritingPath {
   int failExit;
   const char* says;
   std::function<int(const fs::path& work)> run;
+  // An export writes its tile sets beside the map, whole, before the map itself: those may stay
+  // when the map cannot be written, temporary files may not.
+  bool writesCompanions = false;
 };
+
+// The files a failed write left beside its target that it should not have.
+std::vector<std::string> Unwanted(std::vector<std::string> names, bool companionsMayStay) {
+  if (companionsMayStay) std::erase_if(names, [](const std::string& n) { return !IsUnfinishedWriteName(n); });
+  return names;
+}
 
 class WriteFaults : public ::testing::Test {
  protected:
@@ -223,6 +233,7 @@ TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
       {"redmap resave", "old.map", 20000, 3, "old.map", redmap({"resave", "in.map", "old.map"})},
       {"redmap generate", "old.map", 20000, 3, "old.map", redmap({"generate", "old.map", "--seed", "9"})},
       {"redmap render", "old.png", 1000, 3, "old.png", redmap({"render", "in.map", "-o", "old.png"})},
+      {"redmap export", "old.tmx", 1000, 3, "cannot write", redmap({"export", "in.map", "-o", "old.tmx"}), true},
       {"the editor's save button (redmap play save)", "MAPS/OLD.MAP", 20000, 3, "could not be saved",
        redmap({"play", "save.txt"})},
       {"a picture of the screen (redmap play shot)", "old.png", 1000, 3, "old.png", redmap({"play", "shot.txt"})},
@@ -253,14 +264,16 @@ TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
       EXPECT_NE(o.err.find(p.says), std::string::npos) << o.err;
       if (fault == Fault::kFullDisk) {
         EXPECT_TRUE(o.intact) << "the old file was changed";
-        EXPECT_EQ(o.leftOver, std::vector<std::string>{}) << "a temporary file stayed";
+        EXPECT_EQ(Unwanted(o.leftOver, p.writesCompanions), std::vector<std::string>{}) << "a temporary file stayed";
       } else if (fault == Fault::kDirectoryInTheWay) {
         EXPECT_TRUE(fs::is_directory(target));
         EXPECT_EQ(FileBytes(target / "inside"), old);
       } else {
         EXPECT_TRUE(FileBytes(target) == old) << "the old file was changed";
       }
-      EXPECT_EQ(LeftOver(target.parent_path(), before), std::vector<std::string>{}) << "a temporary file stayed";
+      const std::vector<std::string> left = LeftOver(target.parent_path(), before);
+      EXPECT_EQ(Unwanted(left, p.writesCompanions), std::vector<std::string>{}) << "a temporary file stayed";
+      for (const std::string& name : left) fs::remove(target.parent_path() / name);
       fs::remove_all(target);
     }
 }

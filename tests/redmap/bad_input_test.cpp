@@ -24,6 +24,7 @@ struct BadInput {
   const char* args;
   int exit;
   const char* says;  // a part of the message on stderr
+  const char* script = nullptr;  // written to step.txt first, for the cases of play's steps
 };
 
 class RedmapBadInput : public ::testing::Test {
@@ -51,7 +52,8 @@ class RedmapBadInput : public ::testing::Test {
 
   // Runs redmap with a time limit, so that a command that would wait forever fails the case.
   void Expect(const BadInput& c) {
-    SCOPED_TRACE(std::string("redmap ") + c.args);
+    SCOPED_TRACE(std::string("redmap ") + c.args + (c.script ? std::string(" with ") + c.script : ""));
+    if (c.script) std::ofstream("step.txt") << c.script << "\n";
     const std::string cmd = std::string("timeout 60 " REDEDIT_BUILD_DIR "/redmap ") + c.args + " </dev/null >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -105,6 +107,45 @@ TEST_F(RedmapBadInput, EveryCommandRefusesWhatItCannotUse) {
       {"play script.txt --workdir missing", 2, "does not exist"},
       {"play script.txt --data missing.agg", 2, "cannot open the data archive"},
       {"play script.txt --data fifo", 2, "fifo"},
+      {"export", 64, "no map file"},
+      {"export good.map", 64, "no output file"},
+      {"export good.map -o", 64, "-o needs a file name"},
+      {"export good.map -o x.tmx --scale 7", 64, "--scale is 32 or 16"},
+      {"export good.map -o x.tmx --scale", 64, "--scale is 32 or 16"},
+      {"export good.map -o x.tmx --bogus", 64, "unknown option --bogus"},
+      {"export good.map good.map -o x.tmx", 64, "more than one map file"},
+      {"export tiny.map -o x.tmx", 2, "damaged map file"},
+      {"export fifo -o x.tmx", 2, "not a regular file"},
+      {"export folder -o x.tmx", 2, "it is a folder"},
+      {"export good.map -o x.tmx --data missing.agg", 2, "cannot open the data archive"},
+      {"export good.map -o x.tmx --data fifo", 2, "not a regular file"},
+      {"export good.map -o folder", 3, "folder"},
+      {"diff", 64, "two map files are compared"},
+      {"diff good.map", 64, "two map files are compared"},
+      {"diff good.map good.map good.map", 64, "two map files are compared"},
+      {"diff good.map good.map --bogus", 64, "unknown option --bogus"},
+      {"diff good.map tiny.map", 2, "damaged map file"},
+      {"diff fifo good.map", 2, "not a regular file"},
+      {"diff good.map folder", 2, "it is a folder"},
+      {"diff good.map missing.map", 2, "No such file or directory"},
+      {"cells", 64, "FILE is missing"},
+      {"cells good.map --bogus", 64, "unknown option --bogus"},
+      {"cells tiny.map", 2, "damaged map file"},
+      {"cells fifo", 2, "not a regular file"},
+      // play's steps: held keys, keys around pointer steps, widget ids
+      {"play step.txt", 2, "'hold' takes the keys to hold", "hold"},
+      {"play step.txt", 2, "'bogus' is not a set of modifiers", "hold bogus"},
+      {"play step.txt", 2, "'hold' takes the keys to hold", "hold shift shift"},
+      {"play step.txt", 2, "'bogus' is not a set of modifiers", "release bogus"},
+      {"play step.txt", 2, "'release' takes the keys to let go", "release shift extra"},
+      {"play step.txt", 2, "'click' takes X Y", "click ctrl+ 1"},
+      {"play step.txt", 2, "'bogus+' is not a set of modifiers", "click bogus+ 1 2"},
+      {"play step.txt", 2, "a position is X 0..639 and Y 0..479", "click ctrl+ 700 2"},
+      {"play step.txt", 2, "'drag' takes X1 Y1 X2 Y2", "drag shift+ 1 2 3"},
+      {"play step.txt", 2, "a position is X 0..639 and Y 0..479", "move alt+ -1 5"},
+      {"play step.txt", 2, "a widget id is a number from 0 to 32767", "press 99999"},
+      {"play step.txt", 2, "a widget id is a number from 0 to 32767", "rpress -5"},
+      {"play step.txt", 4, "has no widget 4000", "press 4000"},
   };
   for (const BadInput& c : cases) Expect(c);
 }
