@@ -1,5 +1,6 @@
 // Saving and loading a map beside plain stdio writing and reading of the same number of bytes: the
-// map code's own cost is the difference.
+// map code's own cost is the difference. A save is durable (its bytes reach the disk before it
+// reports success), so its yardstick is fwrite followed by fsync.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "editor/map/map_file.h"
 #include "editor/map/map_problems.h"
 #include "editor/map/map_tables.h"
+#include "yardstick.h"
 
 namespace {
 
@@ -83,6 +85,8 @@ void BM_StdioWriteSameBytes(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    fsync(fileno(f));
     std::fclose(f);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
@@ -118,4 +122,12 @@ void BM_StdioReadSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_StdioReadSameBytes);
 
+const std::vector<yardstick::Pair> kPairs = {
+    {"save / fwrite + fsync of the same bytes", "BM_SaveMap", "BM_StdioWriteSameBytes"},
+    {"save in memory / fwrite + fsync", "BM_SaveMapInMemory", "BM_StdioWriteSameBytes"},
+    {"load / fread of the same bytes", "BM_LoadMap", "BM_StdioReadSameBytes"},
+};
+
 }  // namespace
+
+YARDSTICK_MAIN(kPairs)
