@@ -1,7 +1,9 @@
 #include "base/res/icon.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "base/fatal.h"
 #include "base/frame_buffer.h"
@@ -39,26 +41,108 @@ bool StreamFits(const std::vector<uint8_t>& block, size_t at, int width, int hei
   return false;
 }
 
-// Runs are short (a few to a few dozen bytes), too short for a library call to pay: whole words
-// first, then the rest byte by byte, never touching a byte beyond the run.
-inline void CopyRun(uint8_t* to, const uint8_t* from, int n) {
-  for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
-  if (n >= 4) {
-    std::memcpy(to, from, 4);
-    to += 4, from += 4, n -= 4;
+// The runs of a stream that StreamFits accepted in pixel mode, appended to `runs`.
+void ListRuns(const std::vector<uint8_t>& block, size_t at, std::vector<SpriteRun>& runs) {
+  int col = 0, rows = 0;
+  for (;;) {
+    const uint8_t c = block[at++];
+    if (c == 0x00) {
+      ++rows;
+      col = 0;
+    } else if (c < 0x80) {
+      for (; rows > 255; rows -= 255) runs.push_back({0, 0, 0, 255});
+      runs.push_back({static_cast<uint32_t>(at), static_cast<uint16_t>(col), c, static_cast<uint8_t>(rows)});
+      rows = 0;
+      at += c;
+      col += c;
+    } else if (c == 0x80) {
+      return;
+    } else {
+      col += c & 0x7F;
+    }
   }
-  for (; n > 0; --n) *to++ = *from++;
 }
 
-// A run written leftwards from `to` (its rightmost byte), eight bytes reversed in a register a step.
-inline void CopyRunMirrored(uint8_t* to, const uint8_t* from, int n) {
-  for (; n >= 8; n -= 8, to -= 8, from += 8) {
-    uint64_t v;
-    std::memcpy(&v, from, 8);
-    v = __builtin_bswap64(v);
-    std::memcpy(to - 7, &v, 8);
+// Runs are short (a few to a hundred bytes), too short for a library call to pay. Exactly the n
+// bytes of the run are written: two moves of the widest size that fits, overlapping in the middle
+// (the overlap is written twice with the same bytes), or whole 16-byte moves and a last one that
+// ends with the run.
+template <int k>
+inline void Move(uint8_t* to, const uint8_t* from) {
+  std::memcpy(to, from, k);
+}
+
+inline void CopyRun(uint8_t* to, const uint8_t* from, unsigned n) {
+  if (n >= 16) {
+    for (unsigned i = 0; i + 16 < n; i += 16) Move<16>(to + i, from + i);
+    Move<16>(to + n - 16, from + n - 16);
+  } else if (n >= 8) {
+    Move<8>(to, from);
+    Move<8>(to + n - 8, from + n - 8);
+  } else if (n >= 4) {
+    Move<4>(to, from);
+    Move<4>(to + n - 4, from + n - 4);
+  } else if (n >= 2) {
+    Move<2>(to, from);
+    Move<2>(to + n - 2, from + n - 2);
+  } else if (n) {
+    *to = *from;
   }
-  for (; n > 0; --n) *to-- = *from++;
+}
+
+// The same bytes reversed into a value of k bytes.
+template <int k>
+inline void MoveReversed(uint8_t* to, const uint8_t* from) {
+  if constexpr (k == 16) {
+    MoveReversed<8>(to + 8, from);
+    MoveReversed<8>(to, from + 8);
+  } else {
+    using Word = std::conditional_t<k == 8, uint64_t, std::conditional_t<k == 4, uint32_t, uint16_t>>;
+    Word v;
+    std::memcpy(&v, from, k);
+    if constexpr (k == 8) v = __builtin_bswap64(v);
+    else if constexpr (k == 4) v = __builtin_bswap32(v);
+    else v = __builtin_bswap16(v);
+    std::memcpy(to, &v, k);
+  }
+}
+
+// A run written leftwards from `right` (its rightmost byte): source byte j lands at right - j.
+inline void CopyRunMirrored(uint8_t* right, const uint8_t* from, unsigned n) {
+  uint8_t* left = right - (n - 1);
+  if (n >= 16) {
+    for (unsigned i = 0; i + 16 < n; i += 16) MoveReversed<16>(right - i - 15, from + i);
+    MoveReversed<16>(left, from + n - 16);
+  } else if (n >= 8) {
+    MoveReversed<8>(right - 7, from);
+    MoveReversed<8>(left, from + n - 8);
+  } else if (n >= 4) {
+    MoveReversed<4>(right - 3, from);
+    MoveReversed<4>(left, from + n - 4);
+  } else if (n >= 2) {
+    MoveReversed<2>(right - 1, from);
+    MoveReversed<2>(left, from + n - 2);
+  } else if (n) {
+    *right = *from;
+  }
+}
+
+// Pixel mode: the sprite's runs, each at its column of its row.
+void DrawRuns(const Icon* icon, int index, uint8_t* row, int W, bool mirrored) {
+  const uint8_t* block = icon->data.data();
+  const SpriteRun* run = icon->runs.data() + icon->firstRun[index];
+  const SpriteRun* end = icon->runs.data() + icon->firstRun[index + 1];
+  if (!mirrored) {
+    for (; run != end; ++run) {
+      row += static_cast<ptrdiff_t>(run->rows) * W;
+      CopyRun(row + run->column, block + run->source, run->length);
+    }
+  } else {
+    for (; run != end; ++run) {
+      row += static_cast<ptrdiff_t>(run->rows) * W;
+      CopyRunMirrored(row - run->column, block + run->source, run->length);
+    }
+  }
 }
 
 inline void FillRun(uint8_t* to, uint8_t v, int n) {
@@ -101,48 +185,28 @@ void DrawSprite(const Icon* icon, Bitmap* target, int x, int y, int index, bool 
     FatalExit(message);
   }
 
-  const uint8_t* s = icon->data.data() + rec.offset;
   uint8_t* row = target->pixels + static_cast<size_t>(top) * W + start;
-  uint8_t* p = row;
-  const uint8_t ink = colourMode ? ColourMap[colour & 0xFF] : 0;
-  if (!mirrored) {
-    for (;;) {
-      uint8_t c = *s++;
-      if (c == 0x00) {
-        row += W;
-        p = row;
-      } else if (c < 0x80) {
-        if (colourMode) {
-          FillRun(p, ink, c);
-        } else {
-          CopyRun(p, s, c);
-          s += c;
-        }
-        p += c;
-      } else if (c == 0x80) {
-        return;
-      } else {
-        p += c & 0x7F;
-      }
-    }
+  if (!colourMode) {
+    DrawRuns(icon, index, row, W, mirrored);
+    return;
   }
+  // Colour mode straight from the stream: a run is its code byte alone.
+  const uint8_t* s = icon->data.data() + rec.offset;
+  uint8_t* p = row;
+  const uint8_t ink = ColourMap[colour & 0xFF];
+  const int direction = mirrored ? -1 : 1;
   for (;;) {
     uint8_t c = *s++;
     if (c == 0x00) {
       row += W;
       p = row;
     } else if (c < 0x80) {
-      if (colourMode) {
-        FillRun(p - (c - 1), ink, c);
-      } else {
-        CopyRunMirrored(p, s, c);
-        s += c;
-      }
-      p -= c;
+      FillRun(mirrored ? p - (c - 1) : p, ink, c);
+      p += direction * c;
     } else if (c == 0x80) {
       return;
     } else {
-      p -= c & 0x7F;
+      p += direction * (c & 0x7F);
     }
   }
 }
@@ -173,6 +237,7 @@ Icon::Icon(ResMgr& resources, int16_t fileId, const char* askedName) : Resource(
   data.assign(entry.begin() + 6, entry.begin() + 6 + dataSize);
   records.resize(spriteCount);
   readable.resize(spriteCount);
+  firstRun.resize(spriteCount + 1u);
   for (int i = 0; i < spriteCount; ++i) {
     const uint8_t* r = data.data() + i * 12;
     SpriteRecord& rec = records[i];
@@ -192,7 +257,11 @@ Icon::Icon(ResMgr& resources, int16_t fileId, const char* askedName) : Resource(
       std::snprintf(problem, sizeof problem, "the stream of sprite %d runs outside its picture", i);
       resources.EntryDamaged(problem);
     }
+    firstRun[i] = static_cast<uint32_t>(runs.size());
+    if (readable[i] & kReadablePixels) ListRuns(data, rec.offset, runs);
   }
+  firstRun[spriteCount] = static_cast<uint32_t>(runs.size());
+  runs.shrink_to_fit();
 }
 
 SpriteRecord Icon::Record(int index) const {
