@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "base/frame_buffer.h"
@@ -9,6 +10,7 @@
 #include "base/input/input_manager.h"
 #include "base/mouse/mouse_manager.h"
 #include "base/res/font.h"
+#include "base/res/bitmap.h"
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/system.h"
@@ -35,7 +37,35 @@ void GiveToMouseManager(Event& e) {
   if (MouseManager* m = TheMouseManager()) m->Main(e);
 }
 
+// Whether the dot sprite paints exactly the 2 x 2 square at its drawing position in colour mode,
+// so a radar cell is a square of its colour whatever lies under it.
+bool DotIsSquare(const Icon* icon, int index) {
+  if (!icon || index >= icon->Count() || !(icon->readable[index] & 2)) return false;
+  const SpriteRecord r = icon->Record(index);
+  if (r.x != 0 || r.y != 0 || r.width != kRadarCellPixels || r.height != kRadarCellPixels) return false;
+  bool painted[kRadarCellPixels][kRadarCellPixels] = {};
+  int row = 0, col = 0;
+  for (size_t at = r.offset; at < icon->data.size();) {
+    const uint8_t c = icon->data[at++];
+    if (c == 0x80) break;
+    if (c == 0x00) {
+      ++row, col = 0;
+    } else if (c > 0x80) {
+      col += c & 0x7F;
+    } else {
+      for (int i = 0; i < c; ++i, ++col) painted[row][col] = true;  // the load check keeps runs inside
+    }
+  }
+  for (const auto& line : painted)
+    for (bool p : line)
+      if (!p) return false;
+  return true;
+}
+
 }  // namespace
+
+MapView::MapView(const MapModel& map) : map_(map) {}
+MapView::~MapView() = default;
 
 void PointerPosition(int& x, int& y) {
   x = y = 0;
@@ -106,14 +136,34 @@ void MapView::DrawRulers() {
   Present(0, 16, 16, 448);
 }
 
-void MapView::DrawRadar() {
-  if (gFrameBuffer && HaveResources()) {
-    Icon* icon = Resources().GetIcon("buttons.icn");
-    const auto colours = RadarColours(map_, pendingSave);
+void MapView::PaintRadarCells(Icon* icon, const std::array<uint8_t, kCellCount>& colours) {
+  if (!DotIsSquare(icon, kRadarDot)) {
+    radarPicture_.reset();
     for (int y = 0; y < kMapHeight; ++y)
       for (int x = 0; x < kMapWidth; ++x)
         DrawIconInColour(icon, static_cast<int16_t>(kRadarX + 2 * x), static_cast<int16_t>(kRadarY + 2 * y),
                          kRadarDot, colours[y * kMapWidth + x], false);
+    return;
+  }
+  constexpr int kSide = kMapWidth * kRadarCellPixels;
+  const bool fresh = !radarPicture_ || radarDotSet_ != icon;
+  if (!radarPicture_) radarPicture_ = std::make_unique<Bitmap>(0, kSide, kSide);
+  radarDotSet_ = icon;
+  uint8_t* picture = radarPicture_->pixels;
+  for (int i = 0; i < kCellCount; ++i) {
+    if (!fresh && colours[i] == radarColours_[i]) continue;
+    const uint8_t physical = ColourMap[colours[i]];
+    uint8_t* at = picture + (i / kMapWidth) * kRadarCellPixels * kSide + (i % kMapWidth) * kRadarCellPixels;
+    for (int row = 0; row < kRadarCellPixels; ++row) std::memset(at + row * kSide, physical, kRadarCellPixels);
+  }
+  radarColours_ = colours;
+  CopyRect(radarPicture_.get(), 0, 0, kSide, kSide, gFrameBuffer, kRadarX, kRadarY);
+}
+
+void MapView::DrawRadar() {
+  if (gFrameBuffer && HaveResources()) {
+    Icon* icon = Resources().GetIcon("buttons.icn");
+    PaintRadarCells(icon, RadarColours(map_, pendingSave));
     DrawIconInColour(icon, static_cast<int16_t>(kRadarX + 2 * state.originX),
                      static_cast<int16_t>(kRadarY + 2 * state.originY),
                      state.zoom == 0 ? kMarker32 : kMarker16, kMarkerColour, false);
