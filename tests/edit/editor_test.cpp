@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/frame_buffer.h"
-#include "base/random.h"
+#include "core/random.h"
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/resource.h"
@@ -11,8 +11,8 @@
 #include "base/wait.h"
 #include "editor/edit/edit_texts.h"
 #include "base/ui/widgets.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
+#include "model/map_file.h"
+#include "model/map_folder.h"
 #include "editor/view/radar_picture.h"
 #include "editor_fixture.h"
 

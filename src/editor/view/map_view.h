@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 #include "editor/view/view_geometry.h"
 
 class Bitmap;
