@@ -11,7 +11,7 @@ PREFIX     ?= /usr/local
 PACKAGES := build-essential cmake pkg-config git \
             libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
-            fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
+            fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 tiled \
             clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -56,8 +56,10 @@ test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 
 test: test-fast test-sanitize
 
+# Each program prints its table, then each figure beside its yardstick and their ratio.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@echo "== bench/render_vs_tmxrasterizer.sh"; sh bench/render_vs_tmxrasterizer.sh $(BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF
