@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/message_box.h"
+#include "core/durable_file.h"
 #include "model/map_adjust.h"
 #include "editor/map_io.h"
 #include "model/map_problems.h"
@@ -95,6 +96,19 @@ void BM_StdioWriteSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_StdioWriteSameBytes);
 
+// What the save's writer costs of its own: a temporary file beside the target, fsync, rename, and
+// the fsync of the folder that makes the rename durable.
+void BM_DurableWriteSameBytes(benchmark::State& state) {
+  auto map = SampleMap();
+  MapProblems problems;
+  std::vector<uint8_t> bytes = EncodeMapFile(*map, BuildDerivedTables(*map, problems));
+  std::string path = TempPath("durable.bin");
+  for (auto _ : state) benchmark::DoNotOptimize(WriteFileDurably(path, bytes, nullptr));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_DurableWriteSameBytes);
+
 void BM_LoadMap(benchmark::State& state) {
   Quiet();
   auto map = SampleMap();
@@ -126,6 +140,7 @@ BENCHMARK(BM_StdioReadSameBytes);
 const std::vector<yardstick::Pair> kPairs = {
     {"save / fwrite + fsync of the same bytes", "BM_SaveMap", "BM_StdioWriteSameBytes"},
     {"save in memory / fwrite + fsync", "BM_SaveMapInMemory", "BM_StdioWriteSameBytes"},
+    {"the durable writer alone / fwrite + fsync", "BM_DurableWriteSameBytes", "BM_StdioWriteSameBytes"},
     {"load / fread of the same bytes", "BM_LoadMap", "BM_StdioReadSameBytes"},
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSteps = 40;
+constexpr int kSteps = 200;
 
 // A working folder with an empty MAPS/, entered for the program's whole run.
 struct Workplace {
@@ -84,9 +84,9 @@ void BM_PlayStrokes(benchmark::State& state) { RunPlay(state, "drag"); }
 BENCHMARK(BM_PlayStrokes)->Arg(kSteps)->Unit(benchmark::kMillisecond);
 
 const std::vector<yardstick::Pair> kPairs = {
-    {"editing step: a click on the map view", "BM_PlayClicks/40", "BM_PlayClicks/0", yardstick::Compare::PerStep,
+    {"editing step: a click on the map view", "BM_PlayClicks/200", "BM_PlayClicks/0", yardstick::Compare::PerStep,
      kSteps},
-    {"editing step: a stroke (a drag of 64 x 64 pixels)", "BM_PlayStrokes/40", "BM_PlayClicks/0",
+    {"editing step: a stroke (a drag of 64 x 64 pixels)", "BM_PlayStrokes/200", "BM_PlayClicks/0",
      yardstick::Compare::PerStep, kSteps},
 };
 

@@ -2,7 +2,9 @@
 // fastest way to do the same work) in the same run, and after the usual table a summary gives the
 // figure, the yardstick and their ratio, one line a pair.
 //
-// A program lists its pairs and ends with YARDSTICK_MAIN(pairs). A pair compares times (the
+// A program lists its pairs and ends with YARDSTICK_MAIN(pairs). With --benchmark_repetitions=N
+// the summary takes each benchmark's fastest repetition (on a busy machine the others measure the
+// machine). A pair compares times (the
 // figure's time over the yardstick's: below 1 is faster) or rates (the figure's bytes a second
 // over the yardstick's, from SetBytesProcessed: 100 % is as fast as the yardstick). A pair whose
 // yardstick is empty gives the figure alone, per step when `steps` is set: the time of the figure
@@ -31,15 +33,20 @@ struct Pair {
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration && r.iterations > 0) runs_[r.benchmark_name()] = r;
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
+      auto [it, fresh] = runs_.emplace(r.benchmark_name(), r);
+      if (!fresh && PerPass(r) < PerPass(it->second)) it->second = r;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
+
+  static double PerPass(const Run& r) { return r.real_accumulated_time / static_cast<double>(r.iterations); }
 
   // Seconds a pass, or a negative number when the run is missing (filtered out, skipped).
   double Seconds(const std::string& name) const {
     auto it = runs_.find(name);
-    return it == runs_.end() ? -1 : it->second.real_accumulated_time / static_cast<double>(it->second.iterations);
+    return it == runs_.end() ? -1 : PerPass(it->second);
   }
   double BytesPerSecond(const std::string& name) const {
     auto it = runs_.find(name);

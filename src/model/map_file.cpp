@@ -61,13 +61,6 @@ void WriteInfoBody(Writer& w, const MapInfo& info) {
   w.Bytes(info.reserved2, sizeof info.reserved2);
 }
 
-void WriteCell(Writer& w, const Cell& c) {
-  const uint8_t bytes[kCellBytes] = {c.ground,      c.lowerGroup,   c.lowerSprite, c.upperGroup,
-                                     c.upperSprite, c.markerSprite, c.flags,       c.secondaryType,
-                                     c.primaryType, c.recordIndex};
-  w.Bytes(bytes, sizeof bytes);
-}
-
 void WriteTable(Writer& w, const std::array<TableEntry, kTableEntries>& table) {
   for (const TableEntry& e : table) {
     w.U8(e.x);
@@ -171,6 +164,21 @@ void CopySerials(const uint8_t* from, MapGrid& grid) {
       s.lowerSerial = static_cast<uint16_t>(from[0] | from[1] << 8);
       s.upperSerial = static_cast<uint16_t>(from[2] | from[3] << 8);
       from += 4;
+    }
+  }
+}
+
+// Writing is the same copies the other way round.
+void WriteCells(Writer& w, const MapGrid& grid) { w.Bytes(grid.cells.data(), sizeof grid.cells); }
+
+void WriteSerials(Writer& w, const MapGrid& grid) {
+  if constexpr (std::endian::native == std::endian::little && sizeof(CellSerials) == 4 &&
+                std::is_trivially_copyable_v<CellSerials>) {
+    w.Bytes(grid.serials.data(), sizeof grid.serials);
+  } else {
+    for (const CellSerials& s : grid.serials) {
+      w.U16(s.lowerSerial);
+      w.U16(s.upperSerial);
     }
   }
 }
@@ -379,7 +387,7 @@ std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tab
   w.U16(kRecordMarker);
   w.U16(kMapWidth);
   w.U16(kMapHeight);
-  for (const Cell& c : map.grid.cells) WriteCell(w, c);
+  WriteCells(w, map.grid);
   WriteTable(w, tables.towns);
   WriteTable(w, tables.specials);
   w.Bytes(tables.artifacts.data(), tables.artifacts.size());
@@ -392,10 +400,7 @@ std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tab
     w.Bytes(map.records[i].data(), map.records[i].size());
   }
   if (current) {
-    for (const CellSerials& s : map.grid.serials) {
-      w.U16(s.lowerSerial);
-      w.U16(s.upperSerial);
-    }
+    WriteSerials(w, map.grid);
     w.U16(map.placementCounter);
   }
   return out;

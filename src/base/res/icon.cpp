@@ -41,8 +41,9 @@ bool StreamFits(const std::vector<uint8_t>& block, size_t at, int width, int hei
   return false;
 }
 
-// The runs of a stream that StreamFits accepted in pixel mode, appended to `runs`.
-void ListRuns(const std::vector<uint8_t>& block, size_t at, std::vector<SpriteRun>& runs) {
+// The runs of a stream that StreamFits accepted in the given mode, appended to `runs` (a run in
+// colour mode is its code byte alone; its source is left 0).
+void ListRuns(const std::vector<uint8_t>& block, size_t at, bool colour, std::vector<SpriteRun>& runs) {
   int col = 0, rows = 0;
   for (;;) {
     const uint8_t c = block[at++];
@@ -51,9 +52,9 @@ void ListRuns(const std::vector<uint8_t>& block, size_t at, std::vector<SpriteRu
       col = 0;
     } else if (c < 0x80) {
       for (; rows > 255; rows -= 255) runs.push_back({0, 0, 0, 255});
-      runs.push_back({static_cast<uint32_t>(at), static_cast<uint16_t>(col), c, static_cast<uint8_t>(rows)});
+      runs.push_back({colour ? 0u : static_cast<uint32_t>(at), static_cast<uint16_t>(col), c, static_cast<uint8_t>(rows)});
       rows = 0;
-      at += c;
+      if (!colour) at += c;
       col += c;
     } else if (c == 0x80) {
       return;
@@ -128,7 +129,7 @@ inline void CopyRunMirrored(uint8_t* right, const uint8_t* from, unsigned n) {
 }
 
 // Pixel mode: the sprite's runs, each at its column of its row.
-void DrawRuns(const Icon* icon, int index, uint8_t* row, int W, bool mirrored) {
+void DrawPixelRuns(const Icon* icon, int index, uint8_t* row, int W, bool mirrored) {
   const uint8_t* block = icon->data.data();
   const SpriteRun* run = icon->runs.data() + icon->firstRun[index];
   const SpriteRun* end = icon->runs.data() + icon->firstRun[index + 1];
@@ -145,14 +146,31 @@ void DrawRuns(const Icon* icon, int index, uint8_t* row, int W, bool mirrored) {
   }
 }
 
-inline void FillRun(uint8_t* to, uint8_t v, int n) {
+// Exactly n bytes of one value, written as CopyRun writes: overlapping moves of the widest size.
+inline void FillRun(uint8_t* to, uint8_t v, unsigned n) {
   const uint64_t word = 0x0101010101010101ull * v;
-  for (; n >= 8; n -= 8, to += 8) std::memcpy(to, &word, 8);
-  if (n >= 4) {
+  if (n >= 8) {
+    for (unsigned i = 0; i + 8 < n; i += 8) std::memcpy(to + i, &word, 8);
+    std::memcpy(to + n - 8, &word, 8);
+  } else if (n >= 4) {
     std::memcpy(to, &word, 4);
-    to += 4, n -= 4;
+    std::memcpy(to + n - 4, &word, 4);
+  } else if (n >= 2) {
+    std::memcpy(to, &word, 2);
+    std::memcpy(to + n - 2, &word, 2);
+  } else if (n) {
+    *to = v;
   }
-  for (; n > 0; --n) *to++ = v;
+}
+
+// Colour mode: every run painted in the ink; mirrored, a run ends at its column.
+void DrawColourRuns(const Icon* icon, int index, uint8_t* row, int W, bool mirrored, uint8_t ink) {
+  const SpriteRun* run = icon->colourRuns.data() + icon->firstColourRun[index];
+  const SpriteRun* end = icon->colourRuns.data() + icon->firstColourRun[index + 1];
+  for (; run != end; ++run) {
+    row += static_cast<ptrdiff_t>(run->rows) * W;
+    FillRun(mirrored ? row - run->column - (run->length - 1) : row + run->column, ink, run->length);
+  }
 }
 
 void DrawSprite(const Icon* icon, Bitmap* target, int x, int y, int index, bool mirrored, int colour) {
@@ -186,29 +204,8 @@ void DrawSprite(const Icon* icon, Bitmap* target, int x, int y, int index, bool 
   }
 
   uint8_t* row = target->pixels + static_cast<size_t>(top) * W + start;
-  if (!colourMode) {
-    DrawRuns(icon, index, row, W, mirrored);
-    return;
-  }
-  // Colour mode straight from the stream: a run is its code byte alone.
-  const uint8_t* s = icon->data.data() + rec.offset;
-  uint8_t* p = row;
-  const uint8_t ink = ColourMap[colour & 0xFF];
-  const int direction = mirrored ? -1 : 1;
-  for (;;) {
-    uint8_t c = *s++;
-    if (c == 0x00) {
-      row += W;
-      p = row;
-    } else if (c < 0x80) {
-      FillRun(mirrored ? p - (c - 1) : p, ink, c);
-      p += direction * c;
-    } else if (c == 0x80) {
-      return;
-    } else {
-      p += direction * (c & 0x7F);
-    }
-  }
+  if (colourMode) DrawColourRuns(icon, index, row, W, mirrored, ColourMap[colour & 0xFF]);
+  else DrawPixelRuns(icon, index, row, W, mirrored);
 }
 
 }  // namespace
@@ -238,6 +235,7 @@ Icon::Icon(ResMgr& resources, int16_t fileId, const char* askedName) : Resource(
   records.resize(spriteCount);
   readable.resize(spriteCount);
   firstRun.resize(spriteCount + 1u);
+  firstColourRun.resize(spriteCount + 1u);
   for (int i = 0; i < spriteCount; ++i) {
     const uint8_t* r = data.data() + i * 12;
     SpriteRecord& rec = records[i];
@@ -258,10 +256,14 @@ Icon::Icon(ResMgr& resources, int16_t fileId, const char* askedName) : Resource(
       resources.EntryDamaged(problem);
     }
     firstRun[i] = static_cast<uint32_t>(runs.size());
-    if (readable[i] & kReadablePixels) ListRuns(data, rec.offset, runs);
+    if (readable[i] & kReadablePixels) ListRuns(data, rec.offset, false, runs);
+    firstColourRun[i] = static_cast<uint32_t>(colourRuns.size());
+    if (readable[i] & kReadableColour) ListRuns(data, rec.offset, true, colourRuns);
   }
   firstRun[spriteCount] = static_cast<uint32_t>(runs.size());
+  firstColourRun[spriteCount] = static_cast<uint32_t>(colourRuns.size());
   runs.shrink_to_fit();
+  colourRuns.shrink_to_fit();
 }
 
 SpriteRecord Icon::Record(int index) const {

@@ -45,11 +45,14 @@ class Icon : public Resource {
   // pixel mode, bit 1 colour mode). Checked once at load so drawing needs no tests per pixel.
   std::vector<uint8_t> readable;
   std::vector<SpriteRecord> records;
-  // The runs of every sprite readable in pixel mode, read from the streams once at load: sprite i
-  // has runs firstRun[i] .. firstRun[i + 1] - 1. Drawing walks these instead of the stream, so no
-  // run waits for the code before it to be read.
+  // The runs of every sprite, read from the streams once at load, for each mode the sprite is
+  // readable in: sprite i has pixel-mode runs firstRun[i] .. firstRun[i + 1] - 1, and colour-mode
+  // runs likewise. Drawing walks these instead of the stream, so no run waits for the code before
+  // it to be read.
   std::vector<SpriteRun> runs;
   std::vector<uint32_t> firstRun;
+  std::vector<SpriteRun> colourRuns;
+  std::vector<uint32_t> firstColourRun;
   char name[60] = "";  // as asked for, for messages; empty when loaded by id
 };
 

@@ -37,6 +37,13 @@ void GiveToMouseManager(Event& e) {
   if (MouseManager* m = TheMouseManager()) m->Main(e);
 }
 
+// "%02d" of a number 0..99, which the rulers print some fifty times a redraw.
+void TwoDigits(char* label, int n) {
+  label[0] = static_cast<char>('0' + n / 10);
+  label[1] = static_cast<char>('0' + n % 10);
+  label[2] = 0;
+}
+
 // Whether the dot sprite paints exactly the 2 x 2 square at its drawing position in colour mode,
 // so a radar cell is a square of its colour whatever lies under it.
 bool DotIsSquare(const Icon* icon, int index) {
@@ -122,12 +129,12 @@ void MapView::DrawRulers() {
       const int cell = i / k;
       DrawIcon(parts_.buttons, static_cast<int16_t>(16 + 16 * i), 0, k == 2 ? kRulerTop : kRulerSmall,
                false);
-      std::snprintf(label, sizeof label, "%02d", (state.originX + cell) % 100);
+      TwoDigits(label, (state.originX + cell) % 100);
       parts_.smallFont->DrawText(label, k == 2 ? 16 * i + 27 : 16 * i + 19, 2,
                                  cell == column ? kRulerHighlight : kRulerColour);
       DrawIcon(parts_.buttons, 0, static_cast<int16_t>(16 + 16 * i), k == 2 ? kRulerLeft : kRulerSmall,
                false);
-      std::snprintf(label, sizeof label, "%02d", (state.originY + cell) % 100);
+      TwoDigits(label, (state.originY + cell) % 100);
       parts_.smallFont->DrawText(label, 3, k == 2 ? 16 * i + 26 : 16 * i + 18,
                                  cell == row ? kRulerHighlight : kRulerColour);
     }
