@@ -55,8 +55,10 @@ const char* CellArtEntryName(int i) {
   return SpriteSetName(i / 2, i % 2);
 }
 
-void DrawCell(const MapModel& map, int x, int y, const CellArt& art, Bitmap& target, int px, int py,
-              int layers, int frame, bool hidden) {
+namespace {
+
+inline void DrawOneCell(const MapModel& map, int x, int y, const CellArt& art, Bitmap& target, int px, int py,
+                        int layers, int frame, bool hidden) {
   if (!InsideMap(x, y) || !target.pixels) return;
   if (frame < 0 || frame >= kAnimationFrames) frame = 0;
   if (hidden) {
@@ -82,9 +84,23 @@ void DrawCell(const MapModel& map, int x, int y, const CellArt& art, Bitmap& tar
               target, px, py);
 }
 
+}  // namespace
+
+void DrawCell(const MapModel& map, int x, int y, const CellArt& art, Bitmap& target, int px, int py,
+              int layers, int frame, bool hidden) {
+  DrawOneCell(map, x, y, art, target, px, py, layers, frame, hidden);
+}
+
+void DrawCells(const MapModel& map, int x, int y, int columns, int rows, const CellArt& art, Bitmap& target,
+               int px, int py, int frame, bool hidden) {
+  const int s = art.cellPixels;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      DrawOneCell(map, x + column, y + row, art, target, px + column * s, py + row * s, LAYER_ALL, frame, hidden);
+}
+
 void DrawMapPicture(const MapModel& map, const CellArt& art, Bitmap& target, int frame) {
   const int s = art.cellPixels;
   if (!target.pixels || target.width < kMapWidth * s || target.height < kMapHeight * s) return;
-  for (int y = 0; y < kMapHeight; ++y)
-    for (int x = 0; x < kMapWidth; ++x) DrawCell(map, x, y, art, target, x * s, y * s, LAYER_ALL, frame);
+  DrawCells(map, 0, 0, kMapWidth, kMapHeight, art, target, 0, 0, frame);
 }

@@ -91,8 +91,9 @@ void MapView::DrawCell(int x, int y, int column, int row, int layers) const {
 void MapView::DrawView(int ox, int oy) {
   const int zoom = pendingSave ? 0 : state.zoom;
   const int n = VisibleCount(zoom), s = TileSize(zoom);
-  for (int row = 0; row < n; ++row)
-    for (int column = 0; column < n; ++column) DrawCell(ox + column, oy + row, column, row, LAYER_ALL);
+  // What DrawCell does for each visible cell, row by row.
+  if (gFrameBuffer && parts_.art)
+    ::DrawCells(map_, ox, oy, n, n, parts_.art->At(zoom), *gFrameBuffer, kViewX, kViewY, state.frame, pendingSave);
   state.frame = (state.frame + 1) % 6;
 
   const CellRect& r = state.dragged;
@@ -143,9 +144,10 @@ void MapView::DrawRulers() {
   Present(0, 16, 16, 448);
 }
 
-void MapView::PaintRadarCells(Icon* icon, const std::array<uint8_t, kCellCount>& colours) {
+void MapView::PaintRadarCells(Icon* icon) {
   if (!DotIsSquare(icon, kRadarDot)) {
     radarPicture_.reset();
+    const auto colours = RadarColours(map_, pendingSave);
     for (int y = 0; y < kMapHeight; ++y)
       for (int x = 0; x < kMapWidth; ++x)
         DrawIconInColour(icon, static_cast<int16_t>(kRadarX + 2 * x), static_cast<int16_t>(kRadarY + 2 * y),
@@ -153,24 +155,42 @@ void MapView::PaintRadarCells(Icon* icon, const std::array<uint8_t, kCellCount>&
     return;
   }
   constexpr int kSide = kMapWidth * kRadarCellPixels;
-  const bool fresh = !radarPicture_ || radarDotSet_ != icon;
-  if (!radarPicture_) radarPicture_ = std::make_unique<Bitmap>(0, kSide, kSide);
-  radarDotSet_ = icon;
-  uint8_t* picture = radarPicture_->pixels;
-  for (int i = 0; i < kCellCount; ++i) {
-    if (!fresh && colours[i] == radarColours_[i]) continue;
-    const uint8_t physical = ColourMap[colours[i]];
-    uint8_t* at = picture + (i / kMapWidth) * kRadarCellPixels * kSide + (i % kMapWidth) * kRadarCellPixels;
-    for (int row = 0; row < kRadarCellPixels; ++row) std::memset(at + row * kSide, physical, kRadarCellPixels);
+  const bool fresh = !radarPicture_ || radarDotSet_ != icon || radarHidden_ != pendingSave;
+  if (!radarPicture_) {
+    radarPicture_ = std::make_unique<Bitmap>(0, kSide, kSide);
+    radarCells_ = std::make_unique<std::array<Cell, kCellCount>>();
   }
-  radarColours_ = colours;
+  radarDotSet_ = icon;
+  radarHidden_ = pendingSave;
+  // The cells of a map column lie together (CellIndex(x, y) = x * 72 + y); a column whose cells
+  // are as they were keeps its colours.
+  const Cell* cells = map_.grid.cells.data();
+  std::array<uint8_t, kCellCount> colours;
+  bool any = fresh;
+  for (int x = 0; x < kMapWidth && !any; ++x)
+    any = std::memcmp(cells + x * kMapHeight, radarCells_->data() + x * kMapHeight, kMapHeight * sizeof(Cell)) != 0;
+  if (any) colours = RadarColours(map_, pendingSave);
+  uint8_t* picture = radarPicture_->pixels;
+  for (int x = 0; x < kMapWidth && any; ++x) {
+    if (!fresh && std::memcmp(cells + x * kMapHeight, radarCells_->data() + x * kMapHeight, kMapHeight * sizeof(Cell)) == 0)
+      continue;
+    for (int y = 0; y < kMapHeight; ++y) {
+      const int i = y * kMapWidth + x;
+      if (!fresh && colours[i] == radarColours_[i]) continue;
+      radarColours_[i] = colours[i];
+      const uint8_t physical = ColourMap[colours[i]];
+      uint8_t* at = picture + y * kRadarCellPixels * kSide + x * kRadarCellPixels;
+      for (int row = 0; row < kRadarCellPixels; ++row) std::memset(at + row * kSide, physical, kRadarCellPixels);
+    }
+    std::memcpy(radarCells_->data() + x * kMapHeight, cells + x * kMapHeight, kMapHeight * sizeof(Cell));
+  }
   CopyRect(radarPicture_.get(), 0, 0, kSide, kSide, gFrameBuffer, kRadarX, kRadarY);
 }
 
 void MapView::DrawRadar() {
   if (gFrameBuffer && HaveResources()) {
     Icon* icon = Resources().GetIcon("buttons.icn");
-    PaintRadarCells(icon, RadarColours(map_, pendingSave));
+    PaintRadarCells(icon);
     DrawIconInColour(icon, static_cast<int16_t>(kRadarX + 2 * state.originX),
                      static_cast<int16_t>(kRadarY + 2 * state.originY),
                      state.zoom == 0 ? kMarker32 : kMarker16, kMarkerColour, false);

@@ -80,15 +80,18 @@ class MapView {
   void SetOriginFromRadar(int px, int py);
   void ShowOrigin();
   // Paints the radar's cells into the frame buffer with the dot sprite of `icon`.
-  void PaintRadarCells(Icon* icon, const std::array<uint8_t, kCellCount>& colours);
+  void PaintRadarCells(Icon* icon);
   const MapModel& map_;
   Parts parts_;
   // The radar as last painted, when its dot is a plain 2 x 2 square (then every cell is a square of
-  // its colour and the cells cover the radar): the colour of each cell and the picture they make.
-  // A redraw repaints the cells whose colour changed and copies the picture into the frame.
+  // its colour and the cells cover the radar): the cells it was painted from, the colour of each
+  // and the picture they make. A redraw looks again only at the map columns whose cells changed,
+  // repaints the cells whose colour changed and copies the picture into the frame.
   std::unique_ptr<Bitmap> radarPicture_;
+  std::unique_ptr<std::array<Cell, kCellCount>> radarCells_;
   std::array<uint8_t, kCellCount> radarColours_{};
   const Icon* radarDotSet_ = nullptr;  // the set the picture was painted with
+  bool radarHidden_ = false;
 };
 
 // The pointer position in frame-buffer pixels (0, 0 without a mouse manager).

@@ -42,8 +42,9 @@ std::array<uint8_t, kCellCount> RadarColours(const MapModel& map, bool hidden) {
   std::array<uint8_t, kCellCount> colours{};
   if (hidden) return colours;
   const uint8_t* table = TerrainColourTable();
-  for (int y = 0; y < kMapHeight; ++y)
-    for (int x = 0; x < kMapWidth; ++x) colours[y * kMapWidth + x] = ColourOf(map.CellAt(x, y), table);
+  // Column by column, the order the cells are stored in.
+  for (int x = 0; x < kMapWidth; ++x)
+    for (int y = 0; y < kMapHeight; ++y) colours[y * kMapWidth + x] = ColourOf(map.CellAt(x, y), table);
   return colours;
 }
 
