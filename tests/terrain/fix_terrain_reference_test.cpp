@@ -37,14 +37,14 @@ void ThinCell(MapModel& map, int x, int y, int t, bool fromSnapshot) {
   if (!block && map.CellAt(x, y).lowerGroup == 0) Revert(map, x, y, fromSnapshot, other);
 }
 
-void SetTile(Cell& cell, int shapeBase) {
+void SetTile(Cell& cell, int shapeBase, Random& random) {
   if (cell.lowerGroup != 0 && TerrainOf(shapeBase) != TerrainOf(cell.ground)) return;
   const bool hasShape = cell.ground >= shapeBase && cell.ground < shapeBase + 4;
   if (hasShape && !TerrainRerandomise()) return;
-  cell.ground = static_cast<uint8_t>(shapeBase + RandomInt(0, 3));
+  cell.ground = static_cast<uint8_t>(shapeBase + RandomInt(random, 0, 3));
 }
 
-void ShapeCell(MapModel& map, int x, int y) {
+void ShapeCell(MapModel& map, int x, int y, Random& random) {
   Cell& cell = map.CellAt(x, y);
   const int c = TerrainOf(cell.ground);
   if (c == TERRAIN_DIRT) return;
@@ -65,17 +65,17 @@ void ShapeCell(MapModel& map, int x, int y) {
   else if (differs(1, -1)) shape = 16;
   else if (differs(-1, 1)) shape = 16, mirror = CELL_MIRROR_V | CELL_MIRROR_H;
   cell.flags = static_cast<uint8_t>((cell.flags & ~(CELL_MIRROR_V | CELL_MIRROR_H)) | mirror);
-  SetTile(cell, c * 20 + shape);
+  SetTile(cell, c * 20 + shape, random);
 }
 
-void Fix(MapModel& map, int terrain, bool fromSnapshot, bool skipShapes, bool skipThinning) {
+void Fix(MapModel& map, Random& random, int terrain, bool fromSnapshot, bool skipShapes, bool skipThinning) {
   if (!skipThinning)
     for (int y = 0; y < kMapHeight; ++y)
       for (int x = 0; x < kMapWidth; ++x)
         if (TerrainOf(map.CellAt(x, y).ground) == terrain) ThinCell(map, x, y, terrain, fromSnapshot);
   if (!skipShapes)
     for (int y = 0; y < kMapHeight; ++y)
-      for (int x = 0; x < kMapWidth; ++x) ShapeCell(map, x, y);
+      for (int x = 0; x < kMapWidth; ++x) ShapeCell(map, x, y, random);
 }
 
 }  // namespace reference
@@ -110,12 +110,10 @@ TEST(FixTerrainReference, RepairsEveryCellAsTheRulesReadCellByCell) {
         auto fast = RandomMap(seed);
         auto plain = std::make_unique<MapModel>(*fast);
         SetTerrainRerandomise(rerandomise);
-        SeedRandom(seed * 31);
-        FixTerrain(*fast, terrain, fromSnapshot, false, false);
-        const int next = RandomInt(0, 1 << 20);
-        SeedRandom(seed * 31);
-        reference::Fix(*plain, terrain, fromSnapshot, false, false);
-        EXPECT_EQ(RandomInt(0, 1 << 20), next) << "seed " << seed << " terrain " << terrain;
+        Random fastRandom(seed * 31), plainRandom(seed * 31);
+        FixTerrain(*fast, fastRandom, terrain, fromSnapshot, false, false);
+        reference::Fix(*plain, plainRandom, terrain, fromSnapshot, false, false);
+        EXPECT_EQ(RandomInt(fastRandom, 0, 1 << 20), RandomInt(plainRandom, 0, 1 << 20)) << "seed " << seed << " terrain " << terrain;
         SetTerrainRerandomise(false);
         for (int i = 0; i < kCellCount; ++i) {
           const Cell &a = fast->grid.cells[i], &b = plain->grid.cells[i];
