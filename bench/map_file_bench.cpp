@@ -138,9 +138,13 @@ void BM_StdioReadSameBytes(benchmark::State& state) {
 BENCHMARK(BM_StdioReadSameBytes);
 
 const std::vector<yardstick::Pair> kPairs = {
-    {"save / fwrite + fsync of the same bytes", "BM_SaveMap", "BM_StdioWriteSameBytes"},
-    {"save in memory / fwrite + fsync", "BM_SaveMapInMemory", "BM_StdioWriteSameBytes"},
-    {"the durable writer alone / fwrite + fsync", "BM_DurableWriteSameBytes", "BM_StdioWriteSameBytes"},
+    {"save / fwrite + fsync of the same bytes", "BM_SaveMap", "BM_StdioWriteSameBytes", yardstick::Compare::Time, 1,
+     yardstick::Clock::Wall},
+    {"save in memory / fwrite + fsync", "BM_SaveMapInMemory", "BM_StdioWriteSameBytes", yardstick::Compare::Time, 1,
+     yardstick::Clock::Wall},
+    {"the durable writer alone / fwrite + fsync", "BM_DurableWriteSameBytes", "BM_StdioWriteSameBytes",
+     yardstick::Compare::Time, 1, yardstick::Clock::Wall},
+    // Both read from the page cache: processor work.
     {"load / fread of the same bytes", "BM_LoadMap", "BM_StdioReadSameBytes"},
 };
 

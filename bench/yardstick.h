@@ -21,6 +21,9 @@
 namespace yardstick {
 
 enum class Compare { Time, Rate, PerStep };
+// Work that only computes is timed by the processor time it took, which a busy machine disturbs
+// less than the wall clock; work that waits for the disk is timed by the wall clock.
+enum class Clock { Cpu, Wall };
 
 struct Pair {
   const char* label;
@@ -28,6 +31,7 @@ struct Pair {
   const char* yardstick;  // or the baseline run of a PerStep figure
   Compare compare = Compare::Time;
   int steps = 1;          // PerStep only
+  Clock clock = Clock::Cpu;
 };
 
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -36,29 +40,28 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
       auto [it, fresh] = runs_.emplace(r.benchmark_name(), r);
-      if (!fresh && PerPass(r) < PerPass(it->second)) it->second = r;
+      if (!fresh && PerPass(r, Clock::Cpu) < PerPass(it->second, Clock::Cpu)) it->second = r;
+      auto [wall, freshWall] = wallRuns_.emplace(r.benchmark_name(), r);
+      if (!freshWall && PerPass(r, Clock::Wall) < PerPass(wall->second, Clock::Wall)) wall->second = r;
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  static double PerPass(const Run& r) { return r.real_accumulated_time / static_cast<double>(r.iterations); }
+  static double PerPass(const Run& r, Clock clock) {
+    return (clock == Clock::Cpu ? r.cpu_accumulated_time : r.real_accumulated_time) / static_cast<double>(r.iterations);
+  }
 
   // Seconds a pass, or a negative number when the run is missing (filtered out, skipped).
-  double Seconds(const std::string& name) const {
-    auto it = runs_.find(name);
-    return it == runs_.end() ? -1 : PerPass(it->second);
-  }
-  double BytesPerSecond(const std::string& name) const {
-    auto it = runs_.find(name);
-    if (it == runs_.end()) return -1;
-    auto c = it->second.counters.find("bytes_per_second");
-    return c == it->second.counters.end() ? -1 : static_cast<double>(c->second);
+  double Seconds(const std::string& name, Clock clock) const {
+    const auto& runs = clock == Clock::Cpu ? runs_ : wallRuns_;
+    auto it = runs.find(name);
+    return it == runs.end() ? -1 : PerPass(it->second, clock);
   }
 
   void PrintSummary(const std::vector<Pair>& pairs) const {
     std::printf("\n%-52s %12s %12s %10s\n", "figure / yardstick", "figure", "yardstick", "ratio");
     for (const Pair& p : pairs) {
-      const double a = Seconds(p.figure), b = Seconds(p.yardstick);
+      const double a = Seconds(p.figure, p.clock), b = Seconds(p.yardstick, p.clock);
       if (a < 0 || b < 0) {
         std::printf("%-52s (not run)\n", p.label);
         continue;
@@ -68,7 +71,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
           std::printf("%-52s %12s %12s %9.2fx\n", p.label, Time(a).c_str(), Time(b).c_str(), a / b);
           break;
         case Compare::Rate: {
-          const double ra = BytesPerSecond(p.figure), rb = BytesPerSecond(p.yardstick);
+          const double ra = Bytes(p.figure) / a, rb = Bytes(p.yardstick) / b;
           if (ra <= 0 || rb <= 0) {
             std::printf("%-52s (no byte counts)\n", p.label);
             break;
@@ -92,7 +95,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     return text;
   }
 
-  std::map<std::string, Run> runs_;
+  // Bytes a pass, from the rate SetBytesProcessed gave and the time the rate was reckoned with.
+  double Bytes(const std::string& name) const {
+    auto it = runs_.find(name);
+    if (it == runs_.end()) return -1;
+    auto c = it->second.counters.find("bytes_per_second");
+    if (c == it->second.counters.end()) return -1;
+    // Google Benchmark reckons rates by processor time unless told to use the wall clock.
+    return static_cast<double>(c->second) * PerPass(it->second, Clock::Cpu);
+  }
+
+  std::map<std::string, Run> runs_;      // the fastest repetition by processor time
+  std::map<std::string, Run> wallRuns_;  // and by the wall clock
 };
 
 inline int Main(int argc, char** argv, const std::vector<Pair>& pairs) {
