@@ -56,9 +56,11 @@ test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 
 test: test-fast test-sanitize
 
-# Each program prints its table, then each figure beside its yardstick and their ratio.
+# Each program prints its table, then each figure beside its yardstick and their ratio (from the
+# fastest of the repetitions, which run interleaved so a figure and its yardstick share the machine).
+BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_FLAGS); done
 	@echo "== bench/render_vs_tmxrasterizer.sh"; sh bench/render_vs_tmxrasterizer.sh $(BUILD)
 
 fuzz: deps

@@ -75,7 +75,9 @@ inline void Move(uint8_t* to, const uint8_t* from) {
 
 inline void CopyRun(uint8_t* to, const uint8_t* from, unsigned n) {
   if (n >= 16) {
-    for (unsigned i = 0; i + 16 < n; i += 16) Move<16>(to + i, from + i);
+    // Most runs are 16 to 32 long: the first and the last sixteen bytes cover them.
+    for (unsigned i = 16; n > 32 && i + 16 < n; i += 16) Move<16>(to + i, from + i);
+    Move<16>(to, from);
     Move<16>(to + n - 16, from + n - 16);
   } else if (n >= 8) {
     Move<8>(to, from);
@@ -112,7 +114,8 @@ inline void MoveReversed(uint8_t* to, const uint8_t* from) {
 inline void CopyRunMirrored(uint8_t* right, const uint8_t* from, unsigned n) {
   uint8_t* left = right - (n - 1);
   if (n >= 16) {
-    for (unsigned i = 0; i + 16 < n; i += 16) MoveReversed<16>(right - i - 15, from + i);
+    for (unsigned i = 16; n > 32 && i + 16 < n; i += 16) MoveReversed<16>(right - i - 15, from + i);
+    MoveReversed<16>(right - 15, from);
     MoveReversed<16>(left, from + n - 16);
   } else if (n >= 8) {
     MoveReversed<8>(right - 7, from);
