@@ -11,16 +11,17 @@ namespace {
 constexpr const char* kGroundSets[2] = {"ground32.til", "ground16.til"};
 constexpr const char* kCoverSets[2] = {"clof32.til", "clof16.til"};
 
-// One object layer: the sprite and, when animated, the current frame over it.
-void DrawLayer(const CellArt& art, int group, uint8_t sprite, bool animated, int frame, Bitmap& target,
-               int px, int py) {
+// One object layer: the sprite and, when animated, the current frame over it. Inlined, like the
+// cell below, into the loop over the view's cells, so an empty layer costs a test.
+[[gnu::always_inline]] inline void DrawLayer(const CellArt& art, int group, uint8_t sprite, bool animated,
+                                             int frame, Bitmap& target, int px, int py) {
   if (sprite == kNoSprite || group >= kSpriteGroups || !art.groups[group]) return;
   Icon* set = art.groups[group];
   BlitIcon(set, &target, static_cast<int16_t>(px), static_cast<int16_t>(py), sprite);
   if (animated) BlitIcon(set, &target, static_cast<int16_t>(px), static_cast<int16_t>(py), sprite + 1 + frame);
 }
 
-bool TileFits(const Tileset* tiles, const Bitmap& target, int px, int py) {
+inline bool TileFits(const Tileset* tiles, const Bitmap& target, int px, int py) {
   return tiles && target.pixels && px >= 0 && py >= 0 && px + tiles->width <= target.width &&
          py + tiles->height <= target.height;
 }
@@ -57,8 +58,9 @@ const char* CellArtEntryName(int i) {
 
 namespace {
 
-inline void DrawOneCell(const MapModel& map, int x, int y, const CellArt& art, Bitmap& target, int px, int py,
-                        int layers, int frame, bool hidden) {
+[[gnu::always_inline]] inline void DrawOneCell(const MapModel& map, int x, int y, const CellArt& art,
+                                               Bitmap& target, int px, int py, int layers, int frame,
+                                               bool hidden) {
   if (!InsideMap(x, y) || !target.pixels) return;
   if (frame < 0 || frame >= kAnimationFrames) frame = 0;
   if (hidden) {
