@@ -21,6 +21,7 @@
   s.inFatalExit = true;
 
   if (message) {
+    sys::KeepUnsavedWork();
     std::string shown(message);
     if (shown.size() > 299) shown.resize(299);
     if (s.hooks.leaveFullScreen) s.hooks.leaveFullScreen();

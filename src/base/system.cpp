@@ -33,4 +33,14 @@ void Reset() {
   o.cellInfoLevel = 0;
 }
 
+void KeepUnsavedWork() {
+  std::function<void()> keep = std::move(Get().hooks.keepUnsavedWork);
+  Get().hooks.keepUnsavedWork = nullptr;
+  if (!keep) return;
+  try {
+    keep();
+  } catch (...) {
+  }
+}
+
 }  // namespace sys

@@ -29,7 +29,16 @@ struct Hooks {
   std::function<void()> help;                 // F1: leave full screen, carry out the help command
   std::function<void()> toggleFullScreen;     // F4
   std::function<void(int)> setMouseCursor;    // the mouse manager's SetMouseCursor
+  // The editor keeps unsaved work (a recovery copy) on the ways out that ask no question: a fatal
+  // error, a termination signal. Called at most once.
+  std::function<void()> keepUnsavedWork;
+  // Start-up ran and the first screen shows; the main loop comes next.
+  std::function<void()> started;
 };
+
+// Runs the keepUnsavedWork hook once, if set; a failure inside it is swallowed (the program is
+// on its way out).
+void KeepUnsavedWork();
 
 struct Objects {
   std::unique_ptr<ManagerList> list;

@@ -19,7 +19,7 @@
 #include "editor/main_window.h"
 #include "editor/map_io.h"
 #include "editor/settings.h"
-#include "editor/wingraph.h"
+#include "editor/display_modes.h"
 #include "platform/platform.h"
 
 namespace {
@@ -103,6 +103,7 @@ int StartAndRun(const char* commandLine, const ServiceFactories& services);
   if (AddManager(*s.list, s.edit.get(), -1) != 0) FatalExit("Не могу добавить менеджера!"_cp);
 
   if (screen) screen->FadePalette(0, 8);
+  if (auto& started = s.hooks.started) started();
 
   RunMainLoop(*s.list);
 

@@ -125,7 +125,8 @@ std::string CellReason(const char* what, int index) {
 }
 
 bool RefersToRecord(uint8_t primaryType) {
-  return primaryType == 0xA8 || primaryType == 0xC0 || primaryType == 0xC1 || primaryType == 0xC7;
+  return primaryType == Entrance(TYPE_TOWN) || primaryType == Entrance(TYPE_RANDOM_TOWN) ||
+         primaryType == Entrance(TYPE_RANDOM_CASTLE) || primaryType == Entrance(TYPE_HERO);
 }
 
 // Where the parts of a file image lie, found in one pass over its header and its record sizes;
@@ -207,7 +208,7 @@ bool CheckCell(const Layout& l, int i, std::string& reason) {
       reason = CellReason("ссылка на несуществующую запись"_cp, i);
       return false;
     }
-    const uint32_t need = primaryType == 0xC7 ? kHeroRecordSize : kTownRecordSize;
+    const uint32_t need = primaryType == Entrance(TYPE_HERO) ? kHeroRecordSize : kTownRecordSize;
     if (l.recordBytes[recordIndex] != need) {
       reason = CellReason("запись неверного размера"_cp, i);
       return false;
@@ -246,10 +247,9 @@ class EightCells {
       const __m128i badGround = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, lastGround), v), ground_[lane]);
       // group & 15 is 14 or 15: bits 1..3 all set.
       const __m128i badGroup = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, fourteen), fourteen), group_[lane]);
-      const __m128i refers = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xA8))),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC0)))),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC1))),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC7)))));
+      auto is = [&v](ObjectType type) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(Entrance(type)))); };
+      const __m128i refers = _mm_or_si128(_mm_or_si128(is(TYPE_TOWN), is(TYPE_RANDOM_TOWN)),
+                                          _mm_or_si128(is(TYPE_RANDOM_CASTLE), is(TYPE_HERO)));
       const __m128i indexSet = _mm_srli_si128(_mm_andnot_si128(_mm_cmpeq_epi8(v, zero), _mm_set1_epi8(-1)), 1);
       const __m128i record = _mm_and_si128(_mm_and_si128(refers, indexSet), type_[lane]);
       flagged = _mm_or_si128(flagged, _mm_or_si128(_mm_or_si128(badGround, badGroup), record));
@@ -465,20 +465,20 @@ bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes, std::st
 MapFileStatus SaveMapFile(MapModel& map, const fs::path& path, MapProblems& problems, std::string* error) {
   PreSaveAdjust(map, problems);
   DerivedTables tables = BuildDerivedTables(map, problems);
-  return WriteFileDurably(path, EncodeMapFile(map, tables), error) ? MAP_OK : MAP_FILE_ERROR;
+  return WriteFileDurably(path, EncodeMapFile(map, tables), error) ? MapFileStatus::kOk : MapFileStatus::kFileError;
 }
 
 MapLoad LoadMapFile(MapModel& map, const fs::path& path, const NewMapInfo& newMapInfo) {
   MapLoad load;
   std::vector<uint8_t> bytes;
   if (!ReadMapFileBytes(path, bytes, &load.reason)) {
-    load.status = MAP_FILE_ERROR;
+    load.status = MapFileStatus::kFileError;
     return load;
   }
   // Read in one pass over the image, and only then into the map, so a damaged file changes nothing.
   auto layout = std::make_unique<Layout>();
   if (!ReadLayout(bytes.data(), bytes.size(), *layout, load.reason)) {
-    load.status = MAP_DAMAGED;
+    load.status = MapFileStatus::kDamaged;
     return load;
   }
   InstallLayout(map, bytes.data(), *layout, newMapInfo);

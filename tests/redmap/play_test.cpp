@@ -57,13 +57,13 @@ class PlayTool : public ::testing::Test {
   static void SaveStart(const char* name) {
     BoxRecorder quiet;
     auto map = EmptyMap();
-    ASSERT_EQ(SaveMapToPath(*map, fs::path("MAPS") / name), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(*map, fs::path("MAPS") / name), MapFileStatus::kOk);
   }
 
   static std::unique_ptr<MapModel> LoadSaved(const char* name) {
     BoxRecorder quiet;
     auto map = EmptyMap();
-    EXPECT_EQ(LoadMapFromPath(*map, fs::path("MAPS") / name), MAP_OK) << name;
+    EXPECT_EQ(LoadMapFromPath(*map, fs::path("MAPS") / name), MapFileStatus::kOk) << name;
     return map;
   }
 
@@ -81,7 +81,7 @@ TEST_F(PlayTool, DecorationsChangeNothingOnAllWaterAndEveryBoxIsPrinted) {
       BoxRecorder quiet;
       auto map = EmptyMap();
       for (Cell& cell : map->grid.cells) cell.ground = static_cast<uint16_t>(c.ground);
-      ASSERT_EQ(SaveMapToPath(*map, "MAPS/START.MAP"), MAP_OK);
+      ASSERT_EQ(SaveMapToPath(*map, "MAPS/START.MAP"), MapFileStatus::kOk);
     }
     PlayRun r = Play(
         "# scatter, then save under a new name\n"
@@ -110,7 +110,7 @@ TEST_F(PlayTool, TheSeedDecidesTheRandomNumbersAndRunsRepeat) {
     BoxRecorder quiet;
     auto map = EmptyMap();
     for (Cell& cell : map->grid.cells) cell.ground = 20;
-    ASSERT_EQ(SaveMapToPath(*map, "MAPS/GRASS.MAP"), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(*map, "MAPS/GRASS.MAP"), MapFileStatus::kOk);
   }
   auto scatter = [&](const std::string& seed) {
     fs::remove("MAPS/OUT.MAP");
@@ -265,6 +265,51 @@ TEST_F(PlayTool, AnswersDecideQuestionsAndMustFitTheBox) {
   EXPECT_EQ(wrong.exit, 4);
   EXPECT_NE(wrong.err.find("line 1: answer cancel does not fit"), std::string::npos) << wrong.err;
   EXPECT_FALSE(fs::exists("MAPS/WRONG.MAP"));
+}
+
+// A changed map: Ctrl+Z and Ctrl+Y step through the history, and the question whether to save
+// takes cancel, no and yes from the script (without an answer it is No, as scripts always quit).
+TEST_F(PlayTool, HistoryKeysAndTheQuestionAboutUnsavedChanges) {
+  SaveStart("START.MAP");
+  const std::string paint = "load START\nclick 530 231\ndrag 100 100 140 140\n";
+  PlayRun r = Play(paint +
+                   "key ctrl+Z\nsave UNDONE\n"
+                   "key ctrl+Y\nanswer cancel\nkey Escape\nsave REDONE\n"
+                   "key ctrl+Z\nanswer no\nkey Escape\nsave GONE\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(TerrainOf(LoadSaved("UNDONE.MAP")->CellAt(6, 6).ground), TERRAIN_WATER);
+  EXPECT_EQ(TerrainOf(LoadSaved("REDONE.MAP")->CellAt(6, 6).ground), TERRAIN_GRASS);
+  EXPECT_FALSE(fs::exists("MAPS/GONE.MAP"));
+  EXPECT_NE(r.out.find("box: Карта изменена. Сохранить изменения?\n"), std::string::npos) << r.out;
+
+  PlayRun unanswered = Play(paint + "key Escape\nsave NEVER\n");
+  EXPECT_EQ(unanswered.exit, 0) << unanswered.err;
+  EXPECT_FALSE(fs::exists("MAPS/NEVER.MAP"));
+  EXPECT_NE(unanswered.err.find("quit at line 4"), std::string::npos) << unanswered.err;
+  EXPECT_EQ(TerrainOf(LoadSaved("START.MAP")->CellAt(6, 6).ground), TERRAIN_WATER);
+
+  // Yes saves under the map's name before the editor goes on to quit.
+  PlayRun yes = Play(paint + "answer yes\nkey Escape\nsave NEVER\n");
+  EXPECT_EQ(yes.exit, 0) << yes.err;
+  EXPECT_EQ(TerrainOf(LoadSaved("START.MAP")->CellAt(6, 6).ground), TERRAIN_GRASS);
+  EXPECT_FALSE(fs::exists("MAPS/NEVER.MAP"));
+}
+
+// The user's recovery copies are neither offered to a script nor joined by the script's own.
+TEST_F(PlayTool, NeverTouchesTheUsersRecoveryCopies) {
+  SaveStart("START.MAP");
+  const fs::path copies = fs::path(std::getenv("XDG_STATE_HOME")) / "rededit";
+  fs::create_directories(copies);
+  fs::copy_file("MAPS/START.MAP", copies / "MINE.MAP", fs::copy_options::overwrite_existing);
+  const std::string before = ReadFile(copies / "MINE.MAP");
+  PlayRun r = Play("load START\nclick 530 231\ndrag 100 100 140 140\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out.find("box: "), std::string::npos) << r.out;
+  std::vector<fs::path> left;
+  for (const auto& e : fs::directory_iterator(copies)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<fs::path>{"MINE.MAP"});
+  EXPECT_EQ(ReadFile(copies / "MINE.MAP"), before);
+  fs::remove_all(copies);
 }
 
 TEST_F(PlayTool, AScriptThatEndsInADialogLeavesTheEditorTheUsualWay) {

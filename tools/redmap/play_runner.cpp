@@ -67,6 +67,7 @@ bool AnswerFits(int type, int id) {
     case MSG_QUESTION: return id == ID_YES || id == ID_NO;
     case MSG_CONFIRM: return id == ID_OK || id == ID_CANCEL;
     case MSG_NOTICE: return id == ID_CANCEL;
+    case MSG_YES_NO_CANCEL: return id == ID_YES || id == ID_NO || id == ID_CANCEL;
     default: return true;  // a help text closes on anything
   }
 }
@@ -75,6 +76,9 @@ int DefaultAnswer(int type) {
   switch (type) {
     case MSG_QUESTION: return ID_YES;
     case MSG_NOTICE: return ID_CANCEL;
+    // The question about unsaved changes: going on without saving, as a script written before
+    // that question came always did.
+    case MSG_YES_NO_CANCEL: return ID_NO;
     default: return ID_OK;
   }
 }
@@ -255,19 +259,9 @@ class PlayPlatform : public platform::HeadlessPlatform {
   void Load(const Action& a) {
     EditManager* editor = EditingScreen(a.line, "load");
     if (!editor) return;
-    const uint16_t result = LoadMap(editor->map, a.file);
-    if (result == MAP_OK) {
-      std::memset(editor->map.fileName, 0, sizeof editor->map.fileName);
-      std::strncpy(editor->map.fileName, a.file.c_str(), sizeof editor->map.fileName - 1);
-      editor->view.pendingSave = false;
-    }
-    editor->view.state.originX = editor->view.state.originY = 0;
-    if (Window* w = editor->GetWindow()) w->Redraw(false);
-    editor->DrawRadar();
-    editor->RedrawView();
-    editor->PresentView();
-    if (result == MAP_FILE_ERROR) Fail(EXIT_UNREADABLE, a.line, "cannot open MAPS/" + a.file);
-    else if (result != MAP_OK) Fail(EXIT_UNREADABLE, a.line, "MAPS/" + a.file + " cannot be read");
+    const MapFileStatus result = editor->LoadFile(a.file);
+    if (result == MapFileStatus::kFileError) Fail(EXIT_UNREADABLE, a.line, "cannot open MAPS/" + a.file);
+    else if (result != MapFileStatus::kOk) Fail(EXIT_UNREADABLE, a.line, "MAPS/" + a.file + " cannot be read");
   }
 
   // The save button of the editing screen, pressed under the map's new file name; the saved

@@ -24,19 +24,26 @@ enum ScanCode : int {
   SC_ESCAPE = 1,
   SC_BACKSPACE = 14,
   SC_TAB = 15,
+  SC_R = 19,
+  SC_Y = 21,
   SC_ENTER = 28,
   SC_CTRL = 29,
   SC_LEFT_SHIFT = 42,
+  SC_Z = 44,
   SC_RIGHT_SHIFT = 54,
   SC_ALT = 56,
   SC_SPACE = 57,
   SC_F1 = 59,
+  SC_F3 = 61,
   SC_F4 = 62,
   SC_F10 = 68,
   SC_UP = 72,
+  SC_PAGE_UP = 73,
   SC_LEFT = 75,
   SC_RIGHT = 77,
   SC_DOWN = 80,
+  SC_PAGE_DOWN = 81,
+  SC_DELETE = 83,
   SC_F11 = 87,
   SC_F12 = 88,
 };
@@ -56,6 +63,9 @@ class InputManager : public Manager {
 
   // The oldest queued event, or an all-zero EV_NONE event.
   Event GetEvent();
+  // Puts an event taken with GetEvent back at the head of the queue, so it comes next (the
+  // newest event goes when the queue is full).
+  void PutBack(const Event& event);
   void FlushEvents();
   // Replaces the code of a key-down event by the character typed (code page 1251), with Shift and
   // the Russian layout; Ctrl keeps Latin letters. F1..F12 give their code times 256.
