@@ -55,11 +55,8 @@ int16_t BoxHandler(Event& event) {
 }
 
 int CountTextLines(const char* text) {
-  ResMgr& res = Resources();
-  Font* font = res.GetFont("bigfont.fnt");
-  int lines = font->CountLines(text, 240);
-  res.Release(font);
-  return lines;
+  ResourceRef<Font> font(Resources().GetFont("bigfont.fnt"));
+  return font->CountLines(text, 240);
 }
 
 void HideUnusedButtons(Window& w, int type) {

@@ -23,7 +23,6 @@ struct Hooks {
   std::function<void()> leaveFullScreen;      // back to a window before a message box is shown
   std::function<void()> releaseDisplay;       // last steps of FatalExit
   std::function<void()> releaseMenu;
-  std::function<void()> destroyWorkingPalette;  // frees `workingPalette`
   // System keys of the input manager.
   std::function<void()> screenshot;           // Shift+F12
   std::function<void()> help;                 // F1: leave full screen, carry out the help command
@@ -46,7 +45,6 @@ struct Objects {
   std::unique_ptr<Manager> mouse;
   std::unique_ptr<Manager> screen;    // "valdorWindowManager"
   std::unique_ptr<Manager> resource;
-  Palette* workingPalette = nullptr;  // owned; freed through Hooks::destroyWorkingPalette
   std::unique_ptr<Manager> edit;
 
   Hooks hooks;

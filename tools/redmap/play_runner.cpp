@@ -241,7 +241,8 @@ class PlayPlatform : public platform::HeadlessPlatform {
   void Shot(const Action& a) {
     const ScreenManager* screen = TheScreenManager();
     const Bitmap* shown = screen ? screen->frameBuffer : nullptr;
-    if (!shown || !shown->pixels || !gWorkingPalette) {
+    const Palette* working = WorkingPalette();
+    if (!shown || !shown->pixels || !working) {
       Fail(EXIT_STOPPED, a.line, "there is no screen to take a picture of");
       return;
     }
@@ -250,7 +251,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
     picture.height = shown->height;
     picture.pixels.assign(shown->pixels, shown->pixels + static_cast<size_t>(shown->width) * shown->height);
     std::array<uint8_t, 768> colours{};
-    std::copy(gWorkingPalette->data, gWorkingPalette->data + 768, colours.begin());
+    std::copy(working->data, working->data + 768, colours.begin());
     std::string why;
     if (!WritePalettePng(a.file, picture, colours, why)) Fail(EXIT_UNWRITABLE, a.line, "cannot write " + a.file + ": " + why);
   }

@@ -73,12 +73,10 @@ int16_t EditManager::Open(int16_t orderValue) {
   ResetMapInfo(map, false);
   ResMgr& res = Resources();
 
-  Bitmap* frame = res.GetBitmap("bordedit.bmp");
-  if (gFrameBuffer) {
-    CopyRect(frame, 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
+  if (ResourceRef<Bitmap> frame(res.GetBitmap("bordedit.bmp")); gFrameBuffer) {
+    CopyRect(frame.get(), 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
     UpdateRect(0, 0, kScreenWidth, kScreenHeight);
   }
-  res.Release(frame);
 
   smallFont_ = res.GetFont("smalfont.fnt");
   window_ = CreateWindowFromLayout(0, 0, "editwind.bin");
@@ -86,7 +84,7 @@ int16_t EditManager::Open(int16_t orderValue) {
   for (int i = 0; i < 4; ++i) {
     const ScrollWidgetSpec& s = kScrollWidgets[i];
     scroll_[i] = new SpriteWidget(s.x, s.y, s.w, s.h, "escroll.icn", s.sprite, 0, s.id, SPRITE_PLAIN, 0);
-    window_->AddWidget(scroll_[i], -1);
+    window_->AddWidget(std::unique_ptr<Widget>(scroll_[i]), -1);
   }
   AddWindow(window_.get(), -1, true);
 
