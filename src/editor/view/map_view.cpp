@@ -1,7 +1,6 @@
 #include "editor/view/map_view.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
