@@ -77,8 +77,12 @@ test-nosdl: deps
 
 test: test-fast test-sanitize test-nosdl
 
+# Each program prints its table, then each figure beside its yardstick and their ratio (from the
+# fastest of the repetitions, which run interleaved so a figure and its yardstick share the machine).
+BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_FLAGS); done
+	@echo "== bench/render_vs_tmxrasterizer.sh"; sh bench/render_vs_tmxrasterizer.sh $(BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF
