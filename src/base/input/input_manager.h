@@ -56,6 +56,10 @@ class InputManager : public Manager {
 
   // The oldest queued event, or an all-zero EV_NONE event.
   Event GetEvent();
+  // Whether the key event GetEvent handed out last came with the 0xE0 prefix: a key of the cursor
+  // block (Home, End, arrows, Page Up/Down, Insert, Delete) rather than the number pad key of the
+  // same code. Kept beside the queue, so the events themselves stay as they are.
+  bool LastKeyExtended() const { return lastExtended_; }
   void FlushEvents();
   // Replaces the code of a key-down event by the character typed (code page 1251), with Shift and
   // the Russian layout; Ctrl keeps Latin letters. F1..F12 give their code times 256.
@@ -66,9 +70,11 @@ class InputManager : public Manager {
   const uint16_t* KeyTable() const { return keyTable_; }
 
  private:
-  void Add(const Event& event);
+  void Add(const Event& event, bool extended = false);
 
   Event queue_[kQueueSize] = {};
+  bool extended_[kQueueSize] = {};
+  bool lastExtended_ = false;
   int16_t tail_ = 0;
   int16_t head_ = 0;
   uint16_t busy_ = 0;

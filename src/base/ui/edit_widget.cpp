@@ -16,8 +16,19 @@ constexpr int kScanEscape = 0x01;
 constexpr int kScanLeft = 0x4B;
 constexpr int kScanRight = 0x4D;
 constexpr int kScanDelete = 0x53;
+constexpr int kScanHome = 0x47;
+constexpr int kScanEnd = 0x4F;
 constexpr int kCharEnter = 10;
 constexpr int kCharRubOut = 127;
+
+// The cursor block's keys that have nothing to do in a line of text: without this they would type
+// the digit of the number pad key that shares their code.
+bool InertCursorKey(int scanCode) {
+  switch (scanCode) {
+    case 0x48: case 0x50: case 0x49: case 0x51: case 0x52: return true;  // up, down, page up/down, insert
+    default: return false;
+  }
+}
 
 // The keypad keys type their digits whatever the key translation says.
 char KeypadDigit(int scanCode) {
@@ -130,6 +141,9 @@ int16_t EditWidget::Edit(Event& event) {
       if (cursor < static_cast<int>(working.size())) ++cursor;
     } else if (scan == kScanDelete) {
       if (cursor < static_cast<int>(working.size())) working.erase(static_cast<size_t>(cursor), 1);
+    } else if (input->LastKeyExtended() && (scan == kScanHome || scan == kScanEnd || InertCursorKey(scan))) {
+      if (scan == kScanHome) cursor = 0;
+      if (scan == kScanEnd) cursor = static_cast<int>(working.size());
     } else {
       input->KeyToChar(e);
       const int ch = static_cast<uint16_t>(e.code);

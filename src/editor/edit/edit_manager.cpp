@@ -242,7 +242,7 @@ int16_t EditManager::OnKey(Event& event) {
       view.PresentView();
       return 1;
     default:
-      return 0;
+      return OnShortcut(event);
   }
 }
 
@@ -329,6 +329,7 @@ void EditManager::Save() {
   char text[120];
   std::snprintf(text, sizeof text, edit::SavedFormat(), MapName(map.info).c_str());
   ShowMessage(text, MSG_INFO);
+  status.Note(edit::SavedFileNote(MapFilePath(map.fileName).generic_string()).c_str());
 }
 
 void EditManager::NewMap() {

@@ -8,6 +8,8 @@ const char* QuitQuestion() { return "Вы действительно хотит�
 const char* NewMapQuestion() { return "Вы хотите отчистить карту и начать с  нуля? "_cp; }
 const char* SavedFormat() { return "'%s' сохранена успешно"_cp; }
 
+std::string SavedFileNote(const std::string& path) { return "Сохранено: "_cp + path; }
+
 const char* AreaHelp(int16_t id) {
   if (id >= 10 && id <= 13) return "Скроллинг\n\nИспользуется для перемещения карты по осям экрана."_cp;
   switch (id) {

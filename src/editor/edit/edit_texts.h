@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace edit {
 
@@ -10,6 +11,8 @@ const char* QuitQuestion();
 const char* NewMapQuestion();
 // printf format with one %s for the map's name.
 const char* SavedFormat();
+// The status line's note after a save: the file written, as a path below the working folder.
+std::string SavedFileNote(const std::string& path);
 // The help text for a widget id, or null when the id has none.
 const char* AreaHelp(int16_t id);
 const char* ButtonHelp(int16_t id);
