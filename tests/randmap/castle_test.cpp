@@ -113,7 +113,7 @@ TEST_F(CastleStage, CastlesThatCannotReachEachOtherGetGates) {
   Rect(33, 34, 6, 1, TERRAIN_GRASS);
   const ObjectRecord* artifact = randmap::LastRecordNamed("xart");
   ASSERT_NE(artifact, nullptr);
-  for (int x = 33; x < 39; ++x) ASSERT_EQ(PlaceObject(*map, *artifact, x, 34), 1);
+  for (int x = 33; x < 39; ++x) ASSERT_EQ(PlaceObject(*map, *artifact, x, 34), PlaceResult::kPlaced);
   SeedRandom(3);
   auto g = Ready();
   ASSERT_TRUE(randmap::PlaceCastles(g));

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/map/map_file.h"
+#include "editor/map_io.h"
 #include "randmap_fixture.h"
 
 namespace fs = std::filesystem;

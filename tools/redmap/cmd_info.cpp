@@ -6,8 +6,8 @@
 
 #include "base/text.h"
 #include "command.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_tables.h"
+#include "model/map_adjust.h"
+#include "model/map_tables.h"
 #include "map_input.h"
 
 namespace {

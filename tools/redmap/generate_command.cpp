@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "base/random.h"
+#include "core/random.h"
 #include "command.h"
 #include "editor/dialogs/random_map_params.h"
-#include "editor/map/map_file.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "model/map_file.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 #include "map_input.h"
 
 namespace {
@@ -97,11 +97,10 @@ int RunGenerate(const std::vector<std::string>& args) {
   std::unique_ptr<MapModel> map = NewToolMap();
   FillNewMapInfo(*map, true, 0, 0);
   int refusals = 0;
-  SetPlacementStatusBeep([&](const char*) { ++refusals; });
   SeedRandom(static_cast<uint32_t>(seed));
-  randmap::Generator g{*map, params, 0, {}, {}};
+  randmap::Generator g{*map, params};
+  g.refused = [&](PlaceResult) { ++refusals; };
   const int attempts = randmap::GenerateMap(g);
-  SetPlacementStatusBeep({});
   TakeSnapshot(*map);
 
   std::printf("seed %llu: %d attempt%s, %d castles, %d land cells, %d placements refused\n", seed,
@@ -110,7 +109,8 @@ int RunGenerate(const std::vector<std::string>& args) {
   if (attempts < 0)
     std::fprintf(stderr, "redmap generate: no attempt gave four castles; the last one is kept\n");
   std::string error;
-  if (SaveMapToPath(*map, out, &error) != MAP_OK) {
+  MapProblems problems;  // a generated map is saved whatever the checks find
+  if (SaveMapFile(*map, out, problems, &error) != MAP_OK) {
     if (error.empty()) error = "cannot write " + out;
     std::fprintf(stderr, "redmap generate: %s\n", error.c_str());
     return EXIT_UNWRITABLE;
