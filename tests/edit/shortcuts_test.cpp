@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "editor/edit/edit_texts.h"
-#include "editor/map/map_folder.h"
+#include "model/map_folder.h"
 #include "editor_fixture.h"
 
 namespace {
