@@ -164,6 +164,48 @@ void PickFirstTown(platform::Script& s) {
   });
 }
 
+// Whether the 480 x 16 line at y holds a name: the fill and one text colour, and some text.
+bool NameLineAt(int y) {
+  const uint8_t* px = gFrameBuffer->pixels;
+  const uint8_t fill = px[y * 640 + 479];
+  int text = 0;
+  for (int row = y; row < y + 16; ++row)
+    for (int x = 0; x < 480; ++x) {
+      const uint8_t v = px[row * 640 + x];
+      if (v == fill) continue;
+      if (v != ColourMap[1]) return false;
+      ++text;
+    }
+  return text > 20;
+}
+
+TEST_F(ObjectTool, HoveredObjectsAreNamedInThePickerAndOnTheBox) {
+  platform::Script s;
+  PickFirstTown(s);
+  s.push_back(ScriptStep::Pointer(kBoxX, kBoxY, PTR_MOVE));
+  Check(s, [] { EXPECT_EQ(text::ToUtf8(Editor().status.Text()), "Город (синий)"); });
+  Click(s, kBoxX, kBoxY);
+  for (int i = 0; i < 5; ++i) Key(s, 77);  // page 1: 76 entries, the last row partly filled
+  Check(s, [] {
+    ASSERT_EQ(overlay::Palette().currentPage, 1);
+    EXPECT_FALSE(NameLineAt(464));
+  });
+  s.push_back(ScriptStep::Pointer(SlotX(1), SlotY(0), PTR_MOVE));
+  Check(s, [] {
+    EXPECT_TRUE(NameLineAt(464)) << "a name line at the bottom";
+    EXPECT_FALSE(NameLineAt(0));
+  });
+  s.push_back(ScriptStep::Pointer(SlotX(0), SlotY(8), PTR_MOVE));  // the bottom row: the line goes up
+  Check(s, [] {
+    EXPECT_TRUE(NameLineAt(0));
+    EXPECT_FALSE(NameLineAt(464));
+  });
+  s.push_back(ScriptStep::Pointer(SlotX(8), SlotY(8), PTR_MOVE));  // an empty slot: no name
+  Check(s, [] { EXPECT_FALSE(NameLineAt(0) || NameLineAt(464)); });
+  Key(s, 1);
+  Run(std::move(s));
+}
+
 TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
   platform::Script s;
   PickFirstTown(s);

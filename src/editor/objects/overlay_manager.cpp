@@ -13,6 +13,7 @@
 #include "base/ui/window.h"
 #include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
+#include "editor/objects/object_names.h"
 #include "editor/objects/object_palette.h"
 #include "model/placement.h"
 #include "editor/view/view_geometry.h"
@@ -200,8 +201,18 @@ void OverlayManager::ClearPreview() {
 int16_t OverlayManager::OnHover(const Event& event) {
   if (event.param != ID_MAP_VIEW) {
     if (previewShown_) ClearPreview();
+    // Resting on the palette's box names the object chosen, once for each time the pointer comes
+    // and for each new choice.
+    const int chosenIndex = Palette().selection;
+    if (event.param != ID_PALETTE_BOX) {
+      namedSelection_ = -2;
+    } else if (chosenIndex != namedSelection_) {
+      if (const ObjectRecord* chosen = Selected()) editor_.StatusNote(ObjectName(*chosen).c_str());
+      namedSelection_ = chosenIndex;
+    }
     return 1;
   }
+  namedSelection_ = -2;
   editor_.hoveredWidget = ID_MAP_VIEW;
   view::ViewState& v = editor_.view.state;
   int px, py;

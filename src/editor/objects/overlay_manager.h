@@ -78,6 +78,7 @@ class OverlayManager : public Manager {
   ButtonWidget* nextArrow_ = nullptr;
   ButtonWidget* previousArrow_ = nullptr;
   std::vector<ObjectRecord> entries_;
+  int namedSelection_ = -2;  // the choice named while the pointer rests on the palette's box
   int selectedWidth_ = 0, selectedHeight_ = 0;
   bool previewShown_ = false;
   // The view cell the pointer was last seen on, before clamping: a move within it draws nothing.
