@@ -17,8 +17,8 @@ void BM_WholeAttempt(benchmark::State& state) {
   uint32_t seed = 1;
   int accepted = 0;
   for (auto _ : state) {
-    SeedRandom(seed++);
-    randmap::Generator g{*map, params};
+    Random random(seed++);
+    randmap::Generator g{*map, params, random};
     accepted += randmap::GenerateAttempt(g);
     benchmark::DoNotOptimize(map->grid.cells.data());
   }
@@ -31,8 +31,8 @@ void BM_PaintAndSmooth(benchmark::State& state) {
   dialogs::RandomMapParams params;
   uint32_t seed = 1;
   for (auto _ : state) {
-    SeedRandom(seed++);
-    randmap::Generator g{*map, params};
+    Random random(seed++);
+    randmap::Generator g{*map, params, random};
     randmap::PaintTerrain(g, TERRAIN_WATER, 100, 0);
     for (int t = TERRAIN_GRASS; t <= TERRAIN_DIRT; ++t)
       if (params.terrainShare[t] > 0) randmap::PaintTerrain(g, t, static_cast<int>(params.terrainShare[t]), 0);

@@ -97,8 +97,8 @@ int RunGenerate(const std::vector<std::string>& args) {
   std::unique_ptr<MapModel> map = NewToolMap();
   FillNewMapInfo(*map, true, 0, 0);
   int refusals = 0;
-  SeedRandom(static_cast<uint32_t>(seed));
-  randmap::Generator g{*map, params};
+  Random random(static_cast<uint32_t>(seed));
+  randmap::Generator g{*map, params, random};
   g.refused = [&](PlaceResult) { ++refusals; };
   const int attempts = randmap::GenerateMap(g);
   TakeSnapshot(*map);
