@@ -303,10 +303,17 @@ void EditManager::Load() {
   ManagerList* list = List();
   if (!list) return;
   int16_t result;
+  bool named = false;
   {
     requester::FileRequester r(160, 40, 0, "*.MAP", MapFolder(), ".MAP");
+    // The status line below the list names the file of the chosen row.
+    r.showChosenFile = [this, &named](const std::string& file) {
+      status.Show(edit::ChosenFileNote((MapFolder() / file).generic_string()).c_str());
+      named = true;
+    };
     result = RunModal(*list, &r);
   }
+  if (named) status.Clear();
   if (result != ID_OK) return;
   const std::string chosen = requester::ChosenFileName();
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
