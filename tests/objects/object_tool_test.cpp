@@ -2,6 +2,7 @@
 // the palette, the picker, the preview over the map, placing with a click, refusals and undo.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,34 @@ TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
     EXPECT_EQ(backend.beeps, *beeps + 1);
     EXPECT_EQ(Editor().map.recordCount, 2u);
   });
+  Run(std::move(s));
+}
+
+// Over a place the object cannot take, its preview shows shaded; the refusal keeps its words.
+TEST_F(ObjectTool, PreviewOverARefusedPlaceIsShaded) {
+  platform::Script s;
+  PickFirstTown(s);
+  auto accepted = std::make_shared<std::vector<uint8_t>>();
+  // The gate cell (12, 10) of a town anchored there, at 16 pixels a cell.
+  auto gateCell = [] {
+    std::vector<uint8_t> px;
+    for (int y = 176; y < 192; ++y)
+      for (int x = 208; x < 224; ++x) px.push_back(gFrameBuffer->pixels[y * 640 + x]);
+    return px;
+  };
+  s.push_back(ScriptStep::Pointer(ViewX(12), ViewY(10), PTR_MOVE));
+  Check(s, [=] { *accepted = gateCell(); });
+  // The next cell of the bottom row taken: the same place is refused, the gate cell's ground unchanged.
+  Check(s, [] { Editor().map.CellAt(13, 10).lowerSprite = 0; });
+  s.push_back(ScriptStep::Pointer(ViewX(5), ViewY(5), PTR_MOVE));
+  s.push_back(ScriptStep::Pointer(ViewX(12), ViewY(10), PTR_MOVE));
+  Check(s, [=] {
+    const std::vector<uint8_t> refused = gateCell();
+    ASSERT_EQ(refused.size(), accepted->size());
+    for (size_t i = 0; i < refused.size(); ++i) ASSERT_EQ(refused[i], ShadeTable[(*accepted)[i]]) << i;
+  });
+  Click(s, ViewX(12), ViewY(10));
+  Check(s, [] { EXPECT_EQ(Editor().status.Text(), "Неподходящее место"_cp); });
   Run(std::move(s));
 }
 

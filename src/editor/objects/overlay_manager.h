@@ -35,6 +35,8 @@ struct FootprintSpot {
 
 // The outline sprites of a footprint, upper-layer cells in one colour and the rest in another.
 void DrawOutline(Icon* overlay, const ObjectRecord& entry, const FootprintSpot& at);
+// Shades the footprint's cells (inside the map view): the preview of a place that is refused.
+void ShadeFootprint(const ObjectRecord& entry, const FootprintSpot& at);
 // The sprites of a footprint from the group's sprite set, the animated ones with their frame, and
 // the marker a palette mine brings.
 void DrawObject(const ObjectRecord& entry, const FootprintSpot& at, int frame);
