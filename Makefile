@@ -17,7 +17,7 @@ PACKAGES := build-essential cmake pkg-config git \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz install clean
+.PHONY: all deps configure build run test test-fast test-sanitize bench bench-editor fuzz install clean
 
 all: build
 
@@ -59,6 +59,10 @@ test: test-fast test-sanitize
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Start-up time to the first frame and peak memory of the real editor, under Xvfb.
+bench-editor: build
+	bench/editor_startup.sh $(BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF

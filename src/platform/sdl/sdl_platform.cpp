@@ -528,27 +528,6 @@ void SdlPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, con
 
 namespace {
 
-// Lays the chrome's visible pixels over the window's, in the rectangle r.
-void LayOver(const Canvas& chrome, uint32_t* target, int stride, const SDL_Rect& r) {
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    const uint32_t* from = chrome.pixels.data() + static_cast<size_t>(y) * chrome.width;
-    uint32_t* to = target + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = r.x; x < r.x + r.w; ++x) {
-      const uint32_t c = from[x];
-      const uint32_t a = c >> 24;
-      if (a == 0) continue;
-      if (a == 255) {
-        to[x] = c;
-        continue;
-      }
-      const uint32_t under = to[x], v = 255 - a;
-      const uint32_t rb = (((c & 0xFF00FFu) * a + (under & 0xFF00FFu) * v) / 255) & 0xFF00FFu;
-      const uint32_t g = (((c & 0xFF00u) * a + (under & 0xFF00u) * v) / 255) & 0xFF00u;
-      to[x] = 0xFF000000u | rb | g;
-    }
-  }
-}
-
 bool IsXrgb32(const SDL_Surface* s) {
   return s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u && s->format->Gmask == 0xFF00u &&
          s->format->Bmask == 0xFFu;
@@ -606,7 +585,7 @@ void SdlPlatform::ShowPicturePart(SharpScaler::Rect out) {
   }
   SDL_Rect shown{};
   const bool any = ScalePicture(target, out, shown);
-  if (any && ChromeShown(target)) LayOver(canvas_, static_cast<uint32_t*>(target->pixels), target->pitch / 4, shown);
+  if (any && ChromeShown(target)) LayOver(canvas_, static_cast<uint32_t*>(target->pixels), target->pitch / 4, shown.x, shown.y, shown.w, shown.h);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (any) Send(surface, target, &shown);
 }
@@ -633,7 +612,7 @@ void SdlPlatform::Render() {
   SDL_Rect shown{};
   ScalePicture(target, {0, 0, 1 << 20, 1 << 20}, shown);
   if (ChromeShown(target))
-    LayOver(canvas_, static_cast<uint32_t*>(target->pixels), target->pitch / 4, {0, 0, target->w, target->h});
+    LayOver(canvas_, static_cast<uint32_t*>(target->pixels), target->pitch / 4, 0, 0, target->w, target->h);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   Send(surface, target, nullptr);
 }
