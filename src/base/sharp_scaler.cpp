@@ -25,7 +25,8 @@ void SharpScaler::Axis::Build(int src, int dst, int factor) {
   for (int o = 0; o < dst; ++o) {
     // The output pixel's centre in the enlarged picture, less half a pixel: 2 * dst units per pixel.
     const int64_t at = (2 * int64_t{o} + 1) * big - dst;
-    int64_t j = at >= 0 ? at / (2 * dst) : -1;
+    // Before the first pixel's centre (the picture's edge) the first pixel alone.
+    int64_t j = at >= 0 ? at / (2 * dst) : 0;
     int64_t frac = at >= 0 ? at % (2 * dst) : 0;
     if (j >= big - 1) j = big - 1, frac = 0;
     Tap& t = taps[static_cast<size_t>(o)];

@@ -167,6 +167,12 @@ TEST(SharpScaler, PartialUpdateMatchesFullScaling) {
     SharpScaler s;
     s.Configure(w, h, c.dstW, c.dstH, c.factor);
     std::vector<uint32_t> out = ScaleAll(s, before, w, h);
+    // Enlarged, the corners show the picture's own corner pixels: nothing is read beyond its edges.
+    if (c.dstW >= w) {
+      EXPECT_EQ(out.front(), before.front());
+      EXPECT_EQ(out.back(), before.back());
+      EXPECT_EQ(out[static_cast<size_t>(c.dstW) - 1], before[static_cast<size_t>(w) - 1]);
+    }
     s.Scale(after.data(), w, out.data(), c.dstW, s.Reach(changed));
     EXPECT_EQ(ScaleAll(s, after, w, h), out);
   }
