@@ -585,7 +585,8 @@ void SdlPlatform::ShowPicturePart(SharpScaler::Rect out) {
   }
   SDL_Rect shown{};
   const bool any = ScalePicture(target, out, shown);
-  if (any && ChromeShown(target)) LayOver(canvas_, static_cast<uint32_t*>(target->pixels), target->pitch / 4, shown.x, shown.y, shown.w, shown.h);
+  uint32_t* pixels = static_cast<uint32_t*>(target->pixels);
+  if (any && ChromeShown(target)) LayOver(canvas_, pixels, target->pitch / 4, shown.x, shown.y, shown.w, shown.h);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   if (any) Send(surface, target, &shown);
 }
