@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr int kScanEscape = 0x01;
-constexpr int kScanLeft = 0x4B;
-constexpr int kScanRight = 0x4D;
-constexpr int kScanDelete = 0x53;
-constexpr int kScanHome = 0x47;
-constexpr int kScanEnd = 0x4F;
 constexpr int kCharEnter = 10;
 constexpr int kCharRubOut = 127;
 
@@ -25,7 +19,7 @@ constexpr int kCharRubOut = 127;
 // the digit of the number pad key that shares their code.
 bool InertCursorKey(int scanCode) {
   switch (scanCode) {
-    case 0x48: case 0x50: case 0x49: case 0x51: case 0x52: return true;  // up, down, page up/down, insert
+    case SC_UP: case SC_DOWN: case SC_PAGE_UP: case SC_PAGE_DOWN: case SC_INSERT: return true;
     default: return false;
   }
 }
@@ -132,18 +126,18 @@ int16_t EditWidget::Edit(Event& event) {
     Event e = input->GetEvent();
     if (e.type != EV_KEY_DOWN) continue;
     const int scan = e.code;
-    if (scan == kScanEscape) {
+    if (scan == SC_ESCAPE) {
       working = saved;
       done = true;
-    } else if (scan == kScanLeft) {
+    } else if (scan == SC_LEFT) {
       if (cursor > 0) --cursor;
-    } else if (scan == kScanRight) {
+    } else if (scan == SC_RIGHT) {
       if (cursor < static_cast<int>(working.size())) ++cursor;
-    } else if (scan == kScanDelete) {
+    } else if (scan == SC_DELETE) {
       if (cursor < static_cast<int>(working.size())) working.erase(static_cast<size_t>(cursor), 1);
-    } else if (input->LastKeyExtended() && (scan == kScanHome || scan == kScanEnd || InertCursorKey(scan))) {
-      if (scan == kScanHome) cursor = 0;
-      if (scan == kScanEnd) cursor = static_cast<int>(working.size());
+    } else if (input->LastKeyExtended() && (scan == SC_HOME || scan == SC_END || InertCursorKey(scan))) {
+      if (scan == SC_HOME) cursor = 0;
+      if (scan == SC_END) cursor = static_cast<int>(working.size());
     } else {
       input->KeyToChar(e);
       const int ch = static_cast<uint16_t>(e.code);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/input/input_manager.h"
 #include "base/manager.h"
 #include "model/map_model.h"
 #include "editor/terrain/stroke.h"
@@ -24,7 +25,7 @@ enum : int16_t {
   ID_TERRAIN_PANEL = 58,  // the panel around the buttons: its right-click help tells the brushes
 };
 constexpr int kTerrainCount = 7;
-constexpr int kRepairKey = 19;  // scan code of R
+constexpr int kRepairKey = SC_R;
 
 // The terrain last chosen, kept while the tool is closed so the palette shows it again.
 int& RememberedTerrain();

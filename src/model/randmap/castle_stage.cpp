@@ -28,7 +28,7 @@ struct CastleSite {
   std::vector<uint8_t> reach;
 };
 
-struct Entrance {
+struct EntranceSpot {
   int x;
   int y;
   bool castle;  // a random castle's entrance
@@ -70,13 +70,13 @@ int LabelIslands(const MapModel& map, std::vector<uint8_t>& labels, std::vector<
   return islands;
 }
 
-std::vector<Entrance> TownEntrances(const MapModel& map) {
-  std::vector<Entrance> found;
+std::vector<EntranceSpot> TownEntrances(const MapModel& map) {
+  std::vector<EntranceSpot> found;
   for (int xx = 0; xx < kMapWidth - 1; ++xx) {
     for (int yy = 0; yy < kMapHeight - 1; ++yy) {
       const Cell& c = map.CellAt(xx, yy);
       if (c.lowerGroup == kGroupTowns && (c.primaryType & kActionBit))
-        found.push_back({xx, yy, c.primaryType == 0xC1});
+        found.push_back({xx, yy, c.primaryType == Entrance(TYPE_RANDOM_CASTLE)});
     }
   }
   return found;
@@ -149,7 +149,7 @@ void PlaceGate(Generator& g, int castleX, int castleY, const std::vector<uint8_t
   // Row by row: the gates near a cell draw in this order.
   for (int y = 0; y < kMapHeight; ++y)
     for (int x = 0; x < kMapWidth; ++x)
-      if (map.CellAt(x, y).primaryType == 0xA9) gates.push_back({x, y});
+      if (map.CellAt(x, y).primaryType == Entrance(TYPE_GATE)) gates.push_back({x, y});
   int x = 0, y = 0;
   for (int counter = 20000;;) {
     const int old = counter--;
@@ -215,7 +215,7 @@ bool PlaceCastles(Generator& g) {
   const ObjectRecord* castle = LastRecordNamed("xcast");
   for (int c = 0; c < kCastles; ++c) {
     CastleSite& site = sites[static_cast<size_t>(c)];
-    const std::vector<Entrance> entrances = TownEntrances(map);
+    const std::vector<EntranceSpot> entrances = TownEntrances(map);
     int best = 0, bx = -1, by = -1;
     for (int x = 2; x <= 68 && site.island; ++x) {
       for (int y = 4; y <= 68; ++y) {
@@ -230,7 +230,7 @@ bool PlaceCastles(Generator& g) {
           for (int yy = y - 2; yy <= y; ++yy)
             if (labels[static_cast<size_t>(CellIndex(xx, yy))] == site.island) score += 50;
         if (score > best) {
-          for (const Entrance& e : entrances) {
+          for (const EntranceSpot& e : entrances) {
             const int d = std::abs(e.x - x) + std::abs(e.y - y);
             if (e.castle)
               score -= d < 10 ? 3000 : d < 40 ? (40 - d) * 15 : 0;

@@ -6,8 +6,8 @@
 
 #include "base/text.h"
 #include "editor/dialogs/dialogs.h"
-#include "editor/objects/object_names.h"
-#include "editor/objects/object_palette.h"
+#include "editor/object_tool/object_names.h"
+#include "editor/object_tool/object_palette.h"
 #include "model/catalogue/catalogue.h"
 
 namespace {

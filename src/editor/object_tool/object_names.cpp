@@ -1,4 +1,4 @@
-#include "editor/objects/object_names.h"
+#include "editor/object_tool/object_names.h"
 
 #include <cctype>
 #include <cstdlib>
