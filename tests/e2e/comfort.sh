@@ -2,7 +2,8 @@
 # The editor on today's screens, end to end under Xvfb: F4 fills a 1024 x 768 screen and shows
 # 1440 x 1080 in the middle of a 1920 x 1080 one (black bars at the sides); the pointer lands on
 # the cell it is over at the very edge pixels of that cell (the rulers light the same cell); F1
-# starts the guide's viewer (a stub xdg-open on PATH records what it was given).
+# starts the guide's viewer (a stub xdg-open on PATH records what it was given); when the X server
+# goes away the editor ends instead of waiting for it for ever.
 # Usage: comfort.sh REDEDIT BUILD-DIR
 set -u
 rededit=$(readlink -f "$1")
@@ -141,4 +142,16 @@ black_at "$tmp/full1920.png" 1680 540 || fail "the right bar is narrower than 24
 black_at "$tmp/full1920.png" 242 540 && fail "the picture does not start at 240"
 black_at "$tmp/full1920.png" 1677 540 && fail "the picture does not end at 1680"
 stop_all
+
+# --- the display goes away under a running editor: it ends, with exit code 1 ---
+start 1024 768
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+gone() { ! kill -0 "$editor_pid" 2>/dev/null; }
+poll 10 gone || fail "the editor did not end when its display went away"
+wait "$editor_pid"
+code=$?
+editor_pid=""
+[ "$code" = 1 ] || fail "exit code $code after the display went away"
 echo "e2e comfort: ok"

@@ -99,6 +99,7 @@ bool SdlPlatform::EnsureVideo() {
     SDL_Quit();
     return false;
   }
+  EndOnLostDisplay();
   videoReady_ = true;
   videoFailed_ = false;
   return true;
