@@ -83,7 +83,11 @@ TEST_F(EditorTest, CtrlSSavesAndTheStatusLineNamesTheFile) {
 TEST_F(EditorTest, CtrlNAsksTheNewMapQuestionAndCtrlOOpensTheRequester) {
   answers = {ID_YES};
   platform::Script s;
-  Check(s, [&] { Editor().map.CellAt(1, 1).ground = 30; });
+  // A map as it was loaded: without unsaved changes the new-map question comes alone.
+  Check(s, [&] {
+    Editor().map.CellAt(1, 1).ground = 30;
+    Editor().StartFreshHistory(false);
+  });
   KeyWith(s, kCtrl, 49);
   Check(s, [&] { EXPECT_EQ(TerrainOf(Editor().map.CellAt(1, 1).ground), TERRAIN_WATER); });
   bool requesterOpen = false;

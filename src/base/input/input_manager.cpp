@@ -27,6 +27,13 @@ void InputManager::Add(const Event& event, bool extended) {
   if (head_ == tail_) tail_ = static_cast<int16_t>((tail_ + 1) % kQueueSize);
 }
 
+void InputManager::PutBack(const Event& event) {
+  tail_ = static_cast<int16_t>((tail_ + kQueueSize - 1) % kQueueSize);
+  if (tail_ == head_) head_ = static_cast<int16_t>((head_ + kQueueSize - 1) % kQueueSize);
+  queue_[tail_] = event;
+  extended_[tail_] = lastExtended_;  // the event put back is the one taken last
+}
+
 void InputManager::FlushEvents() { head_ = tail_ = 0; }
 
 Event InputManager::GetEvent() {

@@ -9,6 +9,8 @@ namespace edit {
 
 const char* QuitQuestion();
 const char* NewMapQuestion();
+// Asked before a changed map is left: Yes saves it, No goes on without, Cancel stays.
+const char* UnsavedQuestion();
 // printf format with one %s for the map's name.
 const char* SavedFormat();
 // The status line's note after a save: the file written, as a path below the working folder.
