@@ -43,7 +43,7 @@ config=$tmp/config/Zelmar/Quorvex/Valdoria/1.000
 mkdir -p "$config" "$tmp/run" "$tmp/work/MAPS"
 chmod 700 "$tmp/run"
 ln -s "$build/DATA" "$tmp/work/DATA"
-export XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME=$tmp/config XDG_STATE_HOME=$tmp/state XDG_RUNTIME_DIR=$tmp/run SDL_AUDIODRIVER=dummy
 settings() {
   printf 'VRN1 MusicVolume=dword:00000000\nVRN1 FXVolume=dword:00000000\nVRN1 EditorFullScreen=dword:00000000\nVRN1 EditorShowMenu=dword:00000001\nVRN1 EditorWindowXLeft=dword:00000000\nVRN1 EditorWindowYTop=dword:00000000\nVRN1 EditorWindowWidth=dword:00000280\nVRN1 EditorWindowHeight=dword:000001e0\n' >"$config/settings.ini"
 }

@@ -42,7 +42,7 @@ poll() {
   done
 }
 
-export XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run" SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/run" SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 config="$XDG_CONFIG_HOME/Zelmar/Quorvex/Valdoria/1.000"
 mkdir -p "$config" "$XDG_RUNTIME_DIR" "$tmp/work/MAPS" "$tmp/bin"
@@ -102,7 +102,22 @@ left = lambda s: bytes(s[y * 640 + x] for y in range(16, 464) for x in range(16)
 sys.exit(0 if top(a) == top(b) and left(a) == left(b) else 1)
 PY
 }
-point() { xdotool mousemove "$1" "$2"; sleep 0.3; }
+point() { xdotool mousemove "$1" "$2"; sleep 0.2; }
+# The screenshot is taken as its key arrives, maybe before the editor has handled the pointer move
+# queued ahead of it: shots are taken until the rulers of two in a row agree.
+settled=""
+shoot_settled() {
+  local previous
+  shoot
+  previous=$shot
+  for _ in $(seq 20); do
+    sleep 0.25
+    shoot
+    same_rulers "$previous" "$shot" && break
+    previous=$shot
+  done
+  settled=$shot
+}
 
 # --- 1024 x 768: full screen fills it, and the pointer lands on the cell under it ---
 start 1024 768
@@ -114,10 +129,10 @@ black_at "$tmp/full1024.png" 2 384 && fail "the picture does not reach the scree
 black_at "$tmp/full1024.png" 1021 384 && fail "the picture does not reach the screen's right edge"
 # Frame column 96 (the left edge of view column 5) covers screen columns 154..155, frame column 111
 # (its right edge) 178..179; frame row 128 (view row 7) screen rows 205..206, row 143 229..230.
-point 154 205; shoot; first=$shot
-point 179 230; shoot; last=$shot
-point 153 205; shoot; before=$shot
-point 180 230; shoot; after=$shot
+point 154 205; shoot_settled; first=$settled
+point 179 230; shoot_settled; last=$settled
+point 153 205; shoot_settled; before=$settled
+point 180 230; shoot_settled; after=$settled
 same_rulers "$first" "$last" || fail "the two edge pixels of one cell light different ruler cells"
 same_rulers "$first" "$before" && fail "the pixel left of the cell lights the same ruler cell"
 same_rulers "$last" "$after" && fail "the pixel right of the cell lights the same ruler cell"

@@ -9,6 +9,7 @@
 #include "model/map_adjust.h"
 #include "model/map_tables.h"
 #include "map_input.h"
+#include "map_text.h"
 
 namespace {
 
@@ -41,29 +42,6 @@ std::string OneLine(const std::string& utf8) {
   for (char& ch : s)
     if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
   return s;
-}
-
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (char ch : utf8) {
-    auto u = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (u < 0x20 || u == 0x7F) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", u);
-          out += esc;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
 }
 
 int RunInfo(const std::vector<std::string>& args);

@@ -13,7 +13,7 @@
 // Exit codes shared by the commands.
 enum RedmapExit : int {
   EXIT_DONE = 0,
-  EXIT_PROBLEMS = 1,    // `check`: the map has problems
+  EXIT_PROBLEMS = 1,    // `check`: the map has problems; `diff`: the maps differ
   EXIT_UNREADABLE = 2,  // an input map cannot be read
   EXIT_UNWRITABLE = 3,  // an output file cannot be written
   EXIT_USAGE = 64,      // the command line is wrong
