@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "base/text.h"
+#include "editor/map/map_adjust.h"
+#include "editor/map/map_problems.h"
 #include "randmap_fixture.h"
 
 namespace {
@@ -91,6 +93,33 @@ TEST_F(Rules, EveryObjectComesThroughPlacementAndTheMapWideLimitsHold) {
     }
     for (auto [x, y] : Castles()) EXPECT_TRUE(randmap::IsLand(*map, x, y));
   }
+}
+
+}  // namespace
+
+namespace {
+
+class Gates : public RandmapTest {};
+
+// With the default settings about one map in six places a single gate (a castle alone with its
+// random gate) before the lone gate is taken away; seeds 1, 5, 6, 7, 14 and 23 are such maps.
+TEST_F(Gates, NoGeneratedMapHasASingleGateAndTheCheckFindsNoneMissing) {
+  int withGates = 0;
+  for (uint32_t seed = 0; seed < 24; ++seed) {
+    SCOPED_TRACE(seed);
+    map = std::make_unique<MapModel>();
+    SeedRandom(seed);
+    auto g = Gen();
+    ASSERT_GT(randmap::GenerateMap(g), 0);
+    const int gates = CountType(0xA9);
+    EXPECT_NE(gates, 1);
+    withGates += gates > 0;
+    ClearProblems();
+    PreSaveAdjust(*map);
+    for (const std::string& problem : Problems())
+      EXPECT_EQ(problem.find("путевые врата"_cp), std::string::npos) << text::ToUtf8(problem);
+  }
+  EXPECT_GE(withGates, 12);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "base/random.h"
 #include "base/text.h"
 #include "editor/catalogue/catalogue.h"
+#include "editor/map/map_adjust.h"
 #include "editor/objects/placement.h"
 #include "editor/randmap/generator.h"
 
@@ -175,6 +176,20 @@ void PlaceGate(MapModel& map, int castleX, int castleY, const std::vector<uint8_
   const int cls = ClassAt(map, x, y);
   const char* name = cls == TERRAIN_DESERT ? "dtgate" : cls == TERRAIN_SNOW ? "stgate" : "xtgate";
   if (const ObjectRecord* gate = LastRecordNamed(name)) PlaceObject(map, *gate, x, y);
+}
+
+// Counted as the map's check counts them: every cell of the gate type (a gate is one cell).
+void RemoveLoneGate(MapModel& map) {
+  int gates = 0, gx = 0, gy = 0;
+  for (int x = 0; x < kMapWidth; ++x) {
+    for (int y = 0; y < kMapHeight; ++y) {
+      if ((map.CellAt(x, y).primaryType & 0x7F) != TYPE_GATE) continue;
+      ++gates;
+      gx = x;
+      gy = y;
+    }
+  }
+  if (gates == 1) RemoveObjects(map, gx, gy, 1, 1, kEraseAll, true);
 }
 
 bool PlaceCastles(Generator& g) {

@@ -110,6 +110,7 @@ bool GenerateAttempt(Generator& g) {
   g.Progress("Генерация карты - размещаю сокровища..."_cp);
   PlaceTreasure(g, Whole(p.density[dialogs::DENSITY_TREASURE]),
                 Whole(p.density[dialogs::DENSITY_MONSTERS]));
+  RemoveLoneGate(map);
   return CountCastles(map) > 3;
 }
 
