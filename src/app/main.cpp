@@ -2,12 +2,15 @@
 #include <string>
 
 #include "base/audio/audio.h"
+#include "base/durable_file.h"
 #include "base/text.h"
 #include "editor/startup.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 
 int main(int argc, char** argv) {
+  // A write over a file-size limit fails like any failed write instead of killing the editor.
+  IgnoreFileSizeSignal();
   // The program reads one command line, as the arguments joined by spaces, in its own code page.
   std::string line;
   for (int i = 1; i < argc; ++i) {

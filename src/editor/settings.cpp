@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/audio/audio.h"
+#include "base/durable_file.h"
 #include "base/random.h"
 
 namespace {
@@ -210,8 +211,15 @@ void AppendText(std::string& out, const char* text, size_t capacity) {
   out += '"';
 }
 
+// Whether the store's path holds something that is not a file (a FIFO, a folder): it is then
+// neither read nor replaced.
+bool IsNotAFile(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenRegularFileStream(path, nullptr);
   if (!f) return std::nullopt;
   std::string data;
   char buffer[4096];
@@ -238,29 +246,6 @@ bool MakeFolders(const std::string& filePath) {
   }
   struct stat st;
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-bool ReplaceFile(const std::string& path, std::string_view data) {
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 void HandToAudio(const Settings& s) {
@@ -348,6 +333,11 @@ void LoadSettings() {
     return;
   }
   std::optional<std::string> text = ReadFile(path);
+  if (!text && IsNotAFile(path)) {
+    ResetSettings();
+    HandToAudio(s);
+    return;
+  }
   if (!text || !ReadSettingsText(*text, s)) {
     // First run, or a file that cannot be read: start from the defaults and write them.
     ResetSettings();
@@ -358,12 +348,12 @@ void LoadSettings() {
 
 void SaveSettings() {
   std::string path = SettingsFilePath();
-  if (path.empty() || !MakeFolders(path)) return;
+  if (path.empty() || !MakeFolders(path) || IsNotAFile(path)) return;
   std::optional<std::string> previous = ReadFile(path);
   std::string text = WriteSettingsText(GetSettings(), previous.value_or(std::string{}));
   // Moving the window saves at every step; a file that already says it all is left alone.
   if (previous && *previous == text) return;
-  ReplaceFile(path, text);
+  WriteFileDurably(path, text, nullptr, 0600);
 }
 
 int32_t AdvanceNewMapCounter(Settings& settings) {

@@ -1,5 +1,6 @@
 // redmap play as people run it: the built tool runs the editor through a script in a temporary
 // working folder, and the tests look at the maps and pictures it leaves and what it prints.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -304,3 +305,24 @@ TEST_F(PlayTool, FindsItsFoldersThroughTheOptions) {
 }
 
 }  // namespace
+
+// A FIFO in the map folder cannot hold a script's load up, and a size limit fails a script's save
+// with its exit code instead of killing the run; the old file stays as it was.
+TEST_F(PlayTool, LoadOfAFifoAndSaveUnderASizeLimitFailWithTheirExitCodes) {
+  ASSERT_EQ(mkfifo("MAPS/PIPE.MAP", 0600), 0);
+  std::ofstream("script.txt", std::ios::binary) << "load PIPE\n";
+  int status = std::system("timeout 30 " REDEDIT_BUILD_DIR "/redmap play script.txt >out.txt 2>err.txt");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2) << ReadFile("err.txt");
+
+  SaveStart("KEEP.MAP");
+  const std::string old = ReadFile("MAPS/KEEP.MAP");
+  std::ofstream("script.txt", std::ios::binary) << "load KEEP\npress 52\ndrag 40 40 300 300\nsave KEEP\n";
+  status = std::system("bash -c 'ulimit -f 8; exec " REDEDIT_BUILD_DIR
+                       "/redmap play script.txt' >out.txt 2>err.txt");
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 3) << ReadFile("err.txt");
+  EXPECT_EQ(ReadFile("MAPS/KEEP.MAP"), old);
+  for (const auto& e : fs::directory_iterator("MAPS"))
+    EXPECT_EQ(e.path().filename().string().find(".KEEP.MAP"), std::string::npos) << e.path();
+}

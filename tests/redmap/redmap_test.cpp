@@ -1,5 +1,7 @@
 // The redmap tool as people run it: the built binary, its output and its exit codes.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -183,4 +185,58 @@ TEST_F(RedmapTool, ResaveWritesWhatTheEditorWritesAndReportsFailures) {
   r = Redmap("resave sample.map no-such-folder/x.map");
   EXPECT_EQ(r.exit, 3);
   EXPECT_FALSE(r.err.empty());
+}
+
+// Hostile surroundings: a file-size limit, FIFOs named like maps, and temporary files left by a
+// save that was killed. The old file stays byte for byte and no temporary file is left.
+TEST_F(RedmapTool, ASizeLimitFailsTheSaveWithAMessageAndKeepsTheOldFile) {
+  const std::string old = Slurp("sample.map");
+  ASSERT_GT(old.size(), 8192u);
+  ASSERT_EQ(std::system("cp sample.map target.map"), 0);
+  // `ulimit -f` in 1024-byte blocks, under bash whatever /bin/sh is.
+  std::string cmd = std::string("bash -c 'ulimit -f 8; exec " REDEDIT_BUILD_DIR
+                                "/redmap resave sample.map target.map' >out.txt 2>err.txt");
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_NE(Slurp("err.txt").find("File too large"), std::string::npos) << Slurp("err.txt");
+  EXPECT_EQ(Slurp("target.map"), old);
+  for (const auto& e : fs::directory_iterator("."))
+    EXPECT_EQ(e.path().filename().string().find(".target.map"), std::string::npos) << e.path();
+}
+
+TEST_F(RedmapTool, AFifoNamedLikeAMapIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo("pipe.map", 0600), 0);
+  // `timeout` turns a hang into a failure instead of a stuck suite.
+  for (const char* command : {"info", "check", "resave", "render"}) {
+    std::string args = std::string(command) + " pipe.map" +
+                       (std::string(command) == "resave" ? " out.map" : "") +
+                       (std::string(command) == "render" ? " -o out.png" : "");
+    std::string cmd = "timeout 20 " REDEDIT_BUILD_DIR "/redmap " + args + " >out.txt 2>err.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+    EXPECT_NE(Slurp("err.txt").find("not a regular file"), std::string::npos) << command << ": " << Slurp("err.txt");
+  }
+  EXPECT_FALSE(fs::exists("out.map"));
+  // The archive too.
+  ASSERT_EQ(mkfifo("pipe.agg", 0600), 0);
+  ToolRun r = Redmap("render sample.map -o out.png --data pipe.agg");
+  EXPECT_EQ(r.exit, 2);
+  EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+}
+
+TEST_F(RedmapTool, ASaveRemovesTheTemporaryFilesOfKilledSavesAndNeverReadsThem) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  int status;
+  waitpid(pid, &status, 0);
+  const std::string stale = ".out.map.tmp-" + std::to_string(pid) + "-abcdef";
+  ASSERT_EQ(std::system(("cp sample.map " + stale).c_str()), 0);
+  ToolRun info = Redmap("info " + stale);
+  EXPECT_EQ(info.exit, 2);
+  EXPECT_NE(info.err.find("unfinished save"), std::string::npos) << info.err;
+  EXPECT_EQ(Redmap("resave sample.map out.map").exit, 0);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_EQ(Slurp("out.map").size(), Slurp("sample.map").size());
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/durable_file.h"
 #include "base/text.h"
 
 namespace datagen {
@@ -308,11 +309,18 @@ std::vector<CompiledLayout> CompileLayoutFolder(const std::string& dir) {
   std::sort(files.begin(), files.end());
   std::vector<CompiledLayout> out;
   for (const fs::path& p : files) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (!in) throw std::runtime_error("cannot read " + p.string());
-    CompiledLayout c = CompileLayout(s.str(), p.filename().string());
+    // Only a regular file is read (a FIFO put in the folder would hold the build up for ever).
+    std::string why;
+    std::FILE* f = OpenRegularFileStream(p, &why);
+    if (!f) throw std::runtime_error(why);
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw std::runtime_error("cannot read " + p.string());
+    CompiledLayout c = CompileLayout(text, p.filename().string());
     c.entryName = p.stem().string() + ".bin";
     if (c.entryName.size() > 12)
       throw std::runtime_error(p.filename().string() + ": the entry name " + c.entryName +

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "archive_view.h"
+#include "base/durable_file.h"
 #include "base/res/archive_writer.h"
 #include "fonts.h"
 #include "icon_render.h"
@@ -148,12 +149,9 @@ int Run(const Options& o) {
 
   if (!o.out.empty()) {
     // Written beside the target and renamed, so an interrupted build never leaves half an archive.
-    const std::string tmp = o.out + ".part";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot create " + tmp);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) throw std::runtime_error("cannot write " + tmp);
-    std::filesystem::rename(tmp, o.out);
+    std::string error;
+    if (!WriteFileDurably(o.out, std::span<const uint8_t>(bytes.data(), bytes.size()), &error))
+      throw std::runtime_error(error);
   }
   if (!o.sheets.empty()) {
     std::filesystem::create_directories(o.sheets);
@@ -174,6 +172,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   Options o;
   if (!ParseArgs(argc, argv, o)) {
     Usage();

@@ -23,8 +23,10 @@ int RunResave(const std::vector<std::string>& args) {
   if (args.size() != 2) return UsageError(kResave, "IN and OUT are needed");
   std::unique_ptr<MapModel> map = LoadMapForCommand(kResave.name, args[0]);
   if (!map) return EXIT_UNREADABLE;
-  if (SaveMapToPath(*map, args[1]) != MAP_OK) {
-    std::fprintf(stderr, "redmap resave: cannot write %s\n", args[1].c_str());
+  std::string error;
+  if (SaveMapToPath(*map, args[1], &error) != MAP_OK) {
+    if (error.empty()) error = "cannot write " + args[1];
+    std::fprintf(stderr, "redmap resave: %s\n", error.c_str());
     return EXIT_UNWRITABLE;
   }
   return EXIT_DONE;

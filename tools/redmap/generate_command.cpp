@@ -109,8 +109,10 @@ int RunGenerate(const std::vector<std::string>& args) {
               randmap::CountCastles(*map), g.landCount, refusals);
   if (attempts < 0)
     std::fprintf(stderr, "redmap generate: no attempt gave four castles; the last one is kept\n");
-  if (SaveMapToPath(*map, out) != MAP_OK) {
-    std::fprintf(stderr, "redmap generate: cannot write %s\n", out.c_str());
+  std::string error;
+  if (SaveMapToPath(*map, out, &error) != MAP_OK) {
+    if (error.empty()) error = "cannot write " + out;
+    std::fprintf(stderr, "redmap generate: %s\n", error.c_str());
     return EXIT_UNWRITABLE;
   }
   return EXIT_DONE;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "base/durable_file.h"
 #include "base/text.h"
 #include "map_input.h"
 #include "platform/headless/headless.h"
@@ -59,6 +60,8 @@ int UsageError(const RedmapCommand& command, const std::string& problem) {
 }
 
 int main(int argc, char** argv) {
+  // A write over a file-size limit fails with a message instead of killing the tool.
+  IgnoreFileSizeSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintHelp(stderr);

@@ -1,11 +1,15 @@
 #include "map_input.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
+#include "base/durable_file.h"
 #include "base/message_box.h"
 #include "base/text.h"
 #include "editor/map/map_file.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 constexpr int kIdOk = 30722;
@@ -14,8 +18,13 @@ constexpr int kIdNo = 30726;
 // False with a UTF-8 reason when the file cannot be opened or is damaged; `map` is then unchanged.
 bool LoadMapForTool(const std::string& path, MapModel& map, std::string& reason) {
   std::vector<uint8_t> bytes;
-  if (!ReadMapFileBytes(path, bytes)) {
-    reason = "cannot open " + path;
+  if (IsUnfinishedWriteName(fs::path(path).filename().string())) {
+    reason = path + " is the temporary file of an unfinished save, not a map";
+    return false;
+  }
+  std::string error;
+  if (!ReadMapFileBytes(path, bytes, &error)) {
+    reason = error.empty() ? "cannot open " + path : error;
     return false;
   }
   std::string why;

@@ -1,5 +1,7 @@
 // redmap play: runs the editor itself, without a window, through a script of keys, clicks, waits,
 // answers, pictures, loads and saves; for people who make maps in bulk.
+#include <unistd.h>
+
 #include <stdlib.h>
 
 #include <cctype>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "archive_path.h"
+#include "base/durable_file.h"
 #include "command.h"
 #include "play_runner.h"
 #include "play_script.h"
@@ -153,9 +156,16 @@ int RunPlay(const std::vector<std::string>& args) {
   } back{workdir.empty() ? fs::path() : started};
 
   if (archive.empty()) archive = fs::absolute(ArchivePath(""), ec);
-  if (!std::ifstream(archive, std::ios::binary) || fs::is_directory(archive, ec)) {
-    std::fprintf(stderr, "redmap play: cannot open the data archive %s\n", archive.string().c_str());
-    return EXIT_UNREADABLE;
+  {
+    // Only a regular file: a FIFO named like the archive would hold the run up for ever.
+    std::string why;
+    int fd = OpenRegularFileForReading(archive, &why);
+    if (fd < 0) {
+      std::fprintf(stderr, "redmap play: cannot open the data archive %s (%s)\n", archive.string().c_str(),
+                   why.c_str());
+      return EXIT_UNREADABLE;
+    }
+    ::close(fd);
   }
 
   PrivateSettings settings;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive_path.h"
+#include "base/durable_file.h"
 #include "base/res/bitmap.h"
 #include "base/res/palette.h"
 #include "base/res/res_mgr.h"
@@ -40,9 +41,10 @@ constexpr int kLargestSize = 16384;
 // The resource manager ends the program on a missing entry, so the archive's directory is read
 // here first and every entry the picture needs is looked for, with a plain message if one is gone.
 bool CheckArchive(const fs::path& path, std::string& problem) {
-  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  std::string why;
+  std::FILE* f = OpenRegularFileStream(path, &why);
   if (!f) {
-    problem = "cannot open the data archive " + path.string();
+    problem = "cannot open the data archive " + path.string() + " (" + why + ")";
     return false;
   }
   std::vector<uint16_t> ids;

@@ -7,20 +7,28 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
+
+#include "base/durable_file.h"
 
 namespace {
 
 struct PngWrite {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  std::FILE* file = nullptr;
+  std::vector<uint8_t> bytes;
   std::string message;
 
   ~PngWrite() {
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (file) std::fclose(file);
   }
 };
+
+void OnPngData(png_structp png, png_bytep data, png_size_t size) {
+  auto* w = static_cast<PngWrite*>(png_get_io_ptr(png));
+  w->bytes.insert(w->bytes.end(), data, data + size);
+}
+void OnPngFlush(png_structp) {}
 
 void OnPngError(png_structp png, png_const_charp message) {
   auto* w = static_cast<PngWrite*>(png_get_error_ptr(png));
@@ -33,7 +41,7 @@ void OnPngWarning(png_structp, png_const_charp) {}
 // longjmp of an error.
 bool Encode(PngWrite& w, const IndexPicture& picture, const png_color* colours) {
   if (setjmp(png_jmpbuf(w.png))) return false;
-  png_init_io(w.png, w.file);
+  png_set_write_fn(w.png, &w, OnPngData, OnPngFlush);
   png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -60,42 +68,25 @@ bool WritePalettePng(const std::string& path, const IndexPicture& picture,
     auto wide = [](uint8_t v) { return static_cast<png_byte>(((v & 63) << 2) | ((v & 63) >> 4)); };
     colours[i] = {wide(palette[i * 3]), wide(palette[i * 3 + 1]), wide(palette[i * 3 + 2])};
   }
-  // Written beside the target and renamed over it, so a failed write leaves an older picture alone.
-  const std::string partial = path + ".part";
-  bool ok = false;
-  {
-    PngWrite w;
-    w.file = std::fopen(partial.c_str(), "wb");
-    if (!w.file) {
-      error = std::strerror(errno);
-      return false;
-    }
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, OnPngError, OnPngWarning);
-    if (w.png) w.info = png_create_info_struct(w.png);
-    if (!w.png || !w.info) {
-      error = "out of memory";
-    } else if (Encode(w, picture, colours)) {
-      ok = std::fflush(w.file) == 0 && !std::ferror(w.file);
-      if (!ok) error = std::strerror(errno);
-    } else {
-      error = w.message;
-    }
-    if (w.file) {
-      if (std::fclose(w.file) != 0 && ok) {
-        ok = false;
-        error = std::strerror(errno);
-      }
-      w.file = nullptr;
-    }
+  // Encoded in memory, then written beside the target and renamed over it, so a failed write
+  // leaves an older picture alone.
+  PngWrite w;
+  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, OnPngError, OnPngWarning);
+  if (w.png) w.info = png_create_info_struct(w.png);
+  if (!w.png || !w.info) {
+    error = "out of memory";
+    return false;
   }
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(partial, path, ec);
-    if (ec) {
-      ok = false;
-      error = ec.message();
-    }
+  if (!Encode(w, picture, colours)) {
+    error = w.message;
+    return false;
   }
-  if (!ok) std::filesystem::remove(partial, ec);
+  std::string why;
+  bool ok = WriteFileDurably(path, std::span<const uint8_t>(w.bytes.data(), w.bytes.size()), &why);
+  if (!ok) {
+    // The caller names the file; the reason is what is left after "cannot write PATH: ".
+    const std::string prefix = "cannot write " + path + ": ";
+    error = why.rfind(prefix, 0) == 0 ? why.substr(prefix.size()) : why;
+  }
   return ok;
 }

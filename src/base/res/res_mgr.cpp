@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/durable_file.h"
 #include "base/fatal.h"
 #include "base/res/bitmap.h"
 #include "base/res/font.h"
@@ -57,7 +58,8 @@ void ResMgr::CloseFile() {
 }
 
 int16_t ResMgr::OpenArchive(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
+  // Only a regular file is opened: a FIFO in the archive's place would block the start for ever.
+  std::FILE* f = OpenRegularFileStream(path, nullptr);
   if (!f) {
     char message[300];
     std::snprintf(message, sizeof message, "Не могу открыть файл: %s"_cp, path);

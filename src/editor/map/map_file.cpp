@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/durable_file.h"
 #include "base/message_box.h"
 #include "base/text.h"
 #include "editor/map/map_adjust.h"
@@ -297,12 +298,14 @@ void InstallDecodedMap(MapModel& map, DecodedMap& d, bool countNewMap) {
   TakeSnapshot(map);
 }
 
-bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes) {
+bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes, std::string* error) {
   bytes.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Anything but a regular file (a FIFO would wait for a writer for ever) is refused unopened.
+  std::FILE* f = OpenRegularFileStream(path, error);
   if (!f) return false;
   struct stat st {};
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fileno(f), &st) != 0) {
+    if (error) *error = "cannot read " + path.string() + ": " + std::strerror(errno);
     std::fclose(f);
     return false;
   }
@@ -317,6 +320,7 @@ bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes) {
     n += std::fread(bytes.data() + n, 1, want - n, f);
     if (std::ferror(f)) {
       failed = true;
+      if (error) *error = "cannot read " + path.string() + ": " + std::strerror(errno);
       break;
     }
     if (n < want || want == limit) break;
@@ -327,43 +331,13 @@ bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes) {
   return !failed;
 }
 
-bool WriteFileReplacing(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  fs::path dir = path.parent_path();
-  std::string temp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  // The new file gets the old one's permissions, or the usual ones for a new file.
-  struct stat st {};
-  mode_t mode;
-  if (stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
-uint16_t SaveMapToPath(MapModel& map, const fs::path& path) {
+uint16_t SaveMapToPath(MapModel& map, const fs::path& path, std::string* error) {
   ClearProblems();
   BusyPointer(1);
   PreSaveAdjust(map);
   DerivedTables tables = BuildDerivedTables(map);
   std::vector<uint8_t> bytes = EncodeMapFile(map, tables);
-  bool written = WriteFileReplacing(path, bytes);
+  bool written = WriteFileDurably(path, bytes, error);
   BusyPointer(0);
   if (!written) return MAP_FILE_ERROR;
   ShowProblems();

@@ -62,17 +62,18 @@ std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tab
 // change the map and collect problems, which are shown after the file was written. The file is
 // written beside the old one and renamed over it, so a failed save leaves the old file intact.
 uint16_t SaveMap(MapModel& map, const std::string& name);
-uint16_t SaveMapToPath(MapModel& map, const std::filesystem::path& path);
+// `error`, when given, says why a failed save failed.
+uint16_t SaveMapToPath(MapModel& map, const std::filesystem::path& path, std::string* error = nullptr);
 // Loads from the map folder. A file that cannot be opened leaves the map as it was (MAP_FILE_ERROR);
 // a damaged one is refused with a message and leaves it as it was too (MAP_DAMAGED). An older-layout
 // map is announced with the old-map message.
 uint16_t LoadMap(MapModel& map, const std::string& name);
 uint16_t LoadMapFromPath(MapModel& map, const std::filesystem::path& path);
 
-// Reads a file image whole (a file far larger than any map is refused). False when it cannot be read.
-bool ReadMapFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
-// Writes through a temporary file in the same folder, checking every write and the close.
-bool WriteFileReplacing(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Reads a file image whole (a file far larger than any map is refused). False when it cannot be
+// read, with the reason in `error` when given; anything but a regular file is refused unopened.
+bool ReadMapFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes,
+                      std::string* error = nullptr);
 
 // The texts shown by LoadMap.
 const char* OldMapText();

@@ -1,10 +1,13 @@
 #include "editor/requester/file_list.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
+#include "base/durable_file.h"
 #include "editor/map/map_model.h"
 
 namespace requester {
@@ -106,11 +109,19 @@ std::vector<Entry> BuildList(const std::filesystem::path& folder, const std::str
   std::vector<Entry> readable;
   readable.reserve(entries.size());
   for (Entry& e : entries) {
-    std::ifstream in(folder / (e.fileName + e.extension), std::ios::binary);
-    if (!in) continue;  // gone since the folder was listed
+    // Opened only as a regular file, so a FIFO put there since the listing cannot block the list.
+    int fd = OpenRegularFileForReading(folder / (e.fileName + e.extension), nullptr);
+    if (fd < 0) continue;  // gone since the folder was listed
     uint8_t header[kHeaderBytes] = {};
-    in.read(reinterpret_cast<char*>(header), kHeaderBytes);
-    ReadHeader(header, static_cast<size_t>(in.gcount()), e);
+    size_t got = 0;
+    while (got < kHeaderBytes) {
+      ssize_t n = ::read(fd, header + got, kHeaderBytes - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    ReadHeader(header, got, e);
     readable.push_back(std::move(e));
   }
   return readable;

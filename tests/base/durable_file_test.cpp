@@ -1,0 +1,153 @@
+// Durable writes and careful opens: what a failing disk, a size limit, a FIFO or a killed writer
+// leave behind.
+#include "base/durable_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DurableFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/durable-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Everything in the folder but the named files: what a write left behind.
+  std::vector<std::string> Leftovers(std::initializer_list<std::string> keep) {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::string name = e.path().filename().string();
+      if (std::find(keep.begin(), keep.end(), name) == keep.end()) left.push_back(name);
+    }
+    return left;
+  }
+  // A pid that ran and ended: its temporary files are stale.
+  static pid_t DeadPid() {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    int status;
+    ::waitpid(pid, &status, 0);
+    return pid;
+  }
+  fs::path dir;
+};
+
+TEST_F(DurableFile, ReplacesTheFileAndKeepsItsPermissions) {
+  fs::path target = dir / "a.map";
+  ASSERT_TRUE(WriteFileDurably(target, std::string_view("old"), nullptr));
+  ::chmod(target.c_str(), 0640);
+  std::string error;
+  ASSERT_TRUE(WriteFileDurably(target, std::string_view("new bytes"), &error)) << error;
+  EXPECT_EQ(Read(target), "new bytes");
+  struct stat st;
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_TRUE(Leftovers({"a.map"}).empty());
+}
+
+TEST_F(DurableFile, AFailedWriteKeepsTheOldFileAndLeavesNothing) {
+  fs::path target = dir / "a.map";
+  ASSERT_TRUE(WriteFileDurably(target, std::string_view("old"), nullptr));
+  // A folder in the way, and a folder that does not exist.
+  fs::create_directory(dir / "sub.map");
+  std::string error;
+  EXPECT_FALSE(WriteFileDurably(dir / "sub.map", std::string_view("x"), &error));
+  EXPECT_NE(error.find("sub.map"), std::string::npos) << error;
+  EXPECT_FALSE(WriteFileDurably(dir / "none" / "b.map", std::string_view("x"), &error));
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_TRUE(Leftovers({"a.map", "sub.map"}).empty());
+}
+
+// Under a file-size limit the write fails with EFBIG instead of the process dying by SIGXFSZ; the
+// old file is intact and the partial temporary file is gone.
+TEST_F(DurableFile, ASizeLimitFailsTheWriteInsteadOfKillingTheWriter) {
+  fs::path target = dir / "big.map";
+  ASSERT_TRUE(WriteFileDurably(target, std::string_view("old"), nullptr));
+  ::signal(SIGXFSZ, SIG_DFL);  // as a program starts: the writer must ignore it itself
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<uint8_t> bytes(100000, 7);
+    std::string error;
+    bool ok = WriteFileDurably(target, bytes, &error);
+    ::_exit(!ok && error.find("File too large") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_TRUE(Leftovers({"big.map"}).empty());
+}
+
+TEST_F(DurableFile, ASuccessfulWriteRemovesOnlyTheStaleTemporariesOfItsTarget) {
+  fs::path target = dir / "A.MAP";
+  const std::string dead = ".A.MAP.tmp-" + std::to_string(DeadPid()) + "-abcdef";
+  const std::string live = ".A.MAP.tmp-1-ghijkl";                    // pid 1 always runs
+  const std::string other = ".B.MAP.tmp-" + std::to_string(DeadPid()) + "-mnopqr";  // another target
+  for (const std::string& name : {dead, live, other}) std::ofstream(dir / name) << "partial";
+  ASSERT_TRUE(WriteFileDurably(target, std::string_view("map"), nullptr));
+  EXPECT_FALSE(fs::exists(dir / dead));
+  EXPECT_TRUE(fs::exists(dir / live));
+  EXPECT_TRUE(fs::exists(dir / other));
+}
+
+TEST(UnfinishedWriteName, RecognisesOnlyTheWritersOwnPattern) {
+  struct Case {
+    const char* name;
+    bool unfinished;
+  } cases[] = {
+      {".A.MAP.tmp-123-abcdef", true},  {".a b.map.tmp-9-XyZ012", true},
+      {"A.MAP", false},                 {".A.MAP", false},
+      {".A.MAP.tmp--abcdef", false},    {".A.MAP.tmp-12x-abcdef", false},
+      {".A.MAP.tmp-123-abc", false},    {"A.MAP.tmp-123-abcdef", false},
+      {".tmp-123-abcdef", false},       {".A.MAP.XXXXXX", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUnfinishedWriteName(c.name), c.unfinished) << c.name;
+}
+
+TEST_F(DurableFile, OpeningForReadingRefusesWhatIsNotARegularFile) {
+  fs::path fifo = dir / "pipe.map";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string error;
+  // Returns at once: no writer is waited for.
+  EXPECT_EQ(OpenRegularFileForReading(fifo, &error), -1);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(OpenRegularFileStream(dir, &error), nullptr);
+  EXPECT_NE(error.find("folder"), std::string::npos) << error;
+  EXPECT_EQ(OpenRegularFileForReading(dir / "missing", &error), -1);
+
+  ASSERT_TRUE(WriteFileDurably(dir / "plain.map", std::string_view("abc"), nullptr));
+  int fd = OpenRegularFileForReading(dir / "plain.map", &error);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);  // reads block again as usual
+  char buffer[4] = {};
+  EXPECT_EQ(::read(fd, buffer, sizeof buffer), 3);
+  ::close(fd);
+}
+
+}  // namespace
