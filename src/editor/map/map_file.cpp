@@ -331,12 +331,16 @@ bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes, std::st
   return !failed;
 }
 
-uint16_t SaveMapToPath(MapModel& map, const fs::path& path, std::string* error) {
+std::vector<uint8_t> EncodeMapForSave(MapModel& map) {
   ClearProblems();
-  BusyPointer(1);
   PreSaveAdjust(map);
   DerivedTables tables = BuildDerivedTables(map);
-  std::vector<uint8_t> bytes = EncodeMapFile(map, tables);
+  return EncodeMapFile(map, tables);
+}
+
+uint16_t SaveMapToPath(MapModel& map, const fs::path& path, std::string* error) {
+  BusyPointer(1);
+  std::vector<uint8_t> bytes = EncodeMapForSave(map);
   bool written = WriteFileDurably(path, bytes, error);
   BusyPointer(0);
   if (!written) return MAP_FILE_ERROR;

@@ -57,6 +57,9 @@ std::unique_ptr<DecodedMap> DecodeMapFile(const uint8_t* data, size_t size, std:
 void InstallDecodedMap(MapModel& map, DecodedMap& decoded, bool countNewMap);
 // The bytes SaveMap writes for this map and these tables (the feature codes come from the map).
 std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tables);
+// What a save writes: the problem list cleared, the pre-save adjustments made (they change the map
+// and collect problems), the tables built and everything encoded.
+std::vector<uint8_t> EncodeMapForSave(MapModel& map);
 
 // Saves into the map folder (file names matched without regard to case). The pre-save adjustments
 // change the map and collect problems, which are shown after the file was written. The file is
