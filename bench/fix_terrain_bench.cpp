@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "base/random.h"
-#include "editor/map/map_model.h"
-#include "editor/terrain/fix_terrain.h"
+#include "core/random.h"
+#include "model/map_model.h"
+#include "model/fix_terrain.h"
 #include "editor/terrain/terrain_manager.h"
 
 namespace {

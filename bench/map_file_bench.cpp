@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "base/message_box.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
+#include "model/map_adjust.h"
+#include "editor/map_io.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ void BM_SaveMapInMemory(benchmark::State& state) {
   Quiet();
   auto map = SampleMap();
   for (auto _ : state) {
-    ClearProblems();
-    PreSaveAdjust(*map);
-    DerivedTables tables = BuildDerivedTables(*map);
+    MapProblems problems;
+    PreSaveAdjust(*map, problems);
+    DerivedTables tables = BuildDerivedTables(*map, problems);
     std::vector<uint8_t> bytes = EncodeMapFile(*map, tables);
     benchmark::DoNotOptimize(bytes.data());
   }
@@ -78,7 +78,8 @@ BENCHMARK(BM_SaveMapInMemory);
 
 void BM_StdioWriteSameBytes(benchmark::State& state) {
   auto map = SampleMap();
-  std::vector<uint8_t> bytes = EncodeMapFile(*map, BuildDerivedTables(*map));
+  MapProblems problems;
+  std::vector<uint8_t> bytes = EncodeMapFile(*map, BuildDerivedTables(*map, problems));
   std::string path = TempPath("stdio.bin");
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "editor/catalogue/catalogue.h"
-#include "editor/objects/placement.h"
+#include "model/catalogue/catalogue.h"
+#include "model/placement.h"
 
 namespace {
 

@@ -4,27 +4,25 @@
 
 #include <memory>
 
-#include "base/random.h"
+#include "core/random.h"
 #include "editor/dialogs/random_map_params.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 
 namespace {
 
 void BM_WholeAttempt(benchmark::State& state) {
-  SetPlacementStatusBeep([](const char*) {});
   auto map = std::make_unique<MapModel>();
   dialogs::RandomMapParams params;
   uint32_t seed = 1;
   int accepted = 0;
   for (auto _ : state) {
     SeedRandom(seed++);
-    randmap::Generator g{*map, params, 0, {}, {}};
+    randmap::Generator g{*map, params};
     accepted += randmap::GenerateAttempt(g);
     benchmark::DoNotOptimize(map->grid.cells.data());
   }
   state.counters["accepted"] = benchmark::Counter(accepted, benchmark::Counter::kAvgIterations);
-  SetPlacementStatusBeep({});
 }
 BENCHMARK(BM_WholeAttempt)->Unit(benchmark::kMillisecond);
 
@@ -34,7 +32,7 @@ void BM_PaintAndSmooth(benchmark::State& state) {
   uint32_t seed = 1;
   for (auto _ : state) {
     SeedRandom(seed++);
-    randmap::Generator g{*map, params, 0, {}, {}};
+    randmap::Generator g{*map, params};
     randmap::PaintTerrain(g, TERRAIN_WATER, 100, 0);
     for (int t = TERRAIN_GRASS; t <= TERRAIN_DIRT; ++t)
       if (params.terrainShare[t] > 0) randmap::PaintTerrain(g, t, static_cast<int>(params.terrainShare[t]), 0);

@@ -8,7 +8,7 @@
 
 #include "base/res/bitmap.h"
 #include "base/res/res_mgr.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/view/cell_drawing.h"
 #include "editor/view/radar_picture.h"
 #include "platform/headless/headless.h"

@@ -7,19 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "base/message_box.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
+#include "model/map_adjust.h"
+#include "model/map_file.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    SetMessageResponder([](const char*, int) { return 30726; });
-    return true;
-  }();
-  (void)quiet;
-
   std::string reason;
   std::unique_ptr<DecodedMap> decoded = DecodeMapFile(data, size, reason);
   if (!decoded) {
@@ -27,18 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   auto map = std::make_unique<MapModel>();
-  InstallDecodedMap(*map, *decoded, false);
+  InstallDecodedMap(*map, *decoded);
 
-  ClearProblems();
-  PreSaveAdjust(*map);
-  DerivedTables tables = BuildDerivedTables(*map);
+  MapProblems problems;
+  PreSaveAdjust(*map, problems);
+  DerivedTables tables = BuildDerivedTables(*map, problems);
   std::vector<uint8_t> bytes = EncodeMapFile(*map, tables);
 
   // What was written must read back as the same map.
   std::unique_ptr<DecodedMap> again = DecodeMapFile(bytes.data(), bytes.size(), reason);
   if (!again) std::abort();
   auto reread = std::make_unique<MapModel>();
-  InstallDecodedMap(*reread, *again, false);
+  InstallDecodedMap(*reread, *again);
   if (!(reread->grid.cells == map->grid.cells) || reread->recordCount != map->recordCount ||
       reread->records != map->records || reread->formatFlag != map->formatFlag)
     std::abort();

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "base/audio/audio.h"
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "base/text.h"
 #include "editor/startup.h"
 #include "platform/platform.h"

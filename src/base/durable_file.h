@@ -1,40 +1,5 @@
+// The durable writer belongs to the core library below base; this name stays for the engine's
+// and the editor's sources.
 #pragma once
-// Whole-file writes that never leave a torn file, and opens for reading that never block.
-//
-// A durable write goes to a temporary file beside the target, named
-// ".<name>.tmp-<pid>-XXXXXX", is flushed to the disk and then renamed over the target, so the old
-// file stays whole until the new one is complete. A writer killed half-way leaves only its
-// temporary file; the next successful write of the same target removes the temporary files of
-// writers that no longer run.
 
-#include <sys/types.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <span>
-#include <string>
-#include <string_view>
-
-// Replaces `path` with `bytes`. A new file gets `newFileMode` less the umask; a file that exists
-// keeps its permissions. On failure the old file is untouched, the temporary file is removed and
-// `error` (when given) says what went wrong in plain words.
-bool WriteFileDurably(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                      std::string* error, mode_t newFileMode = 0666);
-bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes, std::string* error,
-                      mode_t newFileMode = 0666);
-
-// Opens `path` for reading if it is a regular file. A FIFO, a directory or a device is refused
-// without waiting for a writer. Returns the descriptor (blocking again, close-on-exec) or -1 with
-// the reason in `error`.
-int OpenRegularFileForReading(const std::filesystem::path& path, std::string* error);
-
-// The same as a stdio stream, or null.
-std::FILE* OpenRegularFileStream(const std::filesystem::path& path, std::string* error);
-
-// True for a name of the temporary files a durable write makes (".X.tmp-123-abcdef").
-bool IsUnfinishedWriteName(std::string_view fileName);
-
-// A write over a file-size limit then fails with EFBIG instead of killing the process. Durable
-// writes call it themselves; programs call it at start for every other write.
-void IgnoreFileSizeSignal();
+#include "core/durable_file.h"

@@ -56,8 +56,12 @@
   FatalExit(buffer);
 }
 
-void Assert(bool condition, const char* module, int line) {
-  if (condition) return;
+namespace {
+// Every program that can end through FatalExit reports its assertions the same way.
+[[maybe_unused]] const bool gAssertionsReported = (SetAssertionHandler(&ReportFailedAssertion), true);
+}  // namespace
+
+void ReportFailedAssertion(const char* module, int line) {
   char buffer[300];
   std::snprintf(buffer, sizeof buffer, "Assert statement failed in module %s, line %d.",
                 module ? module : "", line);

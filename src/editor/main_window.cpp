@@ -7,7 +7,7 @@
 #include "base/fatal.h"
 #include "base/input/input_manager.h"
 #include "base/message_box.h"
-#include "base/random.h"
+#include "core/random.h"
 #include "base/mouse/mouse_manager.h"
 #include "base/system.h"
 #include "base/text.h"

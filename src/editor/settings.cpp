@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/audio/audio.h"
-#include "base/durable_file.h"
-#include "base/random.h"
+#include "core/durable_file.h"
+#include "core/random.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "base/audio/audio.h"
 #include "base/fatal.h"
-#include "base/random.h"
+#include "core/random.h"
 #include "base/wait.h"
 #include "base/input/input_manager.h"
 #include "base/mouse/mouse_manager.h"
@@ -17,7 +17,7 @@
 #include "base/ui/screen_manager.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/main_window.h"
-#include "editor/map/map_file.h"
+#include "editor/map_io.h"
 #include "editor/settings.h"
 #include "editor/wingraph.h"
 #include "platform/platform.h"

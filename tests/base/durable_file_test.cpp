@@ -1,6 +1,6 @@
 // Durable writes and careful opens: what a failing disk, a size limit, a FIFO or a killed writer
 // leave behind.
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 
 TEST(CatalogueLookup, FindsTheFirstRecordByPaddedNameWithoutRegardToCase) {
   struct Case { const char* name; int index; };

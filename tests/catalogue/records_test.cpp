@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 
 namespace {
 

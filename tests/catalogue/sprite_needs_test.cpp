@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "editor/catalogue/catalogue.h"
-#include "editor/catalogue/sprite_needs.h"
+#include "model/catalogue/catalogue.h"
+#include "model/catalogue/sprite_needs.h"
 
 TEST(SpriteNeeds, CoversEverySetOfEveryGroupAtBothScales) {
   const auto& all = AllSpriteSetNeeds();

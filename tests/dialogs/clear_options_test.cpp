@@ -43,9 +43,9 @@ class ClearOptionsDialog : public DialogTest {
   void Open(Script& s, int& result) {
     Check(s, [] {
       FillLand(Map());
-      ASSERT_EQ(TryPlaceObject(Map(), RecOfType(0x9A), 3, 3), PlaceResult::kPlaced);
-      ASSERT_EQ(TryPlaceObject(Map(), RecOfType(0x9A), 20, 40), PlaceResult::kPlaced);
-      ASSERT_EQ(TryPlaceObject(Map(), Rec("town_00"), 10, 20), PlaceResult::kPlaced);
+      ASSERT_EQ(PlaceObject(Map(), RecOfType(0x9A), 3, 3), PlaceResult::kPlaced);
+      ASSERT_EQ(PlaceObject(Map(), RecOfType(0x9A), 20, 40), PlaceResult::kPlaced);
+      ASSERT_EQ(PlaceObject(Map(), Rec("town_00"), 10, 20), PlaceResult::kPlaced);
       TakeSnapshot(Map());
     });
     Check(s, [&result] { result = dialogs::EditClearOptions(); });

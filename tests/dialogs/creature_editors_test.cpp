@@ -16,7 +16,7 @@ class MonsterEditor : public DialogTest {
   void OpenMonster(Script& s, uint8_t count) {
     Check(s, [count] {
       FillLand(Map());
-      ASSERT_EQ(TryPlaceObject(Map(), RecOfType(0x9A), 5, 6), PlaceResult::kPlaced);
+      ASSERT_EQ(PlaceObject(Map(), RecOfType(0x9A), 5, 6), PlaceResult::kPlaced);
       ASSERT_EQ(Map().CellAt(5, 6).primaryType, 0x9A);
       Map().CellAt(5, 6).recordIndex = count;
     });
@@ -78,7 +78,7 @@ class HeroEditor : public DialogTest {
   void OpenHero(Script& s) {
     Check(s, [] {
       FillLand(Map());
-      ASSERT_EQ(TryPlaceObject(Map(), RecOfType(0xC7), 5, 6), PlaceResult::kPlaced);
+      ASSERT_EQ(PlaceObject(Map(), RecOfType(0xC7), 5, 6), PlaceResult::kPlaced);
     });
     SelectCellTool(s);
     Click(s, CellX(5), CellY(6));

@@ -12,10 +12,10 @@
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
 #include "edit/editor_fixture.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/dialogs/dialog_util.h"
 #include "editor/dialogs/dialogs.h"
-#include "editor/objects/placement.h"
+#include "model/placement.h"
 
 namespace dialogtest {
 

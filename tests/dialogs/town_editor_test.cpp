@@ -15,7 +15,7 @@ class TownEditor : public DialogTest {
   void OpenTown(Script& s) {
     Check(s, [] {
       FillLand(Map());
-      ASSERT_EQ(TryPlaceObject(Map(), Rec("town_00"), 10, 20), PlaceResult::kPlaced);
+      ASSERT_EQ(PlaceObject(Map(), Rec("town_00"), 10, 20), PlaceResult::kPlaced);
     });
     SelectCellTool(s);
     Click(s, CellX(12), CellY(20));

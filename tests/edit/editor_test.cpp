@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "base/frame_buffer.h"
-#include "base/random.h"
+#include "core/random.h"
 #include "base/res/res_mgr.h"
 #include "base/res/resource.h"
 #include "base/text.h"
 #include "base/wait.h"
 #include "editor/edit/edit_texts.h"
 #include "base/ui/widgets.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
+#include "model/map_file.h"
+#include "model/map_folder.h"
 #include "editor_fixture.h"
 
 namespace {

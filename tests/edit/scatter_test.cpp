@@ -1,8 +1,8 @@
 // Random decorations: where they go, what they are, and that the random draws come in scan order.
 #include <gtest/gtest.h>
 
-#include "base/random.h"
-#include "editor/edit/scatter.h"
+#include "core/random.h"
+#include "model/scatter.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // can be saved and read again.
 #include <gtest/gtest.h>
 
-#include "editor/catalogue/catalogue.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
-#include "editor/objects/placement.h"
+#include "model/catalogue/catalogue.h"
+#include "editor/map_io.h"
+#include "model/map_folder.h"
+#include "model/placement.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST_F(EditorTest, UndoAfterANewMapBringsBackNoTownWithoutItsRecord) {
     for (Cell& c : m.grid.cells) c.ground = 20;  // plain grass
     const ObjectRecord* castle = FindObjectRecord("xcast   ");
     ASSERT_NE(castle, nullptr);
-    ASSERT_EQ(TryPlaceObject(m, *castle, 10, 10), PlaceResult::kPlaced);
+    ASSERT_EQ(PlaceObject(m, *castle, 10, 10), PlaceResult::kPlaced);
     TakeSnapshot(m);  // a later edit: the castle is in the snapshot
   });
   Click(s, kNew[0], kNew[1]);

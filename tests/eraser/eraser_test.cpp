@@ -7,10 +7,10 @@
 
 #include "base/text.h"
 #include "edit/editor_fixture.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/eraser/clear_manager.h"
-#include "editor/objects/placement.h"
+#include "model/placement.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class EraserTest : public EditorTest {
     for (const Placed& p : objects) {
       const ObjectRecord* r = FindObjectRecord(p.name);
       ASSERT_NE(r, nullptr) << p.name;
-      ASSERT_EQ(TryPlaceObject(Map(), *r, p.x, p.y), PlaceResult::kPlaced) << p.name;
+      ASSERT_EQ(PlaceObject(Map(), *r, p.x, p.y), PlaceResult::kPlaced) << p.name;
     }
   }
   // Selects the eraser and lays the objects.

@@ -32,7 +32,7 @@ class CellTool : public DialogTest {
   void PlaceTown(Script& s) {
     Check(s, [] {
       FillLand(Map());
-      ASSERT_EQ(TryPlaceObject(Map(), Rec("town_00"), 10, 20), PlaceResult::kPlaced);
+      ASSERT_EQ(PlaceObject(Map(), Rec("town_00"), 10, 20), PlaceResult::kPlaced);
       ASSERT_EQ(Map().CellAt(12, 20).primaryType, 0xA8);
     });
   }

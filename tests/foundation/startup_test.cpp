@@ -9,7 +9,7 @@
 #include "base/fatal.h"
 #include "base/input/input_manager.h"
 #include "base/message_box.h"
-#include "base/random.h"
+#include "core/random.h"
 #include "base/system.h"
 #include "base/text.h"
 #include "base/wait.h"

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
+#include "editor/map_io.h"
+#include "model/map_adjust.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
 #include "map_fixture.h"
 
 using namespace maptest;
@@ -25,11 +26,11 @@ const std::string kOneWhirlpool =
 
 // The problems a save of this map would collect.
 std::vector<std::string> SaveProblems(MapModel& map, DerivedTables* tables = nullptr) {
-  ClearProblems();
-  PreSaveAdjust(map);
-  DerivedTables t = BuildDerivedTables(map);
+  MapProblems problems;
+  PreSaveAdjust(map, problems);
+  DerivedTables t = BuildDerivedTables(map, problems);
   if (tables) *tables = t;
-  return Problems();
+  return problems.Texts();
 }
 
 bool Has(const std::vector<std::string>& problems, const std::string& text) {
@@ -355,17 +356,17 @@ TEST(MapChecks, ProblemsComeInSaveOrder) {
 }
 
 TEST(MapProblems, ListHoldsAHundredAndShowingStopsAtTheFirstNo) {
-  ClearProblems();
-  for (int i = 0; i < 120; ++i) AddProblem(std::to_string(i).c_str());
-  ASSERT_EQ(Problems().size(), static_cast<size_t>(kMaxProblems));
-  EXPECT_EQ(Problems().back(), "99");
+  MapProblems problems;
+  for (int i = 0; i < 120; ++i) problems.Add(std::to_string(i).c_str());
+  ASSERT_EQ(problems.Texts().size(), static_cast<size_t>(kMaxProblems));
+  EXPECT_EQ(problems.Texts().back(), "99");
 
-  ClearProblems();
-  for (const char* p : {"one", "two", "three"}) AddProblem(p);
+  problems.Clear();
+  for (const char* p : {"one", "two", "three"}) problems.Add(p);
   {
     BoxRecorder boxes;
     boxes.answers = {kIdYes, kIdNo};
-    ShowProblems();
+    ShowProblems(problems);
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_EQ(boxes.texts[0], "one\n\nПоказать следующую ошибку?"_cp);
     EXPECT_EQ(boxes.texts[1], "two\n\nПоказать следующую ошибку?"_cp);
@@ -373,11 +374,11 @@ TEST(MapProblems, ListHoldsAHundredAndShowingStopsAtTheFirstNo) {
   {
     BoxRecorder boxes;
     boxes.answers = {kIdNo};
-    ShowProblems();
+    ShowProblems(problems);
     EXPECT_EQ(boxes.texts.size(), 1u);
   }
-  ClearProblems();
+  problems.Clear();
   BoxRecorder boxes;
-  ShowProblems();
+  ShowProblems(problems);
   EXPECT_TRUE(boxes.texts.empty());
 }

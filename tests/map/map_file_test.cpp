@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "base/text.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
-#include "editor/map/map_problems.h"
+#include "editor/map_io.h"
+#include "model/map_folder.h"
+#include "model/map_problems.h"
 #include "editor/settings.h"
 #include "map_fixture.h"
 
@@ -154,7 +154,7 @@ TEST(MapFile, FileWithoutHeaderIsAnOldMapWithNewMapInformation) {
   auto decoded = DecodeMapFile(old.data(), old.size(), reason);
   ASSERT_TRUE(decoded);
   auto looked = EmptyMap();
-  InstallDecodedMap(*looked, *decoded, false);
+  InstallDecodedMap(*looked, *decoded);
   EXPECT_EQ(GetSettings().currentMapOffset, counter + 1);
   EXPECT_EQ(looked->formatFlag, 0);
   EXPECT_TRUE(looked->grid.cells == map->grid.cells);
@@ -340,7 +340,9 @@ TEST(MapFile, BusyPointerAroundSaveAndLoadAndProblemsAfterTheSave) {
   // The gate and the missing castles, each asked about after the file was written.
   ASSERT_EQ(boxes.texts.size(), 2u);
   EXPECT_EQ(boxes.types[0], MSG_QUESTION);
-  EXPECT_EQ(boxes.texts[0], Problems()[0] + "\n\nПоказать следующую ошибку?"_cp);
+  EXPECT_EQ(boxes.texts[0],
+            "Только одни путевые врата на карте. Необходимо установить еще одни путевые врата."
+            "\n\nПоказать следующую ошибку?"_cp);
   ASSERT_EQ(LoadMapFromPath(*map, "m.map"), MAP_OK);
   EXPECT_EQ(cursors, (std::vector<int>{1, 0, 1, 0}));
   SetBusyPointerHook({});

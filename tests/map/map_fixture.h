@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/message_box.h"
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 namespace maptest {
 

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "editor/map/map_model.h"
+#include "editor/map_io.h"
+#include "model/map_model.h"
 #include "editor/settings.h"
 #include "map_fixture.h"
 
@@ -158,16 +159,17 @@ TEST(MapModel, SnapshotCopiesAndUndoSwaps) {
   EXPECT_EQ(map->CellAt(1, 1).ground, 60);
 }
 
-TEST(MapModel, RecordTableRefusesBeyondItsSlotsWithAMessage) {
+// The model refuses without a word; placement refuses such objects beforehand with the message
+// (the placement suite checks its text).
+TEST(MapModel, RecordTableRefusesBeyondItsSlots) {
   BoxRecorder boxes;
   auto map = EmptyMap();
   for (int i = 1; i < kRecordSlots; ++i) ASSERT_EQ(AddRecord(*map, std::vector<uint8_t>(70)), i);
-  EXPECT_TRUE(boxes.texts.empty());
   EXPECT_TRUE(RecordTableFull(*map));
   EXPECT_EQ(AddRecord(*map, std::vector<uint8_t>(75)), 0);
   EXPECT_EQ(map->recordCount, static_cast<uint32_t>(kRecordSlots));
-  ASSERT_EQ(boxes.texts.size(), 1u);
-  EXPECT_EQ(boxes.texts[0], RecordTableFullText());
+  EXPECT_EQ(map->records[kRecordSlots - 1].size(), 70u);
+  EXPECT_TRUE(boxes.texts.empty());
   ClearRecords(*map);
   EXPECT_EQ(map->recordCount, 1u);
   EXPECT_TRUE(map->records[1].empty());

@@ -2,7 +2,7 @@
 // complete set of pictures even without the icon set.
 #include <gtest/gtest.h>
 
-#include "editor/catalogue/sprite_needs.h"
+#include "model/catalogue/sprite_needs.h"
 #include "map_art/map_art.h"
 
 namespace {

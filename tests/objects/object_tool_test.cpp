@@ -14,7 +14,7 @@
 #include "base/ui/window.h"
 #include "base/system.h"
 #include "base/text.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/objects/object_palette.h"
 #include "editor/objects/overlay_manager.h"

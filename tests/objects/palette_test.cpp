@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/objects/object_palette.h"
 
 namespace {

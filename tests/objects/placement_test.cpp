@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/text.h"
-#include "editor/catalogue/catalogue.h"
-#include "editor/objects/placement.h"
+#include "model/catalogue/catalogue.h"
+#include "model/placement.h"
 
 namespace {
 
@@ -30,13 +30,22 @@ class Placement : public ::testing::Test {
   void SetUp() override {
     map = std::make_unique<MapModel>();
     Fill(TERRAIN_GRASS);
-    SetPlacementStatusBeep([this](const char* text) { shown.emplace_back(text); });
   }
   void Reset() {
     map = std::make_unique<MapModel>();
     shown.clear();
   }
-  void TearDown() override { SetPlacementStatusBeep({}); }
+  // Placement as the object tool does it: a refusal's text goes to the status line (`shown`).
+  int Place(const ObjectRecord& r, int x, int y) { return Shown(PlaceObject(*map, r, x, y)); }
+  int Attach(const ObjectRecord& marker, int x, int y, bool check) {
+    return Shown(AttachMarker(*map, marker, x, y, check));
+  }
+  int Fits(const ObjectRecord& r, int x, int y) const { return CanPlace(*map, r, x, y) == PlaceResult::kPlaced; }
+  int Shown(PlaceResult result) {
+    if (result == PlaceResult::kPlaced) return 1;
+    shown.push_back(PlaceResultText(result));
+    return 0;
+  }
 
   void Fill(int terrain) {
     for (Cell& c : map->grid.cells) c.ground = static_cast<uint8_t>(terrain * 20);
@@ -65,21 +74,21 @@ TEST_F(Placement, FootprintMustStayInsideTheGridAndOnFreeSuitableCells) {
       {"anchor left of the grid", -1, 30, 0},
       {"anchor below the grid", 10, 72, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(CanPlace(*map, town, c.x, c.y), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(Fits(town, c.x, c.y), c.expected) << c.what;
 
   // A lower cell on water, a taken lower layer, a taken upper layer.
   SetTerrain(11, 30, TERRAIN_WATER);
-  EXPECT_EQ(CanPlace(*map, town, 10, 30), 0);
+  EXPECT_EQ(Fits(town, 10, 30), 0);
   SetTerrain(11, 30, TERRAIN_GRASS);
   map->CellAt(13, 29).lowerSprite = 4;
-  EXPECT_EQ(CanPlace(*map, town, 10, 30), 0);
+  EXPECT_EQ(Fits(town, 10, 30), 0);
   map->CellAt(13, 29).lowerSprite = kNoSprite;
   map->CellAt(12, 28).upperSprite = 4;  // the town's top row is upper layer
-  EXPECT_EQ(CanPlace(*map, town, 10, 30), 0);
+  EXPECT_EQ(Fits(town, 10, 30), 0);
   // A taken lower layer under the town's upper row does not matter.
   map->CellAt(12, 28).upperSprite = kNoSprite;
   map->CellAt(12, 28).lowerSprite = 4;
-  EXPECT_EQ(CanPlace(*map, town, 10, 30), 1);
+  EXPECT_EQ(Fits(town, 10, 30), 1);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -88,15 +97,15 @@ TEST_F(Placement, UpperPiecesMayHangOverWater) {
   SetTerrain(10, 19, TERRAIN_WATER);
   SetTerrain(11, 18, TERRAIN_WATER);
   SetTerrain(12, 18, TERRAIN_WATER);
-  EXPECT_EQ(CanPlace(*map, tree, 10, 20), 1);
+  EXPECT_EQ(Fits(tree, 10, 20), 1);
   SetTerrain(11, 20, TERRAIN_WATER);  // a lower cell
-  EXPECT_EQ(CanPlace(*map, tree, 10, 20), 0);
+  EXPECT_EQ(Fits(tree, 10, 20), 0);
 }
 
 TEST_F(Placement, TownStampsSerialsLayersAndOneTownRecordAtItsGate) {
   const ObjectRecord& town = Rec("town_00");
   map->placementCounter = 41;
-  ASSERT_EQ(PlaceObject(*map, town, 10, 20), 1);
+  ASSERT_EQ(Place(town, 10, 20), 1);
   EXPECT_EQ(map->placementCounter, 42);
 
   const Cell& gate = map->CellAt(12, 20);
@@ -124,7 +133,7 @@ TEST_F(Placement, TownStampsSerialsLayersAndOneTownRecordAtItsGate) {
 }
 
 TEST_F(Placement, HeroObjectGetsItsRecordWithUnsetFields) {
-  ASSERT_EQ(PlaceObject(*map, Rec("mon-33"), 5, 5), 1);
+  ASSERT_EQ(Place(Rec("mon-33"), 5, 5), 1);
   const Cell& c = map->CellAt(5, 5);
   EXPECT_EQ(c.primaryType, 0xC7);
   ASSERT_EQ(c.recordIndex, 1);
@@ -135,7 +144,7 @@ TEST_F(Placement, HeroObjectGetsItsRecordWithUnsetFields) {
 
 TEST_F(Placement, PaletteMineGetsItsOwnResourceMarker) {
   Fill(TERRAIN_SWAMP);
-  ASSERT_EQ(PlaceObject(*map, Rec("nmine2d3"), 10, 20), 1);
+  ASSERT_EQ(Place(Rec("nmine2d3"), 10, 20), 1);
   EXPECT_EQ(map->CellAt(10, 20).primaryType, 0x99);
   const Cell& c = map->CellAt(11, 20);
   EXPECT_EQ(c.primaryType, 0x19);
@@ -149,10 +158,10 @@ TEST_F(Placement, PaletteMineGetsItsOwnResourceMarker) {
 
 TEST_F(Placement, LowerObjectUnderATreeTopTakesThePrimaryType) {
   const ObjectRecord& tree = Rec("tree-02");
-  ASSERT_EQ(PlaceObject(*map, tree, 10, 20), 1);
+  ASSERT_EQ(Place(tree, 10, 20), 1);
   ASSERT_EQ(map->CellAt(10, 19).primaryType, tree.objectType);  // cell 5: upper piece
   const ObjectRecord& flower = Rec("flowr-00");
-  ASSERT_EQ(PlaceObject(*map, flower, 10, 19), 1);
+  ASSERT_EQ(Place(flower, 10, 19), 1);
   const Cell& c = map->CellAt(10, 19);
   EXPECT_EQ(c.primaryType, flower.objectType);
   EXPECT_EQ(c.secondaryType & 0x7F, tree.objectType);
@@ -162,9 +171,9 @@ TEST_F(Placement, LowerObjectUnderATreeTopTakesThePrimaryType) {
 
 TEST_F(Placement, UpperPieceOverATypedCellGoesToTheSecondaryType) {
   const ObjectRecord& flower = Rec("flowr-00");
-  ASSERT_EQ(PlaceObject(*map, flower, 10, 19), 1);
+  ASSERT_EQ(Place(flower, 10, 19), 1);
   const ObjectRecord& tree = Rec("tree-02");
-  ASSERT_EQ(PlaceObject(*map, tree, 10, 20), 1);
+  ASSERT_EQ(Place(tree, 10, 20), 1);
   const Cell& c = map->CellAt(10, 19);
   EXPECT_EQ(c.primaryType, flower.objectType);
   EXPECT_EQ(c.secondaryType & 0x7F, tree.objectType);
@@ -182,11 +191,11 @@ TEST_F(Placement, UpperPieceOverAGateOrTheHeroKeepsTheirRecord) {
     SCOPED_TRACE(c.owner);
     Reset();
     Fill(TERRAIN_GRASS);
-    ASSERT_EQ(PlaceObject(*map, Rec(c.owner), c.ownerX, 20), 1);
+    ASSERT_EQ(Place(Rec(c.owner), c.ownerX, 20), 1);
     const uint8_t type = map->CellAt(12, 20).primaryType;
     ASSERT_EQ(map->CellAt(12, 20).recordIndex, 1);
     map->records[1][0] = 3;  // as if edited
-    ASSERT_EQ(PlaceObject(*map, mountain, 12, 21), 1);
+    ASSERT_EQ(Place(mountain, 12, 21), 1);
     const Cell& cell = map->CellAt(12, 20);
     EXPECT_EQ(cell.upperSprite, mountain.sprites[5]);
     EXPECT_EQ(cell.primaryType, type);
@@ -219,13 +228,13 @@ TEST_F(Placement, MapWideLimitsRefuseWithTheirMessages) {
     Reset();
     Fill(LandFor(r));
     Seed(c.seededType, c.allowed);
-    EXPECT_EQ(PlaceObject(*map, r, 20, 20), 1);
+    EXPECT_EQ(Place(r, 20, 20), 1);
     // The placed object is itself counted from now on (for artifacts, towns and works entrances).
     Reset();
     Fill(LandFor(r));
     Seed(c.seededType, c.allowed + 1);
     const MapGrid before = map->grid;
-    EXPECT_EQ(PlaceObject(*map, r, 20, 20), 0);
+    EXPECT_EQ(Place(r, 20, 20), 0);
     EXPECT_EQ(map->grid, before);
     EXPECT_EQ(map->placementCounter, 1);
     EXPECT_EQ(map->recordCount, 1u);
@@ -237,12 +246,12 @@ TEST_F(Placement, MapWideLimitsRefuseWithTheirMessages) {
 TEST_F(Placement, PlacedObjectsCountTowardsTheirLimits) {
   // 33 artifacts placed one by one; the 34th is refused.
   int placed = 0;
-  for (int k = 0; k < 40; ++k) placed += PlaceObject(*map, Rec("art-05"), k, 10 + (k % 2));
+  for (int k = 0; k < 40; ++k) placed += Place(Rec("art-05"), k, 10 + (k % 2));
   EXPECT_EQ(placed, kMaxArtifacts);
   EXPECT_EQ(CountArtifacts(*map), kMaxArtifacts);
   // Works entrances: 34 mines fit.
   placed = 0;
-  for (int k = 0; k < 36; ++k) placed += PlaceObject(*map, Rec("nmine0d1"), (k % 18) * 4, 30 + (k / 18) * 4);
+  for (int k = 0; k < 36; ++k) placed += Place(Rec("nmine0d1"), (k % 18) * 4, 30 + (k / 18) * 4);
   EXPECT_EQ(placed, kMaxWorksEntrances);
 }
 
@@ -251,19 +260,19 @@ TEST_F(Placement, OneLighthouseAndOneDragonCity) {
   for (const char* name : {"litehous", "bigkeep"}) {
     SCOPED_TRACE(name);
     shown.clear();
-    ASSERT_EQ(PlaceObject(*map, Rec(name), 10, 10 + (name[0] == 'b' ? 20 : 0)), 1);
-    EXPECT_EQ(PlaceObject(*map, Rec(name), 30, 50), 0);
+    ASSERT_EQ(Place(Rec(name), 10, 10 + (name[0] == 'b' ? 20 : 0)), 1);
+    EXPECT_EQ(Place(Rec(name), 30, 50), 0);
     ASSERT_EQ(shown.size(), 1u);
   }
   EXPECT_EQ(PlaceResultText(PlaceResult::kSecondLighthouse), "На карте уже стоит маяк."_cp);
   EXPECT_EQ(PlaceResultText(PlaceResult::kSecondDragonCity), "На карте уже стоит Драконий город."_cp);
   // Other objects are not affected.
-  EXPECT_EQ(PlaceObject(*map, Rec("sawmill"), 30, 50), 1);
+  EXPECT_EQ(Place(Rec("sawmill"), 30, 50), 1);
 }
 
 TEST_F(Placement, UnsuitablePlaceChangesNothing) {
   const MapGrid before = map->grid;
-  EXPECT_EQ(PlaceObject(*map, Rec("town_00"), 10, 0), 0);
+  EXPECT_EQ(Place(Rec("town_00"), 10, 0), 0);
   EXPECT_EQ(map->grid, before);
   EXPECT_EQ(map->placementCounter, 1);
   ASSERT_EQ(shown.size(), 1u);
@@ -272,42 +281,44 @@ TEST_F(Placement, UnsuitablePlaceChangesNothing) {
 
 TEST_F(Placement, FullRecordTableRefusesTownsAndHeroesWhole) {
   map->recordCount = kRecordSlots - 1;  // room for one more record
-  ASSERT_EQ(PlaceObject(*map, Rec("mon-33"), 5, 5), 1);
+  ASSERT_EQ(Place(Rec("mon-33"), 5, 5), 1);
   EXPECT_EQ(map->CellAt(5, 5).recordIndex, kRecordSlots - 1);
   const MapGrid before = map->grid;
-  EXPECT_EQ(PlaceObject(*map, Rec("town_00"), 10, 20), 0);
-  EXPECT_EQ(PlaceObject(*map, Rec("mon-33"), 6, 6), 0);
+  EXPECT_EQ(Place(Rec("town_00"), 10, 20), 0);
+  EXPECT_EQ(Place(Rec("mon-33"), 6, 6), 0);
   EXPECT_EQ(map->grid, before);
   EXPECT_EQ(map->recordCount, static_cast<uint32_t>(kRecordSlots));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], RecordTableFullText());
   // Objects without records still go on.
-  EXPECT_EQ(PlaceObject(*map, Rec("art-05"), 7, 7), 1);
+  EXPECT_EQ(Place(Rec("art-05"), 7, 7), 1);
 }
 
 TEST_F(Placement, CheckedMarkerNeedsAMineCellBesideItsEntrance) {
   const ObjectRecord& marker = Rec("rovr-04");
-  ASSERT_EQ(PlaceObject(*map, Rec("mine-00"), 10, 20), 1);
+  ASSERT_EQ(Place(Rec("mine-00"), 10, 20), 1);
   struct Case {
     int x, y, expected;
   } cases[] = {{10, 20, 0}, {12, 20, 0}, {10, 19, 0}, {0, 0, 0}, {-1, 3, 0}, {72, 3, 0}, {11, 20, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     shown.clear();
-    EXPECT_EQ(AttachMarker(*map, marker, c.x, c.y, true), c.expected);
+    EXPECT_EQ(Attach(marker, c.x, c.y, true), c.expected);
     EXPECT_EQ(shown.size(), c.expected ? 0u : 1u);
   }
   EXPECT_EQ(map->CellAt(11, 20).markerSprite, 2);
   // Unchecked, any cell takes a marker.
-  EXPECT_EQ(AttachMarker(*map, marker, 40, 40, false), 1);
+  EXPECT_EQ(Attach(marker, 40, 40, false), 1);
   EXPECT_TRUE(map->CellAt(40, 40).flags & CELL_MARKER);
 }
 
-TEST_F(Placement, RefusalsAreSilentWithoutAHook) {
-  SetPlacementStatusBeep({});
-  EXPECT_EQ(PlaceObject(*map, Rec("town_00"), 0, 0), 0);
-  EXPECT_EQ(TryPlaceObject(*map, Rec("town_00"), 0, 0), PlaceResult::kUnsuitable);
-  EXPECT_TRUE(shown.empty());
+TEST_F(Placement, RefusalsComeBackWithTheirReason) {
+  const MapGrid before = map->grid;
+  EXPECT_EQ(PlaceObject(*map, Rec("town_00"), 0, 0), PlaceResult::kUnsuitable);
+  EXPECT_EQ(AttachMarker(*map, Rec("rovr-04"), 0, 0, true), PlaceResult::kUnsuitable);
+  EXPECT_EQ(PlaceResultText(PlaceResult::kPlaced), "");
+  EXPECT_EQ(map->grid, before);
+  EXPECT_EQ(map->placementCounter, 1);
 }
 
 }  // namespace

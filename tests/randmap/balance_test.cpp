@@ -1,8 +1,8 @@
 // Balance figures: walking distances from castles around walls and water, the nearest places of
 // each kind, objects close by, and the spread between castles.
-#include "editor/randmap/balance.h"
+#include "model/balance.h"
 
-#include "editor/map/map_adjust.h"
+#include "model/map_adjust.h"
 
 #include "randmap_fixture.h"
 
@@ -19,7 +19,7 @@ class Balance : public RandmapTest {
   void Put(const char* name, int x, int y) {
     const ObjectRecord* r = randmap::LastRecordNamed(name);
     ASSERT_NE(r, nullptr) << name;
-    ASSERT_EQ(PlaceObject(*map, *r, x, y), 1) << name << " at " << x << "," << y;
+    ASSERT_EQ(PlaceObject(*map, *r, x, y), PlaceResult::kPlaced) << name << " at " << x << "," << y;
   }
   // A cell of a mountain piece as the ranges leave it.
   void Mountain(int x, int y) {

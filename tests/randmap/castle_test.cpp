@@ -113,7 +113,7 @@ TEST_F(CastleStage, CastlesThatCannotReachEachOtherGetGates) {
   Rect(33, 34, 6, 1, TERRAIN_GRASS);
   const ObjectRecord* artifact = randmap::LastRecordNamed("xart");
   ASSERT_NE(artifact, nullptr);
-  for (int x = 33; x < 39; ++x) ASSERT_EQ(PlaceObject(*map, *artifact, x, 34), 1);
+  for (int x = 33; x < 39; ++x) ASSERT_EQ(PlaceObject(*map, *artifact, x, 34), PlaceResult::kPlaced);
   SeedRandom(3);
   auto g = Ready();
   ASSERT_TRUE(randmap::PlaceCastles(g));
@@ -142,7 +142,7 @@ TEST_F(LoneGate, OneGateOnTheMapIsTakenAwayTwoOrMoreStay) {
     SCOPED_TRACE(c.gates.size());
     map = std::make_unique<MapModel>();
     Fill(TERRAIN_GRASS);
-    for (auto [x, y] : c.gates) ASSERT_EQ(PlaceObject(*map, *gate, x, y), 1);
+    for (auto [x, y] : c.gates) ASSERT_EQ(PlaceObject(*map, *gate, x, y), PlaceResult::kPlaced);
     const MapGrid before = map->grid;
     randmap::RemoveLoneGate(*map);
     EXPECT_EQ(CountType(0xA9), c.left);

@@ -175,7 +175,8 @@ TEST_F(DrawOrder, GatesNearAGateSiteDrawRowByRow) {
   }
   ASSERT_NE(seed, 0u) << "no seed sets up the case";
   *map = start;
-  EXPECT_TRUE(NextDrawIs(seed, 5, [&] { randmap::PlaceGate(*map, cx, cy, reach); })) << "seed " << seed;
+  randmap::Generator g = Gen();
+  EXPECT_TRUE(NextDrawIs(seed, 5, [&] { randmap::PlaceGate(g, cx, cy, reach); })) << "seed " << seed;
   EXPECT_EQ(map->CellAt(x, y).primaryType, 0xA9) << x << "," << y;
 }
 

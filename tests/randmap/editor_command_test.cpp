@@ -3,12 +3,12 @@
 #include <cctype>
 #include <filesystem>
 
-#include "base/random.h"
+#include "core/random.h"
 #include "base/text.h"
 #include "base/ui/screen_manager.h"
 #include "edit/editor_fixture.h"
 #include "editor/dialogs/random_map_params.h"
-#include "editor/randmap/generator.h"
+#include "model/randmap/generator.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "editor/map/map_file.h"
+#include "editor/map_io.h"
 #include "randmap_fixture.h"
 
 namespace fs = std::filesystem;

@@ -2,9 +2,9 @@
 // rules every placed object obeys.
 #include <cstdlib>
 
-#include "base/text.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_problems.h"
+#include "core/text.h"
+#include "model/map_adjust.h"
+#include "model/map_problems.h"
 #include "randmap_fixture.h"
 
 namespace {
@@ -114,9 +114,9 @@ TEST_F(Gates, NoGeneratedMapHasASingleGateAndTheCheckFindsNoneMissing) {
     const int gates = CountType(0xA9);
     EXPECT_NE(gates, 1);
     withGates += gates > 0;
-    ClearProblems();
-    PreSaveAdjust(*map);
-    for (const std::string& problem : Problems())
+    MapProblems problems;
+    PreSaveAdjust(*map, problems);
+    for (const std::string& problem : problems.Texts())
       EXPECT_EQ(problem.find("путевые врата"_cp), std::string::npos) << text::ToUtf8(problem);
   }
   EXPECT_GE(withGates, 12);

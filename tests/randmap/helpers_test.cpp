@@ -27,8 +27,8 @@ TEST_F(Helpers, CountCastlesCountsRandomCastlesAndCastleTownsByTheirEntranceOnly
   const ObjectRecord* castle = randmap::LastRecordNamed("xcast");
   ASSERT_NE(castle, nullptr);
   EXPECT_EQ(randmap::CountCastles(*map), 0);
-  ASSERT_EQ(PlaceObject(*map, *castle, 10, 10), 1);
-  ASSERT_EQ(PlaceObject(*map, *castle, 30, 10), 1);
+  ASSERT_EQ(PlaceObject(*map, *castle, 10, 10), PlaceResult::kPlaced);
+  ASSERT_EQ(PlaceObject(*map, *castle, 30, 10), PlaceResult::kPlaced);
   EXPECT_EQ(randmap::CountCastles(*map), 2);
 
   // Catalogue castles show one of four entrance sprites; a town entrance with any other is a town.

@@ -7,25 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "base/random.h"
-#include "editor/catalogue/catalogue.h"
+#include "core/random.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/dialogs/random_map_params.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/generator.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
 
 class RandmapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     map = std::make_unique<MapModel>();
-    SetPlacementStatusBeep([this](const char* text) { refusals.emplace_back(text); });
     SeedRandom(1234);
   }
-  void TearDown() override { SetPlacementStatusBeep({}); }
 
   randmap::Generator Gen() {
-    randmap::Generator g{*map, params, 0, {}, {}};
+    randmap::Generator g{*map, params};
     g.progress = [this](const char* text) { progress.push_back(text ? text : "<refresh>"); };
     g.complain = [this](const char* text) { complaints.emplace_back(text); };
+    g.refused = [this](PlaceResult result) { refusals.push_back(PlaceResultText(result)); };
     return g;
   }
   void Fill(int terrain) {

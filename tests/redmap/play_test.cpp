@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "editor/map/map_file.h"
+#include "editor/map_io.h"
 #include "../map/map_fixture.h"
 
 using namespace maptest;

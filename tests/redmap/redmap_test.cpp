@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "base/text.h"
-#include "editor/map/map_file.h"
+#include "editor/map_io.h"
 #include "../map/map_fixture.h"
 
 using namespace maptest;

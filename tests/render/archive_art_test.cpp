@@ -8,8 +8,8 @@
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/tileset.h"
-#include "editor/catalogue/catalogue.h"
-#include "editor/catalogue/sprite_needs.h"
+#include "model/catalogue/catalogue.h"
+#include "model/catalogue/sprite_needs.h"
 #include "support/headless_harness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/frame_buffer.h"
-#include "editor/map/map_file.h"
+#include "model/map_file.h"
 #include "render_fixture.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/res/archive_writer.h"
-#include "editor/catalogue/catalogue.h"
-#include "editor/map/map_model.h"
+#include "model/catalogue/catalogue.h"
+#include "model/map_model.h"
 
 namespace render_fixture {
 

@@ -8,8 +8,8 @@
 #include "base/res/res_mgr.h"
 #include "base/ui/widgets.h"
 #include "edit/editor_fixture.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_tables.h"
+#include "model/map_file.h"
+#include "model/map_tables.h"
 #include "editor/requester/file_requester.h"
 
 namespace {
@@ -29,7 +29,8 @@ class RequesterTest : public EditorTest {
     MapModel m;
     SetMapName(m.info, title);
     m.CellAt(0, 0).ground = tile;
-    const std::vector<uint8_t> bytes = EncodeMapFile(m, BuildDerivedTables(m));
+    MapProblems problems;
+    const std::vector<uint8_t> bytes = EncodeMapFile(m, BuildDerivedTables(m, problems));
     std::ofstream(dir / "MAPS" / file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }

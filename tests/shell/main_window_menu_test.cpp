@@ -4,7 +4,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "base/random.h"
+#include "core/random.h"
 #include "base/text.h"
 #include "base/ui/widget.h"
 #include "shell/shell_fixture.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/random.h"
-#include "editor/map/map_model.h"
+#include "core/random.h"
+#include "model/map_model.h"
 #include "editor/terrain/terrain_manager.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "editor/map/map_model.h"
-#include "editor/terrain/fix_terrain.h"
+#include "model/map_model.h"
+#include "model/fix_terrain.h"
 
 namespace {
 

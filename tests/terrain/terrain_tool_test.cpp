@@ -10,7 +10,7 @@
 #include "base/text.h"
 #include "base/ui/widgets.h"
 #include "edit/editor_fixture.h"
-#include "editor/terrain/fix_terrain.h"
+#include "model/fix_terrain.h"
 #include "editor/terrain/terrain_manager.h"
 
 namespace {

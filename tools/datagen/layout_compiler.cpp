@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "base/text.h"
 
 namespace datagen {

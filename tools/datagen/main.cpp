@@ -13,7 +13,7 @@
 #include <string>
 
 #include "archive_view.h"
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "base/res/archive_writer.h"
 #include "fonts.h"
 #include "icon_render.h"

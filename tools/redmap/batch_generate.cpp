@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "base/durable_file.h"
-#include "base/random.h"
-#include "editor/map/map_file.h"
-#include "editor/objects/placement.h"
-#include "editor/randmap/balance.h"
-#include "editor/randmap/generator.h"
+#include "core/random.h"
+#include "model/map_file.h"
+#include "model/balance.h"
+#include "model/randmap/generator.h"
 #include "command.h"
 #include "map_input.h"
 #include "map_report.h"
@@ -91,12 +90,13 @@ std::string FromThousandths(int figure) { return Figure(figure / 1000.0); }
     Result out;
     out.header.index = index;
     out.header.attempts = GenerateForSeed(r.params, seed, *map).attempts;
-    const std::vector<uint8_t> bytes = EncodeMapForSave(*map);
+    MapProblems problems;  // a generated map is saved whatever the checks find
+    const std::vector<uint8_t> bytes = EncodeMapForSave(*map, problems);
     // The figures of the map as it is read back from its file, as `redmap info` sees it.
     std::string reason;
     std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), reason);
     std::unique_ptr<MapModel> saved = NewToolMap();
-    if (decoded) InstallDecodedMap(*saved, *decoded, false);
+    if (decoded) InstallDecodedMap(*saved, *decoded);
     out.header.fairness = Thousandths(balance::MeasureBalance(*saved).fairness);
     if (decoded && Reaches(r, out.header.fairness)) {
       out.header.reaches = 1;
@@ -141,13 +141,13 @@ std::string Number(double v) {
   return text;
 }
 
-std::string SettingsJson(const dialogs::RandomMapParams& p) {
-  static const char* const kDensities[dialogs::kDensityCount] = {"mountains", "trees", "mines",
+std::string SettingsJson(const randmap::RandomMapParams& p) {
+  static const char* const kDensities[randmap::kDensityCount] = {"mountains", "trees", "mines",
                                                                  "treasure", "monsters"};
   std::string out = "{";
-  for (int t = 0; t < dialogs::kTerrainShareCount; ++t)
+  for (int t = 0; t < randmap::kTerrainShareCount; ++t)
     out += JsonString(TerrainKey(t)) + ":" + Number(p.terrainShare[t]) + ",";
-  for (int d = 0; d < dialogs::kDensityCount; ++d)
+  for (int d = 0; d < randmap::kDensityCount; ++d)
     out += JsonString(kDensities[d]) + ":" + Number(p.density[d]) + ",";
   return out + "\"centre\":" + (p.scatterLand ? "false" : "true") + "}";
 }
@@ -196,15 +196,14 @@ class Progress {
 
 }  // namespace
 
-Generated GenerateForSeed(const dialogs::RandomMapParams& params, uint32_t seed, MapModel& map) {
+Generated GenerateForSeed(const randmap::RandomMapParams& params, uint32_t seed, MapModel& map) {
   Generated made;
   FillNewMapInfo(map, true, 0, 0);
-  SetPlacementStatusBeep([&](const char*) { ++made.refusals; });
   SeedRandom(seed);
-  randmap::Generator g{map, params, 0, {}, {}};
+  randmap::Generator g{map, params};
+  g.refused = [&](PlaceResult) { ++made.refusals; };
   made.attempts = randmap::GenerateMap(g);
   made.landCount = g.landCount;
-  SetPlacementStatusBeep({});
   TakeSnapshot(map);
   return made;
 }

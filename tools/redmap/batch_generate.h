@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/dialogs/random_map_params.h"
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
+#include "model/randmap/random_map_params.h"
 
 struct Generated {
   int attempts = 0;   // negated when no attempt gave four castles
@@ -16,12 +16,12 @@ struct Generated {
 };
 // One map the way `redmap generate OUT --seed SEED` makes it on a fresh tool map: the new-map
 // information of a random map, then the attempts.
-Generated GenerateForSeed(const dialogs::RandomMapParams& params, uint32_t seed, MapModel& map);
+Generated GenerateForSeed(const randmap::RandomMapParams& params, uint32_t seed, MapModel& map);
 // The name of map files in a batch: "seed-0000000042.MAP".
 std::string BatchFileName(uint32_t seed);
 
 struct BatchRequest {
-  dialogs::RandomMapParams params;
+  randmap::RandomMapParams params;
   std::filesystem::path folder;  // exists and is a folder
   uint32_t seed = 0;             // map i comes from seed + i
   int count = 1;                 // maps to keep

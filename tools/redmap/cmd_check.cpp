@@ -5,9 +5,9 @@
 
 #include "base/text.h"
 #include "command.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_problems.h"
-#include "editor/map/map_tables.h"
+#include "model/map_adjust.h"
+#include "model/map_problems.h"
+#include "model/map_tables.h"
 #include "map_input.h"
 
 namespace {
@@ -26,14 +26,14 @@ int RunCheck(const std::vector<std::string>& args) {
   if (args.size() != 1) return UsageError(kCheck, args.empty() ? "FILE is missing" : "one FILE only");
   std::unique_ptr<MapModel> map = LoadMapForCommand(kCheck.name, args[0]);
   if (!map) return EXIT_UNREADABLE;
-  ClearProblems();
-  PreSaveAdjust(*map);
-  BuildDerivedTables(*map);
-  for (std::string problem : Problems()) {
+  MapProblems problems;
+  PreSaveAdjust(*map, problems);
+  BuildDerivedTables(*map, problems);
+  for (std::string problem : problems.Texts()) {
     while (!problem.empty() && problem.back() == '\n') problem.pop_back();
     std::printf("%s\n", text::ToUtf8(problem).c_str());
   }
-  return Problems().empty() ? EXIT_DONE : EXIT_PROBLEMS;
+  return problems.Empty() ? EXIT_DONE : EXIT_PROBLEMS;
 }
 
 }  // namespace

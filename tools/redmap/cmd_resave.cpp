@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command.h"
-#include "editor/map/map_file.h"
+#include "model/map_file.h"
 #include "map_input.h"
 
 namespace {
@@ -23,8 +23,10 @@ int RunResave(const std::vector<std::string>& args) {
   if (args.size() != 2) return UsageError(kResave, "IN and OUT are needed");
   std::unique_ptr<MapModel> map = LoadMapForCommand(kResave.name, args[0]);
   if (!map) return EXIT_UNREADABLE;
+  // The problems a save finds are for `redmap check`; they never stop a save.
   std::string error;
-  if (SaveMapToPath(*map, args[1], &error) != MAP_OK) {
+  MapProblems problems;
+  if (SaveMapFile(*map, args[1], problems, &error) != MAP_OK) {
     if (error.empty()) error = "cannot write " + args[1];
     std::fprintf(stderr, "redmap resave: %s\n", error.c_str());
     return EXIT_UNWRITABLE;

@@ -14,8 +14,8 @@
 #include "batch_generate.h"
 #include "command.h"
 #include "editor/dialogs/random_map_params.h"
-#include "editor/map/map_file.h"
-#include "editor/randmap/generator.h"
+#include "model/map_file.h"
+#include "model/randmap/generator.h"
 #include "map_input.h"
 
 namespace fs = std::filesystem;
@@ -179,7 +179,8 @@ int RunGenerate(const std::vector<std::string>& args) {
   if (attempts < 0)
     std::fprintf(stderr, "redmap generate: no attempt gave four castles; the last one is kept\n");
   std::string error;
-  if (SaveMapToPath(*map, out, &error) != MAP_OK) {
+  MapProblems problems;  // a generated map is saved whatever the checks find
+  if (SaveMapFile(*map, out, problems, &error) != MAP_OK) {
     if (error.empty()) error = "cannot write " + out;
     std::fprintf(stderr, "redmap generate: %s\n", error.c_str());
     return EXIT_UNWRITABLE;

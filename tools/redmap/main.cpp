@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command.h"
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "base/text.h"
 #include "map_input.h"
 #include "platform/headless/headless.h"

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "base/message_box.h"
 #include "base/text.h"
-#include "editor/map/map_file.h"
+#include "model/map_file.h"
 
 namespace fs = std::filesystem;
 
@@ -17,25 +17,21 @@ constexpr int kIdNo = 30726;
 
 // False with a UTF-8 reason when the file cannot be opened or is damaged; `map` is then unchanged.
 bool LoadMapForTool(const std::string& path, MapModel& map, std::string& reason) {
-  std::vector<uint8_t> bytes;
   if (IsUnfinishedWriteName(fs::path(path).filename().string())) {
     reason = path + " is the temporary file of an unfinished save, not a map";
     return false;
   }
-  std::string error;
-  if (!ReadMapFileBytes(path, bytes, &error)) {
-    reason = error.empty() ? "cannot open " + path : error;
-    return false;
-  }
-  std::string why;
-  std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), why);
-  if (!decoded) {
-    reason = path + ": damaged map file (" + text::ToUtf8(why) + ")";
-    return false;
-  }
   // A file without information block is numbered like a new map, but the editor's counter of new
   // maps is left alone: looking at a file must not change the settings.
-  InstallDecodedMap(map, *decoded, false);
+  const MapLoad load = LoadMapFile(map, path);
+  if (load.status == MAP_FILE_ERROR) {
+    reason = load.reason.empty() ? "cannot open " + path : load.reason;
+    return false;
+  }
+  if (load.status == MAP_DAMAGED) {
+    reason = path + ": damaged map file (" + text::ToUtf8(load.reason) + ")";
+    return false;
+  }
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 // Message boxes are answered without anyone seeing them: OK, and No to questions (so a list of
 // problems is never walked through).

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/text.h"
-#include "editor/map/map_adjust.h"
-#include "editor/map/map_tables.h"
+#include "core/text.h"
+#include "model/map_adjust.h"
+#include "model/map_tables.h"
 #include "map_input.h"
 
 namespace {

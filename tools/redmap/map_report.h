@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "editor/map/map_model.h"
-#include "editor/randmap/balance.h"
+#include "model/map_model.h"
+#include "model/balance.h"
 
 struct MapCounts {
   int castles = 0, towns = 0, mines = 0, monsters = 0, heroes = 0, artifacts = 0, obelisks = 0,

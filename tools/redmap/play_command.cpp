@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "archive_path.h"
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "command.h"
 #include "play_runner.h"
 #include "play_script.h"

@@ -21,7 +21,7 @@
 #include "command.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/edit/edit_texts.h"
-#include "editor/map/map_file.h"
+#include "editor/map_io.h"
 #include "editor/startup.h"
 #include "platform/headless/headless.h"
 #include "render_png.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "archive_path.h"
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "base/res/bitmap.h"
 #include "base/res/palette.h"
 #include "base/res/res_mgr.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/durable_file.h"
+#include "core/durable_file.h"
 #include "base/fatal.h"
 #include "base/res/bitmap.h"
 #include "base/res/font.h"

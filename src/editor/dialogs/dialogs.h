@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 class Window;
 

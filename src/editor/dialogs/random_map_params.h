@@ -1,30 +1,22 @@
-// The random map settings: one record for the whole run, filled in by the settings dialog and read
-// by the random map generator. Its values survive from one use of the dialog to the next.
+// The editor's random map settings: one record for the whole run, filled in by the settings dialog
+// and handed to the random map generator. Its values survive from one use of the dialog to the next.
 #pragma once
+
+#include "model/randmap/random_map_params.h"
 
 namespace dialogs {
 
-// Terrain classes of the shares, in the order of the terrain table.
-constexpr int kTerrainShareCount = 7;  // 0 water, 1 grass, 2 snow, 3 swamp, 4 lava, 5 desert, 6 dirt
-
-enum RandomDensity : int {
-  DENSITY_MOUNTAINS = 0,
-  DENSITY_TREES = 1,
-  DENSITY_MINES = 2,
-  DENSITY_TREASURE = 3,
-  DENSITY_MONSTERS = 4,
-};
-constexpr int kDensityCount = 5;
-
-struct RandomMapParams {
-  // Percent of the map for each terrain class, 0..100. After the dialog closes they add up to 100
-  // (unless water had to be capped at 75) and land (everything but water) is never below 20.
-  double terrainShare[kTerrainShareCount] = {30, 30, 20, 0, 0, 0, 20};
-  // 0..100, indexed by RandomDensity; 50 leaves the designed counts unchanged.
-  double density[kDensityCount] = {50, 50, 50, 50, 50};
-  int scatterLand = 1;         // 1 scatters land over the whole map, 0 pulls it towards the centre
-  int saveWithoutViewing = 0;  // 1: save each accepted map at once and clear the map again
-};
+using randmap::DENSITY_MINES;
+using randmap::DENSITY_MONSTERS;
+using randmap::DENSITY_MOUNTAINS;
+using randmap::DENSITY_TREASURE;
+using randmap::DENSITY_TREES;
+using randmap::kDensityCount;
+using randmap::kNoPinnedShare;
+using randmap::kTerrainShareCount;
+using randmap::NormalizeShares;
+using randmap::RandomDensity;
+using randmap::RandomMapParams;
 
 // The program's one record, created with the defaults on first use.
 RandomMapParams& RandomParams();
@@ -32,14 +24,8 @@ RandomMapParams& RandomParams();
 // Puts the defaults back (tests, a fresh start).
 void ResetRandomParams();
 
-// No share pinned: the dialog is closing.
-constexpr int kNoPinnedShare = -1;
-
-// After a change to share `pinned` (0..6): grass is topped up so that land is at least 20.
-// With kNoPinnedShare: the shares are scaled to add up to 100, water is capped at 75 and land
-// topped up again. Works on the program's record.
+// NormalizeShares on the program's record.
 void NormalizeShares(int pinned);
-void NormalizeShares(RandomMapParams& params, int pinned);
 
 // The random map settings dialog. 0 after Cancel, else 1. Cancel keeps the changes made in the
 // dialog (the shares are normalized whatever the ending); it only tells the caller not to go on.

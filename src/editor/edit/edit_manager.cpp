@@ -18,12 +18,12 @@
 #include "base/wait.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/edit/map_commands.h"
-#include "editor/edit/scatter.h"
+#include "model/scatter.h"
 #include "editor/edit/tools.h"
 #include "editor/main_window.h"
-#include "editor/map/map_file.h"
-#include "editor/map/map_folder.h"
-#include "editor/map/map_problems.h"
+#include "editor/map_io.h"
+#include "model/map_folder.h"
+#include "model/map_problems.h"
 #include "editor/requester/file_requester.h"
 #include "editor/view/cell_drawing.h"
 
@@ -118,7 +118,6 @@ int16_t EditManager::Open(int16_t orderValue) {
 
 void EditManager::Close() {
   ResetMapInfo(map, false);
-  ClearProblems();
   SelectTool(-1);
 
   if (timerChained_) {

@@ -9,7 +9,7 @@
 
 #include "base/manager.h"
 #include "editor/edit/status_line.h"
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 #include "editor/view/map_view.h"
 
 class CellArtSets;

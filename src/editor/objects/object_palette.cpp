@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "base/text.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 
 namespace overlay {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/catalogue/object_record.h"
+#include "model/catalogue/object_record.h"
 
 namespace overlay {
 

@@ -11,10 +11,10 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/objects/object_palette.h"
-#include "editor/objects/placement.h"
+#include "model/placement.h"
 #include "editor/view/view_geometry.h"
 
 namespace overlay {
@@ -241,9 +241,13 @@ void OverlayManager::PlaceAtCursor() {
   TakeSnapshot(editor_.map);
   const view::ViewState& v = editor_.view.state;
   const int x = v.originX + v.cursorColumn, y = v.originY + v.cursorRow;
-  const int placed = (e->attachFlags & kAttachIsMarker) ? AttachMarker(editor_.map, *e, x, y, true)
-                                                        : PlaceObject(editor_.map, *e, x, y);
-  if (!placed) return;
+  const PlaceResult result = (e->attachFlags & kAttachIsMarker)
+                                 ? AttachMarker(editor_.map, *e, x, y, true)
+                                 : PlaceObject(editor_.map, *e, x, y);
+  if (result != PlaceResult::kPlaced) {
+    if (editor_.active) editor_.StatusBeep(PlaceResultText(result).c_str());
+    return;
+  }
   PaletteState& state = Palette();
   state.lastPlacedX = x;
   state.lastPlacedY = y;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/manager.h"
-#include "editor/catalogue/object_record.h"
+#include "model/catalogue/object_record.h"
 
 class ButtonWidget;
 class EditManager;

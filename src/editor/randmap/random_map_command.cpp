@@ -7,8 +7,8 @@
 #include "editor/dialogs/random_map_params.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/edit/map_commands.h"
-#include "editor/map/map_file.h"
-#include "editor/randmap/generator.h"
+#include "editor/map_io.h"
+#include "model/randmap/generator.h"
 
 namespace {
 
@@ -41,5 +41,6 @@ void GenerateRandomMap(EditManager& editor) {
   hooks.save = [](MapModel& map) { return SaveMap(map, map.fileName); };
   hooks.message = [](const char* text) { ShowMessage(text, MSG_INFO); };
   hooks.complain = [&](const char* text) { editor.StatusBeep(text); };
+  hooks.newMapInfo = [](MapModel& map) { ResetMapInfo(map, true); };
   randmap::RunRandomMapCommand(editor.map, dialogs::RandomParams(), editor.view.pendingSave, hooks);
 }

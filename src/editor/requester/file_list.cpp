@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/durable_file.h"
-#include "editor/map/map_model.h"
+#include "core/durable_file.h"
+#include "model/map_model.h"
 
 namespace requester {
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "base/message_box.h"
-#include "base/random.h"
+#include "core/random.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/edit/panel_widgets.h"
-#include "editor/terrain/fix_terrain.h"
+#include "model/fix_terrain.h"
 #include "editor/view/cell_drawing.h"
 
 namespace terrain {

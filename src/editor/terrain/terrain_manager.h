@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "base/manager.h"
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 #include "editor/terrain/stroke.h"
 
 class EditManager;

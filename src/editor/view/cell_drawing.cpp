@@ -4,7 +4,7 @@
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/tileset.h"
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 
 namespace {
 

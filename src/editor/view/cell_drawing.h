@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "editor/catalogue/object_record.h"
-#include "editor/map/map_model.h"
+#include "model/catalogue/object_record.h"
+#include "model/map_model.h"
 
 class Bitmap;
 class Icon;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 #include "editor/view/view_geometry.h"
 
 class CellArtSets;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 class Bitmap;
 

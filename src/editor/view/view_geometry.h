@@ -2,7 +2,7 @@
 // cells, radar points to origins, and the scroll thumbs. Nothing here draws.
 #pragma once
 
-#include "editor/map/map_model.h"
+#include "model/map_model.h"
 
 namespace view {
 

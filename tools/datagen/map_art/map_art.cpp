@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "editor/catalogue/catalogue.h"
-#include "editor/catalogue/sprite_needs.h"
+#include "model/catalogue/catalogue.h"
+#include "model/catalogue/sprite_needs.h"
 #include "map_art/draw.h"
 #include "map_art/ground.h"
 #include "map_art/quantise.h"

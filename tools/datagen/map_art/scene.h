@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "editor/catalogue/object_record.h"
+#include "model/catalogue/object_record.h"
 #include "map_art/paint.h"
 
 namespace datagen {

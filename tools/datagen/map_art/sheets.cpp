@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "editor/catalogue/catalogue.h"
+#include "model/catalogue/catalogue.h"
 #include "map_art/map_art.h"
 #include "sheets.h"
 

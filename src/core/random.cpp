@@ -1,0 +1,6 @@
+#include "core/random.h"
+
+Random& ProcessRandom() {
+  static Random random;
+  return random;
+}

@@ -1,0 +1,32 @@
+// The editor's side of map files: the new-map counter in the settings, the busy pointer around
+// loading and saving, the damaged-file and old-map messages and the problem questions after a save.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "model/map_file.h"
+#include "model/map_problems.h"
+
+// New-map information (FillNewMapInfo) numbered by the settings' new-map counter, which counts this
+// map and is saved; clears the records.
+void ResetMapInfo(MapModel& map, bool randomMap);
+
+// The busy pointer around loading and saving: 1 busy, 0 normal (the mouse manager installs it).
+using BusyPointerHook = std::function<void(int cursor)>;
+void SetBusyPointerHook(BusyPointerHook hook);
+
+// Saves into the map folder (file names matched without regard to case), making the folder on a
+// first save. The problems the save finds are asked about after the file was written.
+uint16_t SaveMap(MapModel& map, const std::string& name);
+uint16_t SaveMapToPath(MapModel& map, const std::filesystem::path& path);
+// Loads from the map folder. A file that cannot be opened leaves the map as it was (MAP_FILE_ERROR);
+// a damaged one is refused with a message and leaves it as it was too (MAP_DAMAGED). An older-layout
+// map is announced with the old-map message. A file without information block counts as a new map.
+uint16_t LoadMap(MapModel& map, const std::string& name);
+uint16_t LoadMapFromPath(MapModel& map, const std::filesystem::path& path);
+
+// Asks "<problem>\n\nПоказать следующую ошибку?" for each problem and stops at the first No.
+void ShowProblems(const MapProblems& problems);

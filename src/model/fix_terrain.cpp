@@ -1,0 +1,102 @@
+#include "model/fix_terrain.h"
+
+#include "core/random.h"
+
+namespace {
+
+bool gRerandomise = false;
+
+constexpr int kTilesPerTerrain = 20;
+constexpr int kVariants = 4;
+enum Shape : int { SHAPE_PLAIN = 0, SHAPE_EDGE = 4, SHAPE_CORNER = 8, SHAPE_SIDE = 12, SHAPE_INNER = 16 };
+constexpr uint8_t kMirrorBits = CELL_MIRROR_V | CELL_MIRROR_H;
+
+// The terrain of a cell, with `outside` standing in for cells beyond the edge.
+int TerrainAt(const MapModel& map, int x, int y, int outside) {
+  return InsideMap(x, y) ? TerrainOf(map.CellAt(x, y).ground) : outside;
+}
+
+// A thin cell takes the first plain tile of what it was before the stroke, or of the terrain
+// around it.
+void Revert(MapModel& map, int x, int y, bool fromSnapshot, int other) {
+  const int terrain = fromSnapshot ? TerrainOf(map.snapshot.cells[CellIndex(x, y)].ground) : other;
+  map.CellAt(x, y).ground = static_cast<uint8_t>(terrain * kTilesPerTerrain);
+}
+
+void ThinCell(MapModel& map, int x, int y, int t, bool fromSnapshot) {
+  // Remembers each neighbour that is not of terrain t; the last one tested wins.
+  int other = t;
+  auto is = [&](int dx, int dy) {
+    const int n = TerrainAt(map, x + dx, y + dy, t);
+    if (n != t) other = n;
+    return n == t;
+  };
+  const bool up = is(0, -1), down = is(0, 1), right = is(1, 0), left = is(-1, 0);
+  if (!((up && left) || (up && right) || (down && left) || (down && right)))
+    Revert(map, x, y, fromSnapshot, other);
+
+  const bool upLeft = is(-1, -1), downLeft = is(-1, 1), downRight = is(1, 1), upRight = is(1, -1);
+  const bool block = (up && upRight && right) || (up && upLeft && left) ||
+                     (down && downRight && right) || (down && downLeft && left);
+  // A cell that carries an object in group 0 or none at all is the only one the block test
+  // may take back.
+  if (!block && map.CellAt(x, y).lowerGroup == 0) Revert(map, x, y, fromSnapshot, other);
+}
+
+void SetTile(Cell& cell, int shapeBase) {
+  if (cell.lowerGroup != 0 && TerrainOf(shapeBase) != TerrainOf(cell.ground)) return;
+  const bool hasShape = cell.ground >= shapeBase && cell.ground < shapeBase + kVariants;
+  // Leaving a tile of the right shape alone keeps repeated repairs from changing the picture.
+  if (hasShape && !gRerandomise) return;
+  cell.ground = static_cast<uint8_t>(shapeBase + RandomInt(0, kVariants - 1));
+}
+
+void ShapeCell(MapModel& map, int x, int y) {
+  Cell& cell = map.CellAt(x, y);
+  const int c = TerrainOf(cell.ground);
+  if (c == TERRAIN_DIRT) return;  // the neighbouring terrains draw the borders with dirt
+  const int base = c * kTilesPerTerrain;
+  // Beyond the edge nothing differs.
+  auto differs = [&](int dx, int dy) { return TerrainAt(map, x + dx, y + dy, c) != c; };
+  const bool u = differs(0, -1), d = differs(0, 1), r = differs(1, 0), l = differs(-1, 0);
+
+  int shape = SHAPE_PLAIN;
+  uint8_t mirror = 0;
+  if (u && l) shape = SHAPE_CORNER, mirror = CELL_MIRROR_H;
+  else if (u && r) shape = SHAPE_CORNER;
+  else if (u) shape = SHAPE_EDGE;
+  else if (d && l) shape = SHAPE_CORNER, mirror = CELL_MIRROR_V | CELL_MIRROR_H;
+  else if (d && r) shape = SHAPE_CORNER, mirror = CELL_MIRROR_V;
+  else if (d) shape = SHAPE_EDGE, mirror = CELL_MIRROR_V;
+  else if (l) shape = SHAPE_SIDE, mirror = CELL_MIRROR_H;
+  else if (r) shape = SHAPE_SIDE;
+  else if (differs(-1, -1)) shape = SHAPE_INNER, mirror = CELL_MIRROR_H;
+  else if (differs(1, 1)) shape = SHAPE_INNER, mirror = CELL_MIRROR_V;
+  else if (differs(1, -1)) shape = SHAPE_INNER;
+  else if (differs(-1, 1)) shape = SHAPE_INNER, mirror = CELL_MIRROR_V | CELL_MIRROR_H;
+
+  cell.flags = static_cast<uint8_t>((cell.flags & ~kMirrorBits) | mirror);
+  SetTile(cell, base + shape);
+}
+
+}  // namespace
+
+void ThinTerrain(MapModel& map, int terrain, bool fromSnapshot) {
+  // In place: later cells of the scan see the cells already reverted.
+  for (int y = 0; y < kMapHeight; ++y)
+    for (int x = 0; x < kMapWidth; ++x)
+      if (TerrainOf(map.CellAt(x, y).ground) == terrain) ThinCell(map, x, y, terrain, fromSnapshot);
+}
+
+void ShapeTerrain(MapModel& map) {
+  for (int y = 0; y < kMapHeight; ++y)
+    for (int x = 0; x < kMapWidth; ++x) ShapeCell(map, x, y);
+}
+
+void FixTerrain(MapModel& map, int terrain, bool fromSnapshot, bool skipShapes, bool skipThinning) {
+  if (!skipThinning) ThinTerrain(map, terrain, fromSnapshot);
+  if (!skipShapes) ShapeTerrain(map);
+}
+
+void SetTerrainRerandomise(bool on) { gRerandomise = on; }
+bool TerrainRerandomise() { return gRerandomise; }

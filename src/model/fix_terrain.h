@@ -1,0 +1,37 @@
+// Terrain repair: the pass that runs over the whole map after every terrain stroke, after the
+// R key and inside the random map generator.
+//
+// Thinning makes patches of one terrain that the tile set cannot draw (one-cell dots, lines one
+// cell wide) revert: to what the snapshot holds when fromSnapshot is set, else to a neighbouring
+// terrain. Shapes give every cell but dirt the edge, corner or plain tile and the mirroring that
+// match its eight neighbours. Cells beyond the map edge count as continuing the cell's own terrain.
+#pragma once
+
+#include "model/map_model.h"
+
+// Repairs the whole map. `terrain` is the terrain (0..6) whose thin patches are removed; the shape
+// pass covers every terrain. The snapshot is only read, never taken here.
+void FixTerrain(MapModel& map, int terrain, bool fromSnapshot, bool skipShapes, bool skipThinning);
+
+// Only the thinning pass for one terrain (what FixTerrain runs unless skipThinning).
+void ThinTerrain(MapModel& map, int terrain, bool fromSnapshot);
+// Only the shape pass (what FixTerrain runs unless skipShapes).
+void ShapeTerrain(MapModel& map);
+
+// The re-randomise switch: while it is on, the shape pass draws a new variant for every cell it
+// shapes, even where the tile already has the right shape. Off except during the random map
+// generator's last shape pass. Process-wide.
+void SetTerrainRerandomise(bool on);
+bool TerrainRerandomise();
+
+// Keeps the re-randomise switch on for a scope, and restores what it was on leaving it.
+class TerrainRerandomiseScope {
+ public:
+  TerrainRerandomiseScope() : previous_(TerrainRerandomise()) { SetTerrainRerandomise(true); }
+  ~TerrainRerandomiseScope() { SetTerrainRerandomise(previous_); }
+  TerrainRerandomiseScope(const TerrainRerandomiseScope&) = delete;
+  TerrainRerandomiseScope& operator=(const TerrainRerandomiseScope&) = delete;
+
+ private:
+  bool previous_;
+};

@@ -1,0 +1,192 @@
+#include "model/randmap/generator.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/text.h"
+#include "model/catalogue/catalogue.h"
+#include "model/fix_terrain.h"
+
+namespace randmap {
+
+namespace {
+
+// Integer part of a share or density, kept within 0..100 so that a damaged settings record cannot
+// push a stage outside its tables.
+int Whole(double value) {
+  if (!(value > 0)) return 0;  // also NaN
+  if (value >= 100) return 100;
+  return static_cast<int>(value);
+}
+
+// The thin-cell cleanup for every class, then the shape pass over the whole map.
+void RepairTiles(MapModel& map) {
+  for (int t = 0; t < 7; ++t) ThinTerrain(map, t, false);
+  ShapeTerrain(map);
+}
+
+}  // namespace
+
+const char* TerrainName(int terrain) {
+  static const char* const kNames[7] = {"Вода"_cp,    "Трава"_cp,   "Снег"_cp, "Болото"_cp,
+                                        "Лава"_cp,    "Пустыня"_cp, "Земля"_cp};
+  return terrain >= 0 && terrain < 7 ? kNames[terrain] : "";
+}
+
+void ScaleByDensity(int& n, int density) {
+  n = n * (n + 50) / 100;
+  if (density < 50)
+    n = (density + 50) * n / 100;
+  else
+    n = n * density / 50;
+}
+
+int CountCastles(const MapModel& map) {
+  int count = 0;
+  for (const Cell& c : map.grid.cells) {
+    if (c.primaryType == 0xC1) ++count;
+    if (c.primaryType == 0xA8 &&
+        (c.lowerSprite == 22 || c.lowerSprite == 46 || c.lowerSprite == 70 || c.lowerSprite == 94))
+      ++count;
+  }
+  return count;
+}
+
+const ObjectRecord* LastRecordNamed(const char* name) {
+  std::string padded(name);
+  if (padded.size() > 8) return nullptr;
+  padded.resize(8, ' ');  // a prefix match on the whole padded name is an exact match
+  const ObjectRecord* found = nullptr;
+  for (int i : FindObjectsByPrefix(padded)) found = &CatalogueRecord(i);
+  return found;
+}
+
+PlaceResult Generator::Place(const ObjectRecord& record, int x, int y) {
+  const PlaceResult result = PlaceObject(map, record, x, y);
+  if (result != PlaceResult::kPlaced && refused) refused(result);
+  return result;
+}
+
+PlaceResult Generator::Attach(const ObjectRecord& marker, int x, int y) {
+  const PlaceResult result = AttachMarker(map, marker, x, y, true);
+  if (result != PlaceResult::kPlaced && refused) refused(result);
+  return result;
+}
+
+bool GenerateAttempt(Generator& g) {
+  MapModel& map = g.map;
+  const auto& p = g.params;
+  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  g.landCount = 0;
+  g.Progress(nullptr);  // the driver redraws the cleared map
+
+  int base = -1;
+  for (int j = 0; j < 7; ++j) {
+    if (Whole(p.terrainShare[j]) > 0) {
+      base = j;
+      break;
+    }
+  }
+  if (base >= 0) {
+    PaintTerrain(g, base, 100, 0);
+    for (int j = base + 1; j < 7; ++j) {
+      const int share = Whole(p.terrainShare[j]);
+      if (share <= 0) continue;
+      char text[120];
+      std::snprintf(text, sizeof text, "%s%s", "Генерация карты - рисую землю - "_cp,
+                    TerrainName(j));
+      g.Progress(text);
+      PaintTerrain(g, j, share, base);
+    }
+  }
+  g.Progress("Генерация карты - шлифую рельеф..."_cp);
+  SmoothTerrain(g);
+  RepairTiles(map);
+
+  g.Progress("Генерация карты - размещаю горы..."_cp);
+  PlaceRanges(g, Whole(p.density[DENSITY_MOUNTAINS]), kGroupMountains);
+  g.Progress("Генерация карты - размещаю деревья..."_cp);
+  PlaceRanges(g, Whole(p.density[DENSITY_TREES]), kGroupTrees);
+  g.Progress("Генерация карты - размещаю объекты..."_cp);
+  PlaceObjects(g, Whole(p.density[DENSITY_MINES]),
+               Whole(p.density[DENSITY_MONSTERS]));
+  g.Progress("Генерация карты - анализирую земной массив..."_cp);
+  PlaceCastles(g);
+
+  for (int t = 0; t < 7; ++t) ThinTerrain(map, t, false);
+  {
+    TerrainRerandomiseScope fresh;
+    ShapeTerrain(map);
+  }
+
+  g.Progress("Генерация карты - размещаю сокровища..."_cp);
+  PlaceTreasure(g, Whole(p.density[DENSITY_TREASURE]),
+                Whole(p.density[DENSITY_MONSTERS]));
+  RemoveLoneGate(map);
+  return CountCastles(map) > 3;
+}
+
+int GenerateMap(Generator& g) {
+  for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+    if (GenerateAttempt(g)) return attempt;
+  }
+  return -kMaxAttempts;
+}
+
+void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSave,
+                         const DriverHooks& hooks) {
+  auto refresh = [&] {
+    if (hooks.refresh) hooks.refresh();
+  };
+  auto status = [&](const char* text) {
+    if (hooks.showStatus) hooks.showStatus(text);
+  };
+  if (hooks.editSettings && !hooks.editSettings()) {
+    refresh();
+    return;
+  }
+  if (params.saveWithoutViewing) pendingSave = true;
+  if (hooks.newMapInfo) {
+    hooks.newMapInfo(map);
+  } else {
+    FillNewMapInfo(map, true, 0, 0);
+    ClearRecords(map);
+  }
+
+  Generator g{map, params};
+  // A null progress text marks the cleared map of a new attempt.
+  g.progress = [&](const char* text) {
+    if (text)
+      status(text);
+    else
+      refresh();
+  };
+  g.complain = hooks.complain;
+  g.refused = [&](PlaceResult result) {
+    if (hooks.complain) hooks.complain(PlaceResultText(result).c_str());
+  };
+
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    if (!GenerateAttempt(g)) continue;
+    if (pendingSave) {
+      status("Нажмите 'ОК' чтобы сохранить карту, 'ОТМЕНА', чтобы отменить."_cp);
+      const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;
+      if (confirmed && hooks.save && hooks.save(map) == 0 && hooks.message) {
+        char text[160];
+        std::snprintf(text, sizeof text, "'%s' сохранена успешно"_cp, MapName(map.info).c_str());
+        hooks.message(text);
+      }
+      ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+      pendingSave = false;
+    }
+    break;
+  }
+  // The old map's records are gone with its information: undo must not bring its cells back.
+  TakeSnapshot(map);
+  refresh();
+  status("");
+  if (hooks.endStatus) hooks.endStatus();
+  refresh();
+}
+
+}  // namespace randmap

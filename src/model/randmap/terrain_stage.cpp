@@ -1,0 +1,296 @@
+// Ground, mountain ranges and forests of a random map.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "core/random.h"
+#include "model/catalogue/catalogue.h"
+#include "model/placement.h"
+#include "model/randmap/generator.h"
+
+namespace randmap {
+
+namespace {
+
+constexpr int kLast = kMapWidth - 1;  // 71, the map is square
+
+int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+
+void SetClass(MapModel& map, int x, int y, int terrain) {
+  map.CellAt(x, y).ground = static_cast<uint8_t>(terrain * 20);
+}
+
+int Average(int draws) {
+  int sum = 0;
+  for (int i = 0; i < draws; ++i) sum += RandomInt(0, kLast);
+  return sum / draws;
+}
+
+// One step of a walk along one axis: bounces off the edges, else goes back (towards 0) with the
+// chance `back` in ten.
+void WalkAxis(int& c, int& back, int lo, int hi) {
+  if (c == 0) {
+    c = 1;
+    if (back > hi) back = hi;
+  } else if (c == kLast) {
+    c = kLast - 1;
+    if (back < lo) back = lo;
+  } else {
+    c += RandomInt(0, 9) < back ? -1 : 1;
+  }
+}
+
+// Step after a placed piece, and the offsets of a turn one way (1) or the other (2), by direction.
+constexpr int kStepX[8] = {1, 1, 1, 1, -1, -1, -1, -1};
+constexpr int kStepY[8] = {-2, -1, 2, 1, 2, 1, -2, -1};
+constexpr int kTurnX1[8] = {1, 1, -1, 0, -1, 0, 1, 0};
+constexpr int kTurnY1[8] = {3, 0, 0, 0, -3, 0, 0, 0};
+constexpr int kTurnX2[8] = {-1, 0, -3, 1, -1, 0, 3, 0};
+constexpr int kTurnY2[8] = {0, 0, 1, 0, 0, 0, -1, 0};
+
+// The record `variant` places after the first record of the group that matches, or null.
+template <typename Match>
+const ObjectRecord* PieceAfterFirst(int kind, int variant, Match match) {
+  auto table = Catalogue();
+  for (int i = 0; i < kCatalogueSize; ++i) {
+    const ObjectRecord& r = table[static_cast<size_t>(i)];
+    if (r.group != kind || !match(r)) continue;
+    const int at = i + variant;
+    return at < kCatalogueSize ? &CatalogueRecord(at) : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void PaintTerrain(Generator& g, int terrain, int share, int base) {
+  MapModel& map = g.map;
+  if (share >= 100) {
+    for (Cell& c : map.grid.cells) c.ground = static_cast<uint8_t>(terrain * 20);
+    return;
+  }
+  if (share <= 0) return;
+  int remaining = share * kCellCount / 100;
+  int blobs = RandomInt(0, share + 51) / 30 + 1;
+  const bool scatter = g.params.scatterLand != 0;
+  const int lo = scatter ? 2 : 3;
+  const int hi = scatter ? 7 : 6;
+
+  for (int i = 0; i < blobs; ++i) {
+    const int blobShare = remaining / (blobs - i);
+    int x = 0, y = 0;
+    for (int tries = 0; tries < 200; ++tries) {
+      if (scatter) {
+        x = RandomInt(0, kLast);
+        if (terrain == TERRAIN_SNOW) {
+          y = RandomInt(4, 20);  // snow lies near the top or the bottom edge
+          if (RandomInt(0, 1) != 0) y += 48;
+        } else if (terrain == TERRAIN_LAVA || terrain == TERRAIN_DESERT) {
+          y = Average(3);  // near the middle row
+        } else {
+          y = RandomInt(0, kLast);
+        }
+      } else {
+        x = Average(4);
+        y = Average(4);
+      }
+      if (ClassAt(map, x, y) == base) break;
+    }
+    int horizontal = RandomInt(3, 7);
+    int left = RandomInt(3, 7);
+    int up = RandomInt(3, 7);
+    int grace = static_cast<int>(blobShare * 1.5);
+    int step = 0;
+    for (int k = 0; k < blobShare;) {
+      ++step;
+      if (step % 8 == 7) {
+        x = Clamp(x + RandomInt(0, 2) - 1, 0, kLast);
+        y = Clamp(y + RandomInt(0, 2) - 1, 0, kLast);
+        if (step % 64 == 63) {
+          horizontal = Clamp(horizontal + RandomInt(0, 2) - 1, lo, hi);
+          left = Clamp(left + RandomInt(0, 2) - 1, lo, hi);
+          up = Clamp(up + RandomInt(0, 2) - 1, lo, hi);
+        }
+      }
+      // Wander through the blob and paint the first base cell the walk leaves it onto.
+      int cx = x, cy = y;
+      for (int moves = 0; ClassAt(map, cx, cy) == terrain && moves < 1000; ++moves) {
+        if (RandomInt(0, 9) < horizontal)
+          WalkAxis(cx, left, lo, hi);
+        else
+          WalkAxis(cy, up, lo, hi);
+      }
+      if (ClassAt(map, cx, cy) == base) {
+        SetClass(map, cx, cy, terrain);
+        ++k;
+      } else if (grace > 0) {
+        --grace;
+      } else {
+        ++remaining;
+        if (i + 1 == blobs && blobs < 20) ++blobs;
+        ++k;
+      }
+    }
+    remaining -= blobShare;
+  }
+}
+
+void SmoothTerrain(Generator& g) {
+  MapModel& map = g.map;
+  std::vector<uint8_t> visited(kCellCount, 0);
+  std::vector<uint8_t> marks(kCellCount, 0);
+  std::vector<int> region;
+  auto marked = [&](int x, int y) { return InsideMap(x, y) && marks[CellIndex(x, y)] != 0; };
+
+  for (int y = 0; y < kMapHeight; ++y) {
+    for (int x = 0; x < kMapWidth; ++x) {
+      if (visited[CellIndex(x, y)]) continue;
+      for (int i : region) marks[i] = 0;
+      region.assign(1, CellIndex(x, y));
+      marks[CellIndex(x, y)] = 1;
+      const int cls = ClassAt(map, x, y);
+      int other = -1;
+      int xlo = x - 1, xhi = x + 1, ylo = y - 1, yhi = y + 1;
+      auto clampWindow = [&] {
+        xlo = Clamp(xlo, 0, kLast);
+        xhi = Clamp(xhi, 0, kLast);
+        ylo = Clamp(ylo, 0, kLast);
+        yhi = Clamp(yhi, 0, kLast);
+      };
+      // Passes over a window that widens as the region grows, until a pass marks nothing. The
+      // first other class met in this visiting order is what a small region becomes.
+      for (bool grew = true; grew;) {
+        grew = false;
+        clampWindow();
+        for (int yy = ylo; yy <= yhi; ++yy) {
+          for (int xx = xlo; xx <= xhi; ++xx) {
+            const int here = ClassAt(map, xx, yy);
+            if (here != cls) {
+              if (other < 0) other = here;
+              continue;
+            }
+            if (marks[CellIndex(xx, yy)]) continue;
+            if (!marked(xx + 1, yy) && !marked(xx - 1, yy) && !marked(xx, yy + 1) &&
+                !marked(xx, yy - 1))
+              continue;
+            marks[CellIndex(xx, yy)] = 1;
+            region.push_back(CellIndex(xx, yy));
+            grew = true;
+            if (xx == xlo) --xlo;
+            if (xx == xhi) ++xhi;
+            if (yy == ylo) --ylo;
+            if (yy == yhi) ++yhi;
+            clampWindow();
+          }
+        }
+      }
+      const int keep = region.size() >= 16 || other < 0 ? cls : other;
+      for (int i : region) {
+        map.grid.cells[static_cast<size_t>(i)].ground = static_cast<uint8_t>(keep * 20);
+        visited[static_cast<size_t>(i)] = 1;
+      }
+    }
+  }
+  int land = 0;
+  for (const Cell& c : map.grid.cells) land += c.ground >= 20;
+  g.landCount = land;
+}
+
+int PlacePiece(Generator& g, int& x, int& y, int dir, int kind, char letter) {
+  if (!InsideMap(x, y) || dir < 0 || dir > 7) return 0;
+  const int cls = ClassAt(g.map, x, y);
+  int wanted = 0;
+  if (kind == kGroupMountains) {
+    static constexpr int kMountainMask[7] = {0, 2, 4, 8, 0, 32, 64};
+    wanted = cls >= 0 && cls < 7 ? kMountainMask[cls] : 0;
+  } else if (cls == TERRAIN_SNOW) {
+    wanted = 4;
+  }
+  const int variant = dir % 4;
+  const ObjectRecord* primary =
+      wanted ? PieceAfterFirst(kind, variant, [&](const ObjectRecord& r) { return r.terrainMask == wanted; })
+             : nullptr;
+  const ObjectRecord* fallback = PieceAfterFirst(kind, variant, [&](const ObjectRecord& r) {
+    return r.terrainMask == 0xFE &&
+           (letter == 0 || std::tolower(static_cast<unsigned char>(r.name[0])) == letter);
+  });
+  if (primary && CanPlace(g.map, *primary, x, y) == PlaceResult::kPlaced)
+    g.Place(*primary, x, y);
+  else if (fallback && CanPlace(g.map, *fallback, x, y) == PlaceResult::kPlaced)
+    g.Place(*fallback, x, y);
+  else
+    return 0;
+  x += kStepX[dir];
+  y += kStepY[dir];
+  return 1;
+}
+
+void PlaceRanges(Generator& g, int density, int kind) {
+  MapModel& map = g.map;
+  const bool trees = kind == kGroupTrees;
+  int n = 0;
+  for (const Cell& c : map.grid.cells) n += c.ground >= 20;
+  n /= 40;
+  ScaleByDensity(n, density);
+  const int budget = n * 13;
+  for (int used = 0; used < budget;) {
+    int x, y, cls;
+    for (;;) {
+      x = RandomInt(0, kLast);
+      y = RandomInt(0, kLast);
+      cls = ClassAt(map, x, y);
+      // Forests are rare on lava and in the desert.
+      if (trees && cls == TERRAIN_LAVA && RandomInt(0, 100) < 80) continue;
+      if (trees && cls == TERRAIN_DESERT && RandomInt(0, 100) < 70) continue;
+      break;
+    }
+    int dir = RandomInt(0, 3) * 2;
+    if (RandomInt(1, 100) <= 25) dir += 1;
+    char letter = 0;
+    if (trees) {
+      letter = "apt"[RandomInt(0, 2)];
+      switch (cls) {
+        case TERRAIN_DIRT: letter = y < 36 ? 'p' : 'a'; break;
+        case TERRAIN_GRASS: letter = y < 36 ? 'p' : 't'; break;
+        case TERRAIN_DESERT: letter = 'a'; break;
+        case TERRAIN_SNOW: letter = 'p'; break;
+        case TERRAIN_LAVA:
+        case TERRAIN_SWAMP: letter = 't'; break;
+        default: break;
+      }
+    }
+    for (bool going = true; going;) {
+      if (!PlacePiece(g, x, y, dir, kind, letter)) {
+        used += 1;
+        break;
+      }
+      used += 12;
+      const int odd = dir & 1;
+      const int stopBelow = trees ? (odd ? 30 : 10) : (odd ? 40 : 20);
+      // The piece that ends a chain still makes the shift and turn draws of every piece.
+      if (RandomInt(1, 100) < stopBelow) going = false;
+      int turnChance = 40;
+      if (trees) {
+        turnChance = 50;
+        if (RandomInt(1, 100) < 35) {
+          x += dir < 4 ? 2 : -2;
+          turnChance = 0;
+        }
+      }
+      if (RandomInt(1, 100) < turnChance) {
+        if (RandomInt(0, 1) == 1) {
+          x += kTurnX1[dir];
+          y += kTurnY1[dir];
+          dir = (dir + 2) % 8;
+        } else {
+          x += kTurnX2[dir];
+          y += kTurnY2[dir];
+          dir = (dir + 6) % 8;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace randmap
