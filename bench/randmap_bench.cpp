@@ -1,37 +1,97 @@
-// The random map generator: one whole attempt from open water to treasure with the default
-// settings, and the terrain stages on their own.
+// The random map generator: one whole attempt from open water to treasure with the default settings
+// on a fresh map, as `redmap generate` makes it, beside the same count of random draws alone (the
+// least any attempt that draws those numbers can cost); the terrain stages on their own; and
+// `redmap generate` as a whole process, for one map beside the process that does nothing, and for
+// a batch of 200 maps on 1 to 16 worker processes beside the one-worker batch.
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/random.h"
-#include "editor/dialogs/random_map_params.h"
-#include "model/placement.h"
 #include "model/randmap/generator.h"
+#include "model/randmap/random_map_params.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-void BM_WholeAttempt(benchmark::State& state) {
+// The seeds the attempts cycle through, so every run measures the same maps.
+constexpr uint32_t kSeeds = 32;
+
+// A map as `redmap generate` starts from: cleared to water, with the information of a random map.
+std::unique_ptr<MapModel> FreshMap() {
   auto map = std::make_unique<MapModel>();
-  dialogs::RandomMapParams params;
-  uint32_t seed = 1;
+  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  TakeSnapshot(*map);
+  FillNewMapInfo(*map, true, 0, 0);
+  return map;
+}
+
+void BM_WholeAttempt(benchmark::State& state) {
+  randmap::RandomMapParams params;
+  uint32_t seed = 0;
   int accepted = 0;
   for (auto _ : state) {
-    SeedRandom(seed++);
+    state.PauseTiming();
+    std::unique_ptr<MapModel> map = FreshMap();
+    SeedRandom(1 + seed++ % kSeeds);
+    state.ResumeTiming();
     randmap::Generator g{*map, params};
     accepted += randmap::GenerateAttempt(g);
     benchmark::DoNotOptimize(map->grid.cells.data());
   }
+  // Every attempt on a fresh map has room for its towns and castles: nearly all are accepted.
   state.counters["accepted"] = benchmark::Counter(accepted, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeAttempt)->Unit(benchmark::kMillisecond);
 
-void BM_PaintAndSmooth(benchmark::State& state) {
-  auto map = std::make_unique<MapModel>();
-  dialogs::RandomMapParams params;
-  uint32_t seed = 1;
+// How many numbers an attempt from this seed draws: the steps from the seeded state to the state
+// it leaves behind.
+uint64_t DrawsOfAttempt(uint32_t seed) {
+  randmap::RandomMapParams params;
+  std::unique_ptr<MapModel> map = FreshMap();
+  SeedRandom(seed);
+  randmap::Generator g{*map, params};
+  randmap::GenerateAttempt(g);
+  const uint32_t end = ProcessRandom().state;
+  Random walk(seed);
+  uint64_t n = 0;
+  for (; walk.state != end; ++n) walk.state = walk.state * 214013u + 2531011u;
+  return n;
+}
+
+void BM_AttemptDrawsAlone(benchmark::State& state) {
+  std::vector<uint64_t> draws;
+  for (uint32_t s = 1; s <= kSeeds; ++s) draws.push_back(DrawsOfAttempt(s));
+  uint32_t seed = 0;
+  uint64_t total = 0;
   for (auto _ : state) {
-    SeedRandom(seed++);
+    const uint32_t i = seed++ % kSeeds;
+    Random random(i + 1);
+    int sum = 0;
+    for (uint64_t n = draws[i]; n > 0; --n) sum += RandomInt(random, 0, 9);
+    benchmark::DoNotOptimize(sum);
+    total += draws[i];
+  }
+  state.counters["draws"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AttemptDrawsAlone)->Unit(benchmark::kMillisecond);
+
+void BM_PaintAndSmooth(benchmark::State& state) {
+  randmap::RandomMapParams params;
+  uint32_t seed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<MapModel> map = FreshMap();
+    SeedRandom(1 + seed++ % kSeeds);
+    state.ResumeTiming();
     randmap::Generator g{*map, params};
     randmap::PaintTerrain(g, TERRAIN_WATER, 100, 0);
     for (int t = TERRAIN_GRASS; t <= TERRAIN_DIRT; ++t)
@@ -41,5 +101,63 @@ void BM_PaintAndSmooth(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintAndSmooth)->Unit(benchmark::kMillisecond);
+
+// Runs the built redmap with these arguments, its output thrown away; false when it failed.
+bool Redmap(const std::string& args) {
+  const std::string command = std::string(REDEDIT_BUILD_DIR "/redmap ") + args + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+fs::path BenchFolder(const char* name) {
+  return fs::temp_directory_path() / ("randmap_bench_" + std::to_string(getpid()) + "_" + name);
+}
+
+// `redmap generate OUT --seed N`: start-up, generation, save and exit.
+void BM_RedmapGenerateOneMap(benchmark::State& state) {
+  const fs::path out = BenchFolder("one.MAP");
+  uint32_t seed = 0;
+  for (auto _ : state) {
+    if (!Redmap("generate " + out.string() + " --seed " + std::to_string(1 + seed++ % kSeeds))) {
+      state.SkipWithError("redmap generate failed");
+      break;
+    }
+  }
+  fs::remove(out);
+}
+BENCHMARK(BM_RedmapGenerateOneMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The yardstick of the one above: the same process started through the same shell, doing nothing.
+void BM_RedmapDoingNothing(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!Redmap("--help")) {
+      state.SkipWithError("redmap --help failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RedmapDoingNothing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 200 maps on J workers; maps per second against one worker is the scaling (on a machine with at
+// least J free processors).
+void BM_RedmapBatchOf200(benchmark::State& state) {
+  constexpr int kMaps = 200;
+  const fs::path dir = BenchFolder("batch");
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(dir);
+    state.ResumeTiming();
+    if (!Redmap("generate " + dir.string() + " --count " + std::to_string(kMaps) + " --seed 1 --jobs " +
+                std::to_string(state.range(0)))) {
+      state.SkipWithError("redmap generate --count failed");
+      break;
+    }
+  }
+  fs::remove_all(dir);
+  state.counters["maps_per_second"] =
+      benchmark::Counter(static_cast<double>(kMaps) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RedmapBatchOf200)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
