@@ -27,18 +27,63 @@ int Average(int draws) {
   return sum / draws;
 }
 
-// One step of a walk along one axis: bounces off the edges, else goes back (towards 0) with the
-// chance `back` in ten.
-void WalkAxis(int& c, int& back, int lo, int hi) {
-  if (c == 0) {
-    c = 1;
-    if (back > hi) back = hi;
-  } else if (c == kLast) {
-    c = kLast - 1;
-    if (back < lo) back = lo;
-  } else {
-    c += RandomInt(0, 9) < back ? -1 : 1;
+// The sequence of core/random.h, one step and two steps at a time.
+constexpr uint32_t kMul = 214013u, kAdd = 2531011u;
+constexpr uint32_t kMul2 = kMul * kMul, kAdd2 = kAdd * kMul + kAdd;
+
+// The number RandomInt(0, 9) draws when it leaves the sequence in state s.
+struct TenthTable {
+  uint8_t of[0x8000];
+  constexpr TenthTable() : of() {
+    for (int r = 0; r < 0x8000; ++r) of[r] = static_cast<uint8_t>(r % 10);
   }
+};
+constexpr TenthTable kTenths;
+inline int Tenth(uint32_t s) { return kTenths.of[(s >> 16) & 0x7FFFu]; }
+
+// A walk from (x, y) through cells of class `terrain` (classes holds the class of every cell),
+// ending on the first cell of another class or after 1000 moves. Each move draws a number in
+// 0..9 and goes along x when it is below `horizontal`, else along y. Along an axis it bounces off
+// the edges (0 to 1, lowering the back weight to hi; 71 to 70, raising it to lo), else it draws
+// again and goes back (towards 0) when the number is below the back weight: left along x, up
+// along y. The numbers are those RandomInt(0, 9) would draw, in the same order.
+//
+// The walk is the generator's hottest loop. The axis of a move is as likely one as the other, so
+// it picks the coordinate by index rather than by a branch the processor would guess wrong half
+// the time; and it computes the next two states at once, so that the sequence does not wait for
+// the rare bounce that draws only one number.
+void Wander(const uint8_t* classes, int terrain, int& x, int& y, int horizontal, int& left, int& up,
+            int lo, int hi, uint32_t& state) {
+  uint32_t s = state;
+  int at[2] = {x, y};
+  int back[2] = {left, up};
+  static constexpr int kStride[2] = {kMapHeight, 1};  // from one cell to the next along x, along y
+  int cell = x * kMapHeight + y;
+  for (int moves = 1000; classes[cell] == terrain && moves > 0; --moves) {
+    const uint32_t one = s * kMul + kAdd, two = s * kMul2 + kAdd2;
+    const int axis = Tenth(one) >= horizontal;  // 0 along x, 1 along y
+    const int c = at[axis];
+    int step;
+    if (c == 0) [[unlikely]] {
+      step = 1;
+      back[axis] = std::min(back[axis], hi);
+      s = one;
+    } else if (c == kLast) [[unlikely]] {
+      step = -1;
+      back[axis] = std::max(back[axis], lo);
+      s = one;
+    } else {
+      step = 2 * (Tenth(two) >= back[axis]) - 1;
+      s = two;
+    }
+    at[axis] = c + step;
+    cell += step * kStride[axis];
+  }
+  x = at[0];
+  y = at[1];
+  left = back[0];
+  up = back[1];
+  state = s;
 }
 
 // Step after a placed piece, and the offsets of a turn one way (1) or the other (2), by direction.
@@ -76,6 +121,10 @@ void PaintTerrain(Generator& g, int terrain, int share, int base) {
   const bool scatter = g.params.scatterLand != 0;
   const int lo = scatter ? 2 : 3;
   const int hi = scatter ? 7 : 6;
+  // The walks read the classes many times over; they change only where a blob grows.
+  std::array<uint8_t, kCellCount> classes;
+  for (int i = 0; i < kCellCount; ++i)
+    classes[static_cast<size_t>(i)] = static_cast<uint8_t>(TerrainOf(map.grid.cells[static_cast<size_t>(i)].ground));
 
   for (int i = 0; i < blobs; ++i) {
     const int blobShare = remaining / (blobs - i);
@@ -95,7 +144,7 @@ void PaintTerrain(Generator& g, int terrain, int share, int base) {
         x = Average(4);
         y = Average(4);
       }
-      if (ClassAt(map, x, y) == base) break;
+      if (classes[static_cast<size_t>(CellIndex(x, y))] == base) break;
     }
     int horizontal = RandomInt(3, 7);
     int left = RandomInt(3, 7);
@@ -115,14 +164,10 @@ void PaintTerrain(Generator& g, int terrain, int share, int base) {
       }
       // Wander through the blob and paint the first base cell the walk leaves it onto.
       int cx = x, cy = y;
-      for (int moves = 0; ClassAt(map, cx, cy) == terrain && moves < 1000; ++moves) {
-        if (RandomInt(0, 9) < horizontal)
-          WalkAxis(cx, left, lo, hi);
-        else
-          WalkAxis(cy, up, lo, hi);
-      }
-      if (ClassAt(map, cx, cy) == base) {
+      Wander(classes.data(), terrain, cx, cy, horizontal, left, up, lo, hi, ProcessRandom().state);
+      if (classes[static_cast<size_t>(CellIndex(cx, cy))] == base) {
         SetClass(map, cx, cy, terrain);
+        classes[static_cast<size_t>(CellIndex(cx, cy))] = static_cast<uint8_t>(terrain);
         ++k;
       } else if (grace > 0) {
         --grace;
