@@ -20,7 +20,7 @@ std::unique_ptr<MapModel> BusyMap() {
     const int t = RandomInt(0, 6), x = RandomInt(0, 64), y = RandomInt(0, 64);
     terrain::FillTerrain(*map, x, y, RandomInt(2, 8), RandomInt(2, 8), t);
   }
-  for (int t = 0; t < 7; ++t) FixTerrain(*map, t, false, false, false);
+  for (int t = 0; t < 7; ++t) FixTerrain(*map, ProcessRandom(), t, false, false, false);
   TakeSnapshot(*map);
   terrain::FillTerrain(*map, 20, 20, 12, 1, TERRAIN_GRASS);
   terrain::FillTerrain(*map, 30, 30, 6, 6, TERRAIN_GRASS);
@@ -34,7 +34,7 @@ void BM_FixTerrainAfterStroke(benchmark::State& state) {
     state.PauseTiming();
     map->grid = original->grid;
     state.ResumeTiming();
-    FixTerrain(*map, TERRAIN_GRASS, true, false, false);
+    FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, true, false, false);
     benchmark::DoNotOptimize(map->grid.cells.data());
   }
 }
@@ -43,7 +43,7 @@ BENCHMARK(BM_FixTerrainAfterStroke);
 void BM_ShapesOnly(benchmark::State& state) {
   auto map = BusyMap();
   for (auto _ : state) {
-    FixTerrain(*map, TERRAIN_GRASS, true, false, true);
+    FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, true, false, true);
     benchmark::DoNotOptimize(map->grid.cells.data());
   }
 }

@@ -24,7 +24,7 @@ std::string TempPath(const char* name) {
 // A busy map: varied terrain, objects on every third cell, a few records.
 std::unique_ptr<MapModel> SampleMap() {
   auto map = std::make_unique<MapModel>();
-  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(*map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   for (int x = 0; x < kMapWidth; ++x) {
     for (int y = 0; y < kMapHeight; ++y) {
       Cell& c = map->CellAt(x, y);

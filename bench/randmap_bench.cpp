@@ -28,7 +28,8 @@ constexpr uint32_t kSeeds = 32;
 // A map as `redmap generate` starts from: cleared to water, with the information of a random map.
 std::unique_ptr<MapModel> FreshMap() {
   auto map = std::make_unique<MapModel>();
-  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  Random clearing;
+  ClearRegion(*map, clearing, 0, 0, kMapWidth, kMapHeight);
   TakeSnapshot(*map);
   FillNewMapInfo(*map, true, 0, 0);
   return map;
@@ -41,9 +42,9 @@ void BM_WholeAttempt(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<MapModel> map = FreshMap();
-    SeedRandom(1 + seed++ % kSeeds);
+    Random random(1 + seed++ % kSeeds);
     state.ResumeTiming();
-    randmap::Generator g{*map, params};
+    randmap::Generator g{*map, params, random};
     accepted += randmap::GenerateAttempt(g);
     benchmark::DoNotOptimize(map->grid.cells.data());
   }
@@ -57,10 +58,10 @@ BENCHMARK(BM_WholeAttempt)->Unit(benchmark::kMillisecond);
 uint64_t DrawsOfAttempt(uint32_t seed) {
   randmap::RandomMapParams params;
   std::unique_ptr<MapModel> map = FreshMap();
-  SeedRandom(seed);
-  randmap::Generator g{*map, params};
+  Random random(seed);
+  randmap::Generator g{*map, params, random};
   randmap::GenerateAttempt(g);
-  const uint32_t end = ProcessRandom().state;
+  const uint32_t end = random.state;
   Random walk(seed);
   uint64_t n = 0;
   for (; walk.state != end; ++n) walk.state = walk.state * 214013u + 2531011u;
@@ -90,9 +91,9 @@ void BM_PaintAndSmooth(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<MapModel> map = FreshMap();
-    SeedRandom(1 + seed++ % kSeeds);
+    Random random(1 + seed++ % kSeeds);
     state.ResumeTiming();
-    randmap::Generator g{*map, params};
+    randmap::Generator g{*map, params, random};
     randmap::PaintTerrain(g, TERRAIN_WATER, 100, 0);
     for (int t = TERRAIN_GRASS; t <= TERRAIN_DIRT; ++t)
       if (params.terrainShare[t] > 0) randmap::PaintTerrain(g, t, static_cast<int>(params.terrainShare[t]), 0);

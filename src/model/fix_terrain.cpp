@@ -4,7 +4,7 @@
 
 namespace {
 
-bool gRerandomise = false;
+thread_local bool gRerandomise = false;
 
 constexpr int kTilesPerTerrain = 20;
 constexpr int kVariants = 4;
@@ -43,15 +43,15 @@ void ThinCell(MapModel& map, int x, int y, int t, bool fromSnapshot) {
   if (!block && map.CellAt(x, y).lowerGroup == 0) Revert(map, x, y, fromSnapshot, other);
 }
 
-void SetTile(Cell& cell, int shapeBase) {
+void SetTile(Cell& cell, int shapeBase, Random& random) {
   if (cell.lowerGroup != 0 && TerrainOf(shapeBase) != TerrainOf(cell.ground)) return;
   const bool hasShape = cell.ground >= shapeBase && cell.ground < shapeBase + kVariants;
   // Leaving a tile of the right shape alone keeps repeated repairs from changing the picture.
   if (hasShape && !gRerandomise) return;
-  cell.ground = static_cast<uint8_t>(shapeBase + RandomInt(0, kVariants - 1));
+  cell.ground = static_cast<uint8_t>(shapeBase + RandomInt(random, 0, kVariants - 1));
 }
 
-void ShapeCell(MapModel& map, int x, int y) {
+void ShapeCell(MapModel& map, int x, int y, Random& random) {
   Cell& cell = map.CellAt(x, y);
   const int c = TerrainOf(cell.ground);
   if (c == TERRAIN_DIRT) return;  // the neighbouring terrains draw the borders with dirt
@@ -76,7 +76,7 @@ void ShapeCell(MapModel& map, int x, int y) {
   else if (differs(-1, 1)) shape = SHAPE_INNER, mirror = CELL_MIRROR_V | CELL_MIRROR_H;
 
   cell.flags = static_cast<uint8_t>((cell.flags & ~kMirrorBits) | mirror);
-  SetTile(cell, base + shape);
+  SetTile(cell, base + shape, random);
 }
 
 }  // namespace
@@ -88,14 +88,15 @@ void ThinTerrain(MapModel& map, int terrain, bool fromSnapshot) {
       if (TerrainOf(map.CellAt(x, y).ground) == terrain) ThinCell(map, x, y, terrain, fromSnapshot);
 }
 
-void ShapeTerrain(MapModel& map) {
+void ShapeTerrain(MapModel& map, Random& random) {
   for (int y = 0; y < kMapHeight; ++y)
-    for (int x = 0; x < kMapWidth; ++x) ShapeCell(map, x, y);
+    for (int x = 0; x < kMapWidth; ++x) ShapeCell(map, x, y, random);
 }
 
-void FixTerrain(MapModel& map, int terrain, bool fromSnapshot, bool skipShapes, bool skipThinning) {
+void FixTerrain(MapModel& map, Random& random, int terrain, bool fromSnapshot, bool skipShapes,
+                bool skipThinning) {
   if (!skipThinning) ThinTerrain(map, terrain, fromSnapshot);
-  if (!skipShapes) ShapeTerrain(map);
+  if (!skipShapes) ShapeTerrain(map, random);
 }
 
 void SetTerrainRerandomise(bool on) { gRerandomise = on; }

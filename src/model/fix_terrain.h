@@ -7,20 +7,23 @@
 // match its eight neighbours. Cells beyond the map edge count as continuing the cell's own terrain.
 #pragma once
 
+#include "core/random.h"
 #include "model/map_model.h"
 
 // Repairs the whole map. `terrain` is the terrain (0..6) whose thin patches are removed; the shape
-// pass covers every terrain. The snapshot is only read, never taken here.
-void FixTerrain(MapModel& map, int terrain, bool fromSnapshot, bool skipShapes, bool skipThinning);
+// pass covers every terrain and draws the variants of the tiles it changes from `random`. The
+// snapshot is only read, never taken here.
+void FixTerrain(MapModel& map, Random& random, int terrain, bool fromSnapshot, bool skipShapes,
+                bool skipThinning);
 
 // Only the thinning pass for one terrain (what FixTerrain runs unless skipThinning).
 void ThinTerrain(MapModel& map, int terrain, bool fromSnapshot);
 // Only the shape pass (what FixTerrain runs unless skipShapes).
-void ShapeTerrain(MapModel& map);
+void ShapeTerrain(MapModel& map, Random& random);
 
 // The re-randomise switch: while it is on, the shape pass draws a new variant for every cell it
 // shapes, even where the tile already has the right shape. Off except during the random map
-// generator's last shape pass. Process-wide.
+// generator's last shape pass. One switch per thread, so generators may run side by side.
 void SetTerrainRerandomise(bool on);
 bool TerrainRerandomise();
 

@@ -114,12 +114,12 @@ uint16_t ObjectCategory(const MapModel& map, int group, int sprite, int x, int y
   }
 }
 
-void ClearRegion(MapModel& map, int x, int y, int w, int h) {
+void ClearRegion(MapModel& map, Random& random, int x, int y, int w, int h) {
   for (int cx = x; cx < x + w; ++cx) {
     for (int cy = y; cy < y + h; ++cy) {
       Cell& c = map.CellAt(cx, cy);
       c = Cell{};
-      c.ground = static_cast<uint8_t>(RandomInt(0, 3));
+      c.ground = static_cast<uint8_t>(RandomInt(random, 0, 3));
       map.SerialsAt(cx, cy) = CellSerials{};
     }
   }

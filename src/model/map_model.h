@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
+
 constexpr int kMapWidth = 72;
 constexpr int kMapHeight = 72;
 constexpr int kCellCount = kMapWidth * kMapHeight;
@@ -131,7 +133,7 @@ int TerrainOf(int tile);
 // The category bit of an object of this group and sprite standing on cell (x, y); 0 for none.
 uint16_t ObjectCategory(const MapModel& map, int group, int sprite, int x, int y);
 // Resets every cell of the rectangle to a random plain water tile with no objects and no serials.
-void ClearRegion(MapModel& map, int x, int y, int w, int h);
+void ClearRegion(MapModel& map, Random& random, int x, int y, int w, int h);
 // Removes the objects of the given categories standing on the rectangle; in the current format
 // whole objects go by their placement serial, in an old-format map only the matching cells.
 void RemoveObjects(MapModel& map, int x, int y, int w, int h, uint16_t categories, bool bothLayers);

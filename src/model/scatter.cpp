@@ -4,23 +4,23 @@
 
 namespace edit {
 
-void ScatterDecorations(MapModel& map) {
+void ScatterDecorations(MapModel& map, Random& random) {
   TakeSnapshot(map);
   for (int x = 0; x < kMapWidth; ++x) {
     for (int y = 0; y < kMapHeight; ++y) {
       Cell& c = map.CellAt(x, y);
       if (c.ground % 20 >= 4 || c.lowerSprite != kNoSprite || c.upperSprite != kNoSprite) continue;
       const int terrain = TerrainOf(c.ground);
-      if (RandomInt(1, 100) > 3 || terrain == TERRAIN_WATER) continue;
+      if (RandomInt(random, 1, 100) > 3 || terrain == TERRAIN_WATER) continue;
       // The sprite number is drawn after the chance, and only for the terrains with a choice.
       int sprite = 0;
       switch (terrain) {
-        case TERRAIN_GRASS: sprite = RandomInt(0, 9); break;
-        case TERRAIN_SNOW: sprite = RandomInt(0, 2); break;
-        case TERRAIN_SWAMP: sprite = RandomInt(0, 1); break;
+        case TERRAIN_GRASS: sprite = RandomInt(random, 0, 9); break;
+        case TERRAIN_SNOW: sprite = RandomInt(random, 0, 2); break;
+        case TERRAIN_SWAMP: sprite = RandomInt(random, 0, 1); break;
         case TERRAIN_LAVA: sprite = 0; break;
         case TERRAIN_DESERT: sprite = 2; break;
-        case TERRAIN_DIRT: sprite = RandomInt(0, 10); break;
+        case TERRAIN_DIRT: sprite = RandomInt(random, 0, 10); break;
         default: continue;  // a tile beyond the terrain table
       }
       ++map.placementCounter;

@@ -22,7 +22,7 @@ TEST(Scatter, DecoratesOnlyEmptyPlainLandWithSerialsInColumnOrder) {
   m.CellAt(0, 3).ground = 2;             // water
   const MapGrid before = m.grid;
   SeedRandom(7);
-  edit::ScatterDecorations(m);
+  edit::ScatterDecorations(m, ProcessRandom());
 
   EXPECT_TRUE(m.snapshot == before);
   int placed = 0;
@@ -69,7 +69,7 @@ TEST(Scatter, DrawsOneNumberForEveryEmptyPlainCellWaterIncluded) {
     c.prepare(m);
     const MapGrid before = m.grid;
     SeedRandom(1234);
-    edit::ScatterDecorations(m);
+    edit::ScatterDecorations(m, ProcessRandom());
     const int after = RandomInt(1, 30000);
     SeedRandom(1234);
     for (int i = 0; i < c.drawn; ++i) RandomInt(1, 100);
@@ -82,9 +82,9 @@ TEST(Scatter, DrawsOneNumberForEveryEmptyPlainCellWaterIncluded) {
 TEST(Scatter, SameSeedGivesTheSameDecorations) {
   MapModel a = GrassMap(), b = GrassMap();
   SeedRandom(99);
-  edit::ScatterDecorations(a);
+  edit::ScatterDecorations(a, ProcessRandom());
   SeedRandom(99);
-  edit::ScatterDecorations(b);
+  edit::ScatterDecorations(b, ProcessRandom());
   EXPECT_TRUE(a.grid == b.grid);
   EXPECT_FALSE(a.grid == a.snapshot);
 }
@@ -100,7 +100,7 @@ TEST(Scatter, EachTerrainGetsItsOwnSprites) {
     MapModel m;
     for (Cell& c : m.grid.cells) c.ground = static_cast<uint8_t>(k.terrain * 20);
     SeedRandom(3);
-    edit::ScatterDecorations(m);
+    edit::ScatterDecorations(m, ProcessRandom());
     int placed = 0;
     for (const Cell& c : m.grid.cells) {
       if (c.lowerSprite == kNoSprite) continue;

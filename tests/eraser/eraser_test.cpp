@@ -44,7 +44,7 @@ class EraserTest : public EditorTest {
     int x, y;  // anchor: the bottom-left cell
   };
   static void Lay(const std::vector<Placed>& objects) {
-    ClearRegion(Map(), 0, 0, kMapWidth, kMapHeight);
+    ClearRegion(Map(), ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
     for (Cell& c : Map().grid.cells) c.ground = TERRAIN_GRASS * 20;
     for (const Placed& p : objects) {
       const ObjectRecord* r = FindObjectRecord(p.name);

@@ -21,7 +21,7 @@ constexpr int kIdNo = 30726;
 
 inline std::unique_ptr<MapModel> EmptyMap() {
   auto map = std::make_unique<MapModel>();
-  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(*map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   for (Cell& c : map->grid.cells) c.ground = 0;  // the same water everywhere, for exact comparisons
   TakeSnapshot(*map);
   return map;

@@ -13,7 +13,7 @@ TEST(MapModel, ClearedMapIsPlainWaterWithoutObjectsSerialsOrRecords) {
   auto map = std::make_unique<MapModel>();
   map->CellAt(5, 5).primaryType = 0x28;
   map->SerialsAt(5, 5) = {7, 8};
-  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(*map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   for (int i = 0; i < kCellCount; ++i) {
     const Cell& c = map->grid.cells[i];
     EXPECT_LE(c.ground, 3);

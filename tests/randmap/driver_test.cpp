@@ -29,7 +29,7 @@ class Driver : public RandmapTest {
     hooks.message = [this](const char* text) { log.push_back(std::string("message ") + text); };
     hooks.complain = [this](const char* text) { log.push_back(std::string("complain ") + text); };
   }
-  void Run() { randmap::RunRandomMapCommand(*map, params, pendingSave, hooks); }
+  void Run() { randmap::RunRandomMapCommand(*map, params, ProcessRandom(), pendingSave, hooks); }
   int Count(const std::string& entry) const {
     int n = 0;
     for (const std::string& e : log) n += e == entry;

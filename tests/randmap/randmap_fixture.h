@@ -21,7 +21,7 @@ class RandmapTest : public ::testing::Test {
   }
 
   randmap::Generator Gen() {
-    randmap::Generator g{*map, params};
+    randmap::Generator g{*map, params, ProcessRandom()};
     g.progress = [this](const char* text) { progress.push_back(text ? text : "<refresh>"); };
     g.complain = [this](const char* text) { complaints.emplace_back(text); };
     g.refused = [this](PlaceResult result) { refusals.push_back(PlaceResultText(result)); };

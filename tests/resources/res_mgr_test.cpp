@@ -239,7 +239,7 @@ class CountingDevice : public audio::Device {
 
  private:
   struct Voice : audio::Voice {
-    explicit Voice(int& stopped) : stopped(stopped) {}
+    explicit Voice(int& stopCount) : stopped(stopCount) {}
     void SetVolume(float) override {}
     void Stop() override {
       if (playing) ++stopped;

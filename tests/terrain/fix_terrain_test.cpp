@@ -42,7 +42,7 @@ TEST(FixTerrainThinning, PatchesNotInsideATwoByTwoBlockRevertToTheSnapshot) {
     Paint(*map, 30, 30, 4, 4, TERRAIN_SNOW);
     TakeSnapshot(*map);  // the snow patch was there before the stroke
     Paint(*map, c.x, c.y, c.w, c.h, TERRAIN_GRASS);
-    FixTerrain(*map, TERRAIN_GRASS, true, true, false);
+    FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, true, true, false);
     for (int i = c.x; i < c.x + c.w; ++i)
       for (int j = c.y; j < c.y + c.h; ++j)
         EXPECT_EQ(Terrain(*map, i, j), c.stays ? TERRAIN_GRASS : TERRAIN_WATER) << c.what << " " << i << "," << j;
@@ -56,7 +56,7 @@ TEST(FixTerrainThinning, RevertsToTheSnapshotsTerrainOfThatCell) {
   TakeSnapshot(*map);
   // A grass line across the lava and the water beside it.
   Paint(*map, 8, 11, 6, 1, TERRAIN_GRASS);
-  FixTerrain(*map, TERRAIN_GRASS, true, true, false);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, true, true, false);
   EXPECT_EQ(Terrain(*map, 8, 11), TERRAIN_WATER);
   EXPECT_EQ(Terrain(*map, 11, 11), TERRAIN_LAVA);
   EXPECT_EQ(Terrain(*map, 13, 11), TERRAIN_WATER);
@@ -71,18 +71,18 @@ TEST(FixTerrainThinning, WithoutTheSnapshotAThinCellTakesTheLastDifferingNeighbo
   Paint(*map, 11, 10, 1, 1, TERRAIN_LAVA);
   Paint(*map, 9, 10, 1, 1, TERRAIN_SNOW);
   auto dotWithObject = std::make_unique<MapModel>(*map);
-  FixTerrain(*map, TERRAIN_GRASS, false, true, false);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, false, true, false);
   // The block test replaces it again after the diagonals (all water) were tested.
   EXPECT_EQ(Terrain(*map, 10, 10), TERRAIN_WATER);
   // An object keeps the block test from replacing it, so the left neighbour's terrain stays.
   dotWithObject->CellAt(10, 10).lowerGroup = 5;
-  FixTerrain(*dotWithObject, TERRAIN_GRASS, false, true, false);
+  FixTerrain(*dotWithObject, ProcessRandom(), TERRAIN_GRASS, false, true, false);
   EXPECT_EQ(Terrain(*dotWithObject, 10, 10), TERRAIN_SNOW);
 
   auto map2 = WaterMap();
   Paint(*map2, 0, 0, 72, 72, TERRAIN_DIRT);
   Paint(*map2, 20, 20, 1, 1, TERRAIN_GRASS);
-  FixTerrain(*map2, TERRAIN_GRASS, false, true, false);
+  FixTerrain(*map2, ProcessRandom(), TERRAIN_GRASS, false, true, false);
   EXPECT_EQ(Terrain(*map2, 20, 20), TERRAIN_DIRT);
 }
 
@@ -95,7 +95,7 @@ TEST(FixTerrainThinning, AnObjectKeepsACellThatOnlyLacksACompleteBlock) {
     Paint(*map, 8, 10, 2, 2, TERRAIN_GRASS);
     Paint(*map, 10, 10, 1, 1, TERRAIN_GRASS);
     map->CellAt(10, 10).lowerGroup = static_cast<uint8_t>(lowerGroup);
-    FixTerrain(*map, TERRAIN_GRASS, true, true, false);
+    FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, true, true, false);
     EXPECT_EQ(Terrain(*map, 10, 10), lowerGroup ? TERRAIN_GRASS : TERRAIN_WATER) << lowerGroup;
     EXPECT_EQ(Terrain(*map, 11, 9), TERRAIN_GRASS);
     EXPECT_EQ(Terrain(*map, 8, 11), TERRAIN_GRASS);
@@ -107,7 +107,7 @@ TEST(FixTerrainThinning, TheMapEdgeCountsAsTheSameTerrain) {
   Paint(*map, 71, 10, 1, 5, TERRAIN_GRASS);  // a line along the right edge
   Paint(*map, 0, 71, 1, 1, TERRAIN_GRASS);   // a single cell in the bottom-left corner
   Paint(*map, 30, 0, 1, 1, TERRAIN_GRASS);   // a single cell on the top edge
-  FixTerrain(*map, TERRAIN_GRASS, true, true, false);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, true, true, false);
   for (int y = 10; y < 15; ++y) EXPECT_EQ(Terrain(*map, 71, y), TERRAIN_GRASS) << y;
   EXPECT_EQ(Terrain(*map, 0, 71), TERRAIN_GRASS);
   EXPECT_EQ(Terrain(*map, 30, 0), TERRAIN_WATER);
@@ -117,16 +117,16 @@ TEST(FixTerrainThinning, OnlyTheGivenTerrainIsThinned) {
   auto map = WaterMap();
   TakeSnapshot(*map);
   Paint(*map, 10, 10, 1, 1, TERRAIN_SWAMP);
-  FixTerrain(*map, TERRAIN_GRASS, true, true, false);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, true, true, false);
   EXPECT_EQ(Terrain(*map, 10, 10), TERRAIN_SWAMP);
-  FixTerrain(*map, TERRAIN_SWAMP, true, true, true);  // thinning skipped
+  FixTerrain(*map, ProcessRandom(), TERRAIN_SWAMP, true, true, true);  // thinning skipped
   EXPECT_EQ(Terrain(*map, 10, 10), TERRAIN_SWAMP);
 }
 
 TEST(FixTerrainShapes, ATwoByTwoBlockOnWaterGetsCornersAndItsShore) {
   auto map = WaterMap();
   Paint(*map, 10, 10, 2, 2, TERRAIN_GRASS);
-  FixTerrain(*map, TERRAIN_GRASS, true, false, false);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, true, false, false);
   struct Expect {
     int x, y, terrain, shape, mirror;
   } cells[] = {
@@ -156,7 +156,7 @@ TEST(FixTerrainShapes, DirtStaysPlainAndItsNeighboursDrawTheBorder) {
   Paint(*map, 20, 20, 3, 3, TERRAIN_DIRT);
   map->CellAt(21, 21).ground = TERRAIN_DIRT * 20 + 2;
   map->CellAt(21, 21).flags = CELL_MIRROR_V;
-  FixTerrain(*map, TERRAIN_DIRT, true, false, true);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_DIRT, true, false, true);
   EXPECT_EQ(map->CellAt(20, 20).ground, TERRAIN_DIRT * 20);
   EXPECT_EQ(map->CellAt(21, 21).ground, TERRAIN_DIRT * 20 + 2);
   EXPECT_EQ(Mirror(*map, 21, 21), CELL_MIRROR_V) << "dirt cells are left alone";
@@ -169,7 +169,7 @@ TEST(FixTerrainShapes, DirtStaysPlainAndItsNeighboursDrawTheBorder) {
 TEST(FixTerrainShapes, TheEdgeDoesNotCountAsADifferentTerrain) {
   auto map = WaterMap();
   Paint(*map, 70, 0, 2, 72, TERRAIN_SNOW);
-  FixTerrain(*map, TERRAIN_SNOW, true, false, false);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_SNOW, true, false, false);
   EXPECT_EQ(Shape(*map, 71, 0), 0);
   EXPECT_EQ(Shape(*map, 71, 71), 0);
   EXPECT_EQ(Shape(*map, 70, 71), 12);
@@ -182,9 +182,9 @@ TEST(FixTerrainShapes, ARepairedMapKeepsItsTilesWhenRepairedAgain) {
   Paint(*map, 10, 10, 5, 4, TERRAIN_GRASS);
   Paint(*map, 12, 12, 6, 6, TERRAIN_LAVA);
   Paint(*map, 30, 30, 8, 2, TERRAIN_DESERT);
-  FixTerrain(*map, TERRAIN_GRASS, false, false, false);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, false, false, false);
   const MapGrid once = map->grid;
-  FixTerrain(*map, TERRAIN_GRASS, false, false, false);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, false, false, false);
   EXPECT_EQ(map->grid, once);
 
   // With the switch on, the variants are drawn again; one of the 5184 cells changing is all but
@@ -192,7 +192,7 @@ TEST(FixTerrainShapes, ARepairedMapKeepsItsTilesWhenRepairedAgain) {
   {
     TerrainRerandomiseScope scope;
     EXPECT_TRUE(TerrainRerandomise());
-    FixTerrain(*map, TERRAIN_GRASS, false, false, true);
+    FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, false, false, true);
   }
   EXPECT_FALSE(TerrainRerandomise());
   EXPECT_NE(map->grid, once);
@@ -207,7 +207,7 @@ TEST(FixTerrainShapes, AnObjectDoesNotHoldBackTheShape) {
   auto map = WaterMap();
   Paint(*map, 10, 10, 2, 2, TERRAIN_GRASS);
   map->CellAt(10, 10).lowerGroup = 8;
-  FixTerrain(*map, TERRAIN_GRASS, true, false, false);
+  FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, true, false, false);
   EXPECT_EQ(Shape(*map, 10, 10), 8);
 }
 

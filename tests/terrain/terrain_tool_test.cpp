@@ -255,7 +255,7 @@ TEST_F(TerrainToolTest, RepairKeyKeepsARepairedMapAndRevertsToTheLastSnapshot) {
   Check(s, [&] {
     terrain::FillTerrain(Map(), 10, 10, 6, 5, TERRAIN_SWAMP);
     terrain::FillTerrain(Map(), 30, 30, 3, 3, TERRAIN_DIRT);
-    FixTerrain(Map(), TERRAIN_SWAMP, false, false, false);
+    FixTerrain(Map(), ProcessRandom(), TERRAIN_SWAMP, false, false, false);
     for (int x = 40; x < 44; ++x) Map().CellAt(x, 40).ground = 0;  // first plain variants
     TakeSnapshot(Map());
     *repaired = Map().grid;

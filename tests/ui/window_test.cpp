@@ -14,8 +14,8 @@ using namespace uitest;
 // Records what happens to it; takes the events whose type it is told to take.
 class Probe : public Widget {
  public:
-  Probe(std::vector<std::string>* log, const char* tag, int16_t id, int16_t take = 0)
-      : Widget(0, 0, 10, 10, id, 0), log_(log), tag_(tag), take_(take) {}
+  Probe(std::vector<std::string>* log, const char* tag, int16_t widgetId, int16_t take = 0)
+      : Widget(0, 0, 10, 10, widgetId, 0), log_(log), tag_(tag), take_(take) {}
   void Draw() override { log_->push_back(std::string("draw ") + tag_); }
   int16_t HandleEvent(Event& e) override {
     if (e.type == EV_WIDGET && e.code != WE_DRAW) log_->push_back(std::string("cmd ") + tag_);

@@ -199,8 +199,8 @@ class Progress {
 Generated GenerateForSeed(const randmap::RandomMapParams& params, uint32_t seed, MapModel& map) {
   Generated made;
   FillNewMapInfo(map, true, 0, 0);
-  SeedRandom(seed);
-  randmap::Generator g{map, params};
+  Random random(seed);
+  randmap::Generator g{map, params, random};
   g.refused = [&](PlaceResult) { ++made.refusals; };
   made.attempts = randmap::GenerateMap(g);
   made.landCount = g.landCount;

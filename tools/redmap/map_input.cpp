@@ -43,7 +43,7 @@ void AnswerMessagesQuietly() {
 
 std::unique_ptr<MapModel> NewToolMap() {
   auto map = std::make_unique<MapModel>();
-  ClearRegion(*map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(*map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   TakeSnapshot(*map);
   return map;
 }

@@ -212,11 +212,11 @@ class PlayPlatform : public platform::HeadlessPlatform {
   // The centre of widget `id` of the top window, clamped to the screen.
   bool WidgetCentre(int id, int line, int& x, int& y) {
     const ScreenManager* screen = TheScreenManager();
-    const Window* top = screen ? screen->top : nullptr;
-    const Widget* w = top ? top->FindWidget(static_cast<int16_t>(id)) : nullptr;
+    const Window* topWindow = screen ? screen->top : nullptr;
+    const Widget* w = topWindow ? topWindow->FindWidget(static_cast<int16_t>(id)) : nullptr;
     if (!w || !(w->flags & WF_VISIBLE)) {
       std::string where = "the top window";
-      if (top && top->name[0]) where += " \"" + text::ToUtf8(top->name) + "\"";
+      if (topWindow && topWindow->name[0]) where += " \"" + text::ToUtf8(topWindow->name) + "\"";
       Fail(EXIT_STOPPED, line, where + " has no widget " + std::to_string(id));
       return false;
     }
@@ -234,15 +234,15 @@ class PlayPlatform : public platform::HeadlessPlatform {
 
   void Shot(const Action& a) {
     const ScreenManager* screen = TheScreenManager();
-    const Bitmap* frame = screen ? screen->frameBuffer : nullptr;
-    if (!frame || !frame->pixels || !gWorkingPalette) {
+    const Bitmap* shown = screen ? screen->frameBuffer : nullptr;
+    if (!shown || !shown->pixels || !gWorkingPalette) {
       Fail(EXIT_STOPPED, a.line, "there is no screen to take a picture of");
       return;
     }
     IndexPicture picture;
-    picture.width = frame->width;
-    picture.height = frame->height;
-    picture.pixels.assign(frame->pixels, frame->pixels + static_cast<size_t>(frame->width) * frame->height);
+    picture.width = shown->width;
+    picture.height = shown->height;
+    picture.pixels.assign(shown->pixels, shown->pixels + static_cast<size_t>(shown->width) * shown->height);
     std::array<uint8_t, 768> colours{};
     std::copy(gWorkingPalette->data, gWorkingPalette->data + 768, colours.begin());
     std::string why;

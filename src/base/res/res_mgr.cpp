@@ -121,11 +121,11 @@ int16_t ResMgr::Adopt(std::FILE* f, const char* path) {
   return 0;
 }
 
-uint16_t ResMgr::GetFileId(const char* name) {
-  if (!name) name = "";
-  std::strncpy(LastFileName, name, sizeof LastFileName - 1);
+uint16_t ResMgr::GetFileId(const char* entryName) {
+  if (!entryName) entryName = "";
+  std::strncpy(LastFileName, entryName, sizeof LastFileName - 1);
   LastFileName[sizeof LastFileName - 1] = 0;
-  LastFileId = HashName(name);
+  LastFileId = HashName(entryName);
   return static_cast<uint16_t>(LastFileId);
 }
 
@@ -226,7 +226,7 @@ std::vector<uint8_t> ResMgr::ReadEntry(uint16_t id) {
 }
 
 template <class T>
-T* ResMgr::Load(uint16_t id, const char* name) {
+T* ResMgr::Load(uint16_t id, const char* entryName) {
   for (Resource* r = cache; r; r = r->next) {
     if (r->id != static_cast<int16_t>(id)) continue;
     // One id means one entry; asking for it as another type would hand out the wrong object.
@@ -234,27 +234,27 @@ T* ResMgr::Load(uint16_t id, const char* name) {
       char message[200];
       std::snprintf(message, sizeof message,
                     "ResMgr: \"%s\" (id %d) is asked for as resource type %d but is cached as type %d",
-                    name ? name : "", static_cast<int16_t>(id), T::kType, r->type);
+                    entryName ? entryName : "", static_cast<int16_t>(id), T::kType, r->type);
       FatalExit(message);
     }
     ++r->refCount;
     return static_cast<T*>(r);
   }
-  std::strncpy(currentName_, name ? name : "", sizeof currentName_ - 1);
+  std::strncpy(currentName_, entryName ? entryName : "", sizeof currentName_ - 1);
   currentName_[sizeof currentName_ - 1] = 0;
-  T* made = new T(*this, static_cast<int16_t>(id), name);
+  T* made = new T(*this, static_cast<int16_t>(id), entryName);
   made->next = cache;
   cache = made;
   return made;
 }
 
-Palette* ResMgr::GetPalette(const char* name) { return Load<Palette>(GetFileId(name), name); }
-Bitmap* ResMgr::GetBitmap(const char* name) { return Load<Bitmap>(GetFileId(name), name); }
-Icon* ResMgr::GetIcon(const char* name) { return Load<Icon>(GetFileId(name), name); }
+Palette* ResMgr::GetPalette(const char* entryName) { return Load<Palette>(GetFileId(entryName), entryName); }
+Bitmap* ResMgr::GetBitmap(const char* entryName) { return Load<Bitmap>(GetFileId(entryName), entryName); }
+Icon* ResMgr::GetIcon(const char* entryName) { return Load<Icon>(GetFileId(entryName), entryName); }
 Icon* ResMgr::GetIcon(uint16_t id) { return Load<Icon>(id, nullptr); }
-Tileset* ResMgr::GetTileset(const char* name) { return Load<Tileset>(GetFileId(name), name); }
-Font* ResMgr::GetFont(const char* name) { return Load<Font>(GetFileId(name), name); }
-Sample* ResMgr::GetSample(const char* name) { return Load<Sample>(GetFileId(name), name); }
+Tileset* ResMgr::GetTileset(const char* entryName) { return Load<Tileset>(GetFileId(entryName), entryName); }
+Font* ResMgr::GetFont(const char* entryName) { return Load<Font>(GetFileId(entryName), entryName); }
+Sample* ResMgr::GetSample(const char* entryName) { return Load<Sample>(GetFileId(entryName), entryName); }
 
 void ResMgr::Release(Resource* resource) {
   // Bitmaps made in memory belong to their maker and are never released.

@@ -136,14 +136,14 @@ void ScreenManager::FadePalette(int direction, int step, Palette* palette) {
 }
 
 void ScreenManager::Screenshot() {
-  char name[32];
-  std::snprintf(name, sizeof(name), "shot%04d.raw", screenshotCounter);
+  char shotName[32];
+  std::snprintf(shotName, sizeof(shotName), "shot%04d.raw", screenshotCounter);
   std::string folder = screenshotFolder;
   // A current folder that cannot be written to (a read-only install) sends the pictures home.
   if (folder.empty() && access(".", W_OK) != 0) {
     if (const char* home = std::getenv("HOME"); home && *home) folder = home;
   }
-  std::string path = folder.empty() ? name : folder + "/" + name;
+  std::string path = folder.empty() ? shotName : folder + "/" + shotName;
   if (gFrameBuffer) WriteRaw(gFrameBuffer, path.c_str());
   ++screenshotCounter;
   FlushInput();
@@ -163,15 +163,15 @@ void ScreenManager::AddWindow(Window* window, int16_t level, bool present) {
   if (window->Open(level, present) != 0) return;
 
   Window* at = top;
-  Window* above = nullptr;
+  Window* higher = nullptr;
   while (at && at->level > level) {
-    above = at;
+    higher = at;
     at = at->below;
   }
-  // Between `above` (higher level) and `at` (the first of a level not higher).
-  window->above = above;
+  // Between `higher` (higher level) and `at` (the first of a level not higher).
+  window->above = higher;
   window->below = at;
-  if (above) above->below = window;
+  if (higher) higher->below = window;
   else top = window;
   if (at) at->above = window;
   else bottom = window;

@@ -50,7 +50,7 @@ ManagerList* List() { return sys::Get().list.get(); }
 EditManager* TheEditManager() { return dynamic_cast<EditManager*>(sys::Get().edit.get()); }
 
 EditManager::EditManager() {
-  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   map.placementCounter = 1;
   TakeSnapshot(map);
 }
@@ -198,7 +198,7 @@ int16_t EditManager::TrackPointer(Event& event) {
   return 1;
 }
 
-void EditManager::ScatterDecorations() { edit::ScatterDecorations(map); }
+void EditManager::ScatterDecorations() { edit::ScatterDecorations(map, ProcessRandom()); }
 
 void EditManager::Undo() {
   SwapSnapshot(map);
@@ -308,12 +308,12 @@ void EditManager::Load() {
     result = RunModal(*list, &r);
   }
   if (result != ID_OK) return;
-  const std::string name = requester::ChosenFileName();
+  const std::string chosen = requester::ChosenFileName();
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  if (LoadMap(map, name) == MAP_OK) {
+  if (LoadMap(map, chosen) == MAP_OK) {
     std::memset(map.fileName, 0, sizeof map.fileName);
-    std::strncpy(map.fileName, name.c_str(), sizeof map.fileName - 1);
+    std::strncpy(map.fileName, chosen.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
   }
   view.state.originX = view.state.originY = 0;
@@ -332,7 +332,7 @@ void EditManager::Save() {
 
 void EditManager::NewMap() {
   if (!AskYesNo(edit::NewMapQuestion())) return;
-  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   ResetMapInfo(map, false);
   // The old map's town and hero records went with its information: undo must not bring back its
   // cells, which would name records the map no longer has (and make a file that cannot be read).

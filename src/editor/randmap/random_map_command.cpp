@@ -7,6 +7,7 @@
 #include "editor/dialogs/random_map_params.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/edit/map_commands.h"
+#include "core/random.h"
 #include "editor/map_io.h"
 #include "model/randmap/generator.h"
 
@@ -42,5 +43,6 @@ void GenerateRandomMap(EditManager& editor) {
   hooks.message = [](const char* text) { ShowMessage(text, MSG_INFO); };
   hooks.complain = [&](const char* text) { editor.StatusBeep(text); };
   hooks.newMapInfo = [](MapModel& map) { ResetMapInfo(map, true); };
-  randmap::RunRandomMapCommand(editor.map, dialogs::RandomParams(), editor.view.pendingSave, hooks);
+  randmap::RunRandomMapCommand(editor.map, dialogs::RandomParams(), ProcessRandom(), editor.view.pendingSave,
+                              hooks);
 }

@@ -49,7 +49,7 @@ void FillTerrain(MapModel& map, int x, int y, int w, int h, int t) {
 }
 
 void RepairAll(MapModel& map) {
-  for (int t = 0; t < kTerrainCount; ++t) FixTerrain(map, t, true, false, false);
+  for (int t = 0; t < kTerrainCount; ++t) FixTerrain(map, ProcessRandom(), t, true, false, false);
   for (int y = 0; y < kMapHeight; ++y)
     for (int x = 0; x < kMapWidth; ++x) {
       Cell& c = map.CellAt(x, y);
@@ -194,7 +194,7 @@ void TerrainManager::Stroke(uint16_t modifiers) {
   if (brush == stroke::Brush::Rectangle && dragged.Set())
     FillTerrain(editor_.map, dragged.x, dragged.y, dragged.w, dragged.h, current_);
   dragged = view::CellRect{};
-  FixTerrain(editor_.map, current_, true, false, false);
+  FixTerrain(editor_.map, ProcessRandom(), current_, true, false, false);
   ShowView();
   last_ = stroke::MapCell{};
 }

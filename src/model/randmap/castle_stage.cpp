@@ -154,18 +154,18 @@ void PlaceGate(Generator& g, int castleX, int castleY, const std::vector<uint8_t
   int x = 0, y = 0;
   for (int counter = 20000;;) {
     const int old = counter--;
-    x = RandomInt(0, kMapWidth - 1);
-    y = RandomInt(0, kMapHeight - 1);
+    x = RandomInt(g.random, 0, kMapWidth - 1);
+    y = RandomInt(g.random, 0, kMapHeight - 1);
     if (old < 0) break;
     if (reach.size() != static_cast<size_t>(kCellCount) || !reach[static_cast<size_t>(CellIndex(x, y))])
       continue;
     const int d = std::abs(x - castleX) + std::abs(y - castleY);
-    if (counter >= 10000 && !(RandomInt(0, 100) < d)) continue;
+    if (counter >= 10000 && !(RandomInt(g.random, 0, 100) < d)) continue;
     bool rejected = false;
     if (counter > 10000) {
       for (const auto& gate : gates) {
         const int d2 = std::abs(x - gate[0]) + std::abs(y - gate[1]);
-        if (d2 < 40 && RandomInt(0, 100) > d2) {
+        if (d2 < 40 && RandomInt(g.random, 0, 100) > d2) {
           rejected = true;
           break;
         }
@@ -235,7 +235,7 @@ bool PlaceCastles(Generator& g) {
     for (int x = 2; x <= 68 && site.island; ++x) {
       for (int y = 4; y <= 68; ++y) {
         if (labels[static_cast<size_t>(CellIndex(x, y))] != site.island) continue;
-        int score = RandomInt(1000, 1200);
+        int score = RandomInt(g.random, 1000, 1200);
         // A shore to the lower left makes room for the harbour.
         if (!IsLand(map, x - 1, y + 1))
           score += mode == 1 ? islands * 50 + 100 : 1000;
@@ -272,16 +272,16 @@ bool PlaceCastles(Generator& g) {
     for (int x = bx - 2; x <= bx + 2; ++x)
       for (int y = by - 2; y <= by + 1; ++y) map.CellAt(x, y).ground = static_cast<uint8_t>(k * 20);
     if (castle) g.Place(*castle, bx - 2, by);
-    if (mode != 1 || !IsLand(map, bx - 2, by + 2)) ClearRegion(map, bx - 2, by + 1, 2, 2);
+    if (mode != 1 || !IsLand(map, bx - 2, by + 2)) ClearRegion(map, g.random, bx - 2, by + 1, 2, 2);
     for (int e = 0; e < c; ++e) {
       CastleSite& earlier = sites[static_cast<size_t>(e)];
       if (earlier.island == site.island) DigCorridor(map, site, earlier);
     }
   }
 
-  if (RandomInt(0, 100) < 50) sites[0].randomGate = sites[1].randomGate = true;
-  if (RandomInt(0, 100) < 50) sites[2].randomGate = true;
-  if (RandomInt(0, 100) < 50) sites[3].randomGate = true;
+  if (RandomInt(g.random, 0, 100) < 50) sites[0].randomGate = sites[1].randomGate = true;
+  if (RandomInt(g.random, 0, 100) < 50) sites[2].randomGate = true;
+  if (RandomInt(g.random, 0, 100) < 50) sites[3].randomGate = true;
 
   bool anyGate = false;
   for (const CastleSite& s : sites) anyGate = anyGate || s.linked || s.randomGate;

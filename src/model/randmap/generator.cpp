@@ -20,9 +20,10 @@ int Whole(double value) {
 }
 
 // The thin-cell cleanup for every class, then the shape pass over the whole map.
-void RepairTiles(MapModel& map) {
+void RepairTiles(Generator& g) {
+  MapModel& map = g.map;
   for (int t = 0; t < 7; ++t) ThinTerrain(map, t, false);
-  ShapeTerrain(map);
+  ShapeTerrain(map, g.random);
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ PlaceResult Generator::Attach(const ObjectRecord& marker, int x, int y) {
 bool GenerateAttempt(Generator& g) {
   MapModel& map = g.map;
   const auto& p = g.params;
-  ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, g.random, 0, 0, kMapWidth, kMapHeight);
   g.landCount = 0;
   g.Progress(nullptr);  // the driver redraws the cleared map
 
@@ -101,7 +102,7 @@ bool GenerateAttempt(Generator& g) {
   }
   g.Progress("Генерация карты - шлифую рельеф..."_cp);
   SmoothTerrain(g);
-  RepairTiles(map);
+  RepairTiles(g);
 
   g.Progress("Генерация карты - размещаю горы..."_cp);
   PlaceRanges(g, Whole(p.density[DENSITY_MOUNTAINS]), kGroupMountains);
@@ -116,7 +117,7 @@ bool GenerateAttempt(Generator& g) {
   for (int t = 0; t < 7; ++t) ThinTerrain(map, t, false);
   {
     TerrainRerandomiseScope fresh;
-    ShapeTerrain(map);
+    ShapeTerrain(map, g.random);
   }
 
   g.Progress("Генерация карты - размещаю сокровища..."_cp);
@@ -133,7 +134,7 @@ int GenerateMap(Generator& g) {
   return -kMaxAttempts;
 }
 
-void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSave,
+void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
                          const DriverHooks& hooks) {
   auto refresh = [&] {
     if (hooks.refresh) hooks.refresh();
@@ -153,7 +154,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSa
     ClearRecords(map);
   }
 
-  Generator g{map, params};
+  Generator g{map, params, random};
   // A null progress text marks the cleared map of a new attempt.
   g.progress = [&](const char* text) {
     if (text)
@@ -176,7 +177,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSa
         std::snprintf(text, sizeof text, "'%s' сохранена успешно"_cp, MapName(map.info).c_str());
         hooks.message(text);
       }
-      ClearRegion(map, 0, 0, kMapWidth, kMapHeight);
+      ClearRegion(map, g.random, 0, 0, kMapWidth, kMapHeight);
       pendingSave = false;
     }
     break;

@@ -4,13 +4,14 @@
 //
 // Everything here works on a bare MapModel; the screen is reached only through the hooks, so the
 // editing screen, the redmap tool, the suites and the benchmark run the same code. Every random
-// number comes from RandomInt in a fixed order: the same seed and settings give the same map.
+// number comes from the run's Random in a fixed order: the same seed and settings give the same map.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "core/random.h"
 #include "model/catalogue/object_record.h"
 #include "model/map_model.h"
 #include "model/placement.h"
@@ -23,10 +24,11 @@ constexpr int kMaxAttempts = 5;
 
 // One run's working state, shared by the stages.
 struct Generator {
-  Generator(MapModel& m, const RandomMapParams& p) : map(m), params(p) {}
+  Generator(MapModel& m, const RandomMapParams& p, Random& r) : map(m), params(p), random(r) {}
 
   MapModel& map;
   const RandomMapParams& params;
+  Random& random;  // every number the run draws, in a fixed order
   int landCount = 0;  // land cells, counted by SmoothTerrain
   // Shows a progress text (code page 1251); may be empty.
   std::function<void(const char* text)> progress;
@@ -107,7 +109,7 @@ struct DriverHooks {
 // `pendingSave` is set while a map made to be saved unseen is on the map (the view and the radar
 // hide it); it is set at the start when the settings ask for saving without viewing and cleared
 // once an accepted map went through the save question, so after five rejected attempts it stays.
-void RunRandomMapCommand(MapModel& map, RandomMapParams& params, bool& pendingSave,
+void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
                          const DriverHooks& hooks);
 
 // The progress texts.

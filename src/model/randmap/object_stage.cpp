@@ -78,8 +78,8 @@ void PlaceTowns(Generator& g) {
   std::vector<Spot> entrances = TownEntrances(map);
   for (int budget = towns * 100; budget > 0;) {
     --budget;
-    const int x = RandomInt(2, 69);
-    const int y = RandomInt(2, 70);
+    const int x = RandomInt(g.random, 2, 69);
+    const int y = RandomInt(g.random, 2, 70);
     bool rejected = false;
     for (int xx = x - 2; xx <= x + 2 && !rejected; ++xx) {
       for (int yy = y - 2; yy <= y + 1 && !rejected; ++yy) {
@@ -93,7 +93,7 @@ void PlaceTowns(Generator& g) {
       const int d = Distance(e, x, y);
       if (d < 10)
         rejected = true;
-      else if (RandomInt(0, 40) > d)
+      else if (RandomInt(g.random, 0, 40) > d)
         rejected = true;
     }
     if (rejected) continue;
@@ -122,11 +122,11 @@ void PlaceMines(Generator& g, int minesDensity, int monstersDensity) {
   std::vector<Spot> works = WorksEntrances(map);
   for (int budget = n * 1000; budget > 0;) {
     --budget;
-    const int x = RandomInt(1, 70);
-    const int y = RandomInt(1, 70);
+    const int x = RandomInt(g.random, 1, 70);
+    const int y = RandomInt(g.random, 1, 70);
     if (!MineCandidate(map, x, y)) continue;
     for (int tries = 0; tries < 10; ++tries) {
-      const int kind = RandomInt(0, 6);
+      const int kind = RandomInt(g.random, 0, 6);
       int weight = 4 + (quota[kind] > 0 ? 30 : 0) + (kind == 0 || kind == 2 ? 8 : 0);
       // Works keep apart, works of one kind even more.
       for (const Spot& w : works) {
@@ -134,13 +134,13 @@ void PlaceMines(Generator& g, int minesDensity, int monstersDensity) {
         if (d < 10) weight -= 10 - d;
         if (w.kind == kind && d < 15) weight -= (15 - d) * 2;
       }
-      if (RandomInt(0, 40) >= weight) continue;
+      if (RandomInt(g.random, 0, 40) >= weight) continue;
       RemoveObjects(map, x, y - 1, 2, 2, kEraseAll, false);
       RemoveObjects(map, x - 1, y + 1, 1, 1, kEraseAll, false);
       PlaceMine(g, x, y, kind);
       --quota[kind];
-      if (RandomInt(0, 100) < monstersDensity)
-        PlaceNamed(g, RandomInt(0, 100) < 30 ? "mon-30" : "mon-31", x - 1, y + 1);
+      if (RandomInt(g.random, 0, 100) < monstersDensity)
+        PlaceNamed(g, RandomInt(g.random, 0, 100) < 30 ? "mon-30" : "mon-31", x - 1, y + 1);
       budget -= 1000;
       works = WorksEntrances(map);
       break;
@@ -153,8 +153,8 @@ void PlaceObelisks(Generator& g) {
   const int n = std::clamp(g.landCount / 180, 8, 24);
   for (int budget = n * 100; budget > 0;) {
     --budget;
-    const int x = RandomInt(0, kLast);
-    const int y = RandomInt(0, kLast);
+    const int x = RandomInt(g.random, 0, kLast);
+    const int y = RandomInt(g.random, 0, kLast);
     if (!IsLand(map, x, y)) continue;
     char name[9];
     std::snprintf(name, sizeof name, "obelisk%d", ClassAt(map, x, y));
@@ -172,14 +172,14 @@ void ScatterDecorations(Generator& g) {
   auto table = Catalogue();
   for (int x = 0; x < kMapWidth; ++x) {
     for (int y = 0; y < kMapHeight; ++y) {
-      const int roll = RandomInt(1, 1000);
+      const int roll = RandomInt(g.random, 1, 1000);
       const Cell& c = map.CellAt(x, y);
       if (roll > kDecorationChance[ClassAt(map, x, y)] || c.lowerSprite != kNoSprite ||
           c.upperSprite != kNoSprite || c.ground % 20 >= 4)
         continue;
       for (int tries = 0; tries < 100; ++tries) {
-        const ObjectRecord& r = table[static_cast<size_t>(RandomInt(0, kCatalogueSize - 1))];
-        if (RandomInt(1, 100) <= r.scatterChance && CanPlace(map, r, x, y) == PlaceResult::kPlaced) {
+        const ObjectRecord& r = table[static_cast<size_t>(RandomInt(g.random, 0, kCatalogueSize - 1))];
+        if (RandomInt(g.random, 1, 100) <= r.scatterChance && CanPlace(map, r, x, y) == PlaceResult::kPlaced) {
           g.Place(r, x, y);
           break;
         }
@@ -225,10 +225,10 @@ void PlaceTreasure(Generator& g, int treasureDensity, int monstersDensity) {
   int placed = 0, guarded = 0;
   for (int budget = n * 100; budget > 0;) {
     --budget;
-    const int x = RandomInt(1, 70);
-    const int y = RandomInt(1, 70);
+    const int x = RandomInt(g.random, 1, 70);
+    const int y = RandomInt(g.random, 1, 70);
     if (Water(map, x, y) || map.CellAt(x, y).lowerGroup != 0) continue;
-    const int r = RandomInt(0, 100);
+    const int r = RandomInt(g.random, 0, 100);
     const bool up = blocked(x, y - 1), down = blocked(x, y + 1);
     const bool left = blocked(x - 1, y), right = blocked(x + 1, y);
     if (up && down && left && right) continue;
@@ -252,10 +252,10 @@ void PlaceTreasure(Generator& g, int treasureDensity, int monstersDensity) {
       ++guarded;
       PlaceNamed(g, r < 35 ? "chest" : "xart", x, y);
       RemoveObjects(map, gx, gy, 1, 1, kEraseAll, false);
-      PlaceNamed(g, RandomInt(0, 100) < 50 ? "mon-31" : "mon-32", gx, gy);
+      PlaceNamed(g, RandomInt(g.random, 0, 100) < 50 ? "mon-31" : "mon-32", gx, gy);
       continue;
     }
-    if (RandomInt(0, 100) < 90) {
+    if (RandomInt(g.random, 0, 100) < 90) {
       budget += 101;  // given up: this cell costs nothing
       --placed;
       continue;
@@ -272,11 +272,11 @@ void PlaceTreasure(Generator& g, int treasureDensity, int monstersDensity) {
   ScaleByDensity(n, monstersDensity);
   for (int budget = n * 100; budget > 0;) {
     --budget;
-    const int x = RandomInt(0, kLast);
-    const int y = RandomInt(0, kLast);
+    const int x = RandomInt(g.random, 0, kLast);
+    const int y = RandomInt(g.random, 0, kLast);
     if (Water(map, x, y) || map.CellAt(x, y).lowerGroup != 0) continue;
     budget -= 100;
-    const int r = RandomInt(0, 100);
+    const int r = RandomInt(g.random, 0, 100);
     PlaceNamed(g, r < 40 ? "mon-29" : r < 80 ? "mon-30" : "mon-31", x, y);
   }
 }

@@ -21,9 +21,9 @@ void SetClass(MapModel& map, int x, int y, int terrain) {
   map.CellAt(x, y).ground = static_cast<uint8_t>(terrain * 20);
 }
 
-int Average(int draws) {
+int Average(Random& random, int draws) {
   int sum = 0;
-  for (int i = 0; i < draws; ++i) sum += RandomInt(0, kLast);
+  for (int i = 0; i < draws; ++i) sum += RandomInt(random, 0, kLast);
   return sum / draws;
 }
 
@@ -117,7 +117,7 @@ void PaintTerrain(Generator& g, int terrain, int share, int base) {
   }
   if (share <= 0) return;
   int remaining = share * kCellCount / 100;
-  int blobs = RandomInt(0, share + 51) / 30 + 1;
+  int blobs = RandomInt(g.random, 0, share + 51) / 30 + 1;
   const bool scatter = g.params.scatterLand != 0;
   const int lo = scatter ? 2 : 3;
   const int hi = scatter ? 7 : 6;
@@ -131,40 +131,40 @@ void PaintTerrain(Generator& g, int terrain, int share, int base) {
     int x = 0, y = 0;
     for (int tries = 0; tries < 200; ++tries) {
       if (scatter) {
-        x = RandomInt(0, kLast);
+        x = RandomInt(g.random, 0, kLast);
         if (terrain == TERRAIN_SNOW) {
-          y = RandomInt(4, 20);  // snow lies near the top or the bottom edge
-          if (RandomInt(0, 1) != 0) y += 48;
+          y = RandomInt(g.random, 4, 20);  // snow lies near the top or the bottom edge
+          if (RandomInt(g.random, 0, 1) != 0) y += 48;
         } else if (terrain == TERRAIN_LAVA || terrain == TERRAIN_DESERT) {
-          y = Average(3);  // near the middle row
+          y = Average(g.random, 3);  // near the middle row
         } else {
-          y = RandomInt(0, kLast);
+          y = RandomInt(g.random, 0, kLast);
         }
       } else {
-        x = Average(4);
-        y = Average(4);
+        x = Average(g.random, 4);
+        y = Average(g.random, 4);
       }
       if (classes[static_cast<size_t>(CellIndex(x, y))] == base) break;
     }
-    int horizontal = RandomInt(3, 7);
-    int left = RandomInt(3, 7);
-    int up = RandomInt(3, 7);
+    int horizontal = RandomInt(g.random, 3, 7);
+    int left = RandomInt(g.random, 3, 7);
+    int up = RandomInt(g.random, 3, 7);
     int grace = static_cast<int>(blobShare * 1.5);
     int step = 0;
     for (int k = 0; k < blobShare;) {
       ++step;
       if (step % 8 == 7) {
-        x = Clamp(x + RandomInt(0, 2) - 1, 0, kLast);
-        y = Clamp(y + RandomInt(0, 2) - 1, 0, kLast);
+        x = Clamp(x + RandomInt(g.random, 0, 2) - 1, 0, kLast);
+        y = Clamp(y + RandomInt(g.random, 0, 2) - 1, 0, kLast);
         if (step % 64 == 63) {
-          horizontal = Clamp(horizontal + RandomInt(0, 2) - 1, lo, hi);
-          left = Clamp(left + RandomInt(0, 2) - 1, lo, hi);
-          up = Clamp(up + RandomInt(0, 2) - 1, lo, hi);
+          horizontal = Clamp(horizontal + RandomInt(g.random, 0, 2) - 1, lo, hi);
+          left = Clamp(left + RandomInt(g.random, 0, 2) - 1, lo, hi);
+          up = Clamp(up + RandomInt(g.random, 0, 2) - 1, lo, hi);
         }
       }
       // Wander through the blob and paint the first base cell the walk leaves it onto.
       int cx = x, cy = y;
-      Wander(classes.data(), terrain, cx, cy, horizontal, left, up, lo, hi, ProcessRandom().state);
+      Wander(classes.data(), terrain, cx, cy, horizontal, left, up, lo, hi, g.random.state);
       if (classes[static_cast<size_t>(CellIndex(cx, cy))] == base) {
         SetClass(map, cx, cy, terrain);
         classes[static_cast<size_t>(CellIndex(cx, cy))] = static_cast<uint8_t>(terrain);
@@ -282,19 +282,19 @@ void PlaceRanges(Generator& g, int density, int kind) {
   for (int used = 0; used < budget;) {
     int x, y, cls;
     for (;;) {
-      x = RandomInt(0, kLast);
-      y = RandomInt(0, kLast);
+      x = RandomInt(g.random, 0, kLast);
+      y = RandomInt(g.random, 0, kLast);
       cls = ClassAt(map, x, y);
       // Forests are rare on lava and in the desert.
-      if (trees && cls == TERRAIN_LAVA && RandomInt(0, 100) < 80) continue;
-      if (trees && cls == TERRAIN_DESERT && RandomInt(0, 100) < 70) continue;
+      if (trees && cls == TERRAIN_LAVA && RandomInt(g.random, 0, 100) < 80) continue;
+      if (trees && cls == TERRAIN_DESERT && RandomInt(g.random, 0, 100) < 70) continue;
       break;
     }
-    int dir = RandomInt(0, 3) * 2;
-    if (RandomInt(1, 100) <= 25) dir += 1;
+    int dir = RandomInt(g.random, 0, 3) * 2;
+    if (RandomInt(g.random, 1, 100) <= 25) dir += 1;
     char letter = 0;
     if (trees) {
-      letter = "apt"[RandomInt(0, 2)];
+      letter = "apt"[RandomInt(g.random, 0, 2)];
       switch (cls) {
         case TERRAIN_DIRT: letter = y < 36 ? 'p' : 'a'; break;
         case TERRAIN_GRASS: letter = y < 36 ? 'p' : 't'; break;
@@ -314,17 +314,17 @@ void PlaceRanges(Generator& g, int density, int kind) {
       const int odd = dir & 1;
       const int stopBelow = trees ? (odd ? 30 : 10) : (odd ? 40 : 20);
       // The piece that ends a chain still makes the shift and turn draws of every piece.
-      if (RandomInt(1, 100) < stopBelow) going = false;
+      if (RandomInt(g.random, 1, 100) < stopBelow) going = false;
       int turnChance = 40;
       if (trees) {
         turnChance = 50;
-        if (RandomInt(1, 100) < 35) {
+        if (RandomInt(g.random, 1, 100) < 35) {
           x += dir < 4 ? 2 : -2;
           turnChance = 0;
         }
       }
-      if (RandomInt(1, 100) < turnChance) {
-        if (RandomInt(0, 1) == 1) {
+      if (RandomInt(g.random, 1, 100) < turnChance) {
+        if (RandomInt(g.random, 0, 1) == 1) {
           x += kTurnX1[dir];
           y += kTurnY1[dir];
           dir = (dir + 2) % 8;

@@ -670,8 +670,8 @@ void PaintScenery(Scene& s) {
     Boulder(p, 84, 28, 6, 5, Hex(0x4A3430));
     if (s.Animated())
       for (int k = 0; k < 5; ++k) {  // bright blobs ride down the flow
-        float t = (k + s.frame / 6.f) / 5.f;
-        float fx = 6 + 84 * t, fy = 4 + 52 * t + 4 * std::sin(t * 6);
+        float along = (k + s.frame / 6.f) / 5.f;
+        float fx = 6 + 84 * along, fy = 4 + 52 * along + 4 * std::sin(along * 6);
         Ball(p, fx, fy, 2.5f, 2, Hex(0xFFE070));
       }
     return;
