@@ -239,3 +239,24 @@ TEST_F(BatchCommand, BadInputGetsAClearMessageAndExit64) {
 }
 
 }  // namespace
+
+namespace {
+
+class BatchOnATerminal : public GenerateCommand {};
+
+TEST_F(BatchOnATerminal, ProgressIsOneBarRedrawnInPlace) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+  const fs::path dir = folder / "maps";
+  // script(1) runs the command on a pseudo-terminal and copies what it shows.
+  const std::string command = "script -qec '" + tool.string() + " generate " + dir.string() +
+                              " --count 3 --seed 2 --jobs 2' /dev/null >" + (folder / "tty.txt").string() +
+                              " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string shown = Read(folder / "tty.txt");
+  EXPECT_NE(shown.find("\r[" + std::string(40, '#') + "] 3/3 maps"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("seed-0000000002.MAP: seed 2"), std::string::npos) << shown;  // no line per map
+  EXPECT_NE(shown.find("3 maps in " + dir.string()), std::string::npos) << shown;
+  EXPECT_TRUE(fs::exists(dir / "seed-0000000004.MAP"));
+}
+
+}  // namespace
