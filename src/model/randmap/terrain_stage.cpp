@@ -187,10 +187,42 @@ void SmoothTerrain(Generator& g) {
   std::vector<uint8_t> marks(kCellCount, 0);
   std::vector<int> region;
   auto marked = [&](int x, int y) { return InsideMap(x, y) && marks[CellIndex(x, y)] != 0; };
+  // The region of a cell is all of its class that joins it side by side. The window passes below
+  // find the same cells, but take many passes over a large region; they are needed only for a
+  // region small enough to give way, where their order tells which class it becomes.
+  std::vector<uint16_t> seen(kCellCount, 0);
+  uint16_t stamp = 0;
+  std::vector<int> component;
+  auto bigRegion = [&](int x, int y, int cls) {
+    ++stamp;
+    component.assign(1, CellIndex(x, y));
+    seen[static_cast<size_t>(CellIndex(x, y))] = stamp;
+    for (size_t head = 0; head < component.size(); ++head) {
+      const int cx = component[head] / kMapHeight, cy = component[head] % kMapHeight;
+      static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+      for (int d = 0; d < 4; ++d) {
+        const int nx = cx + kDx[d], ny = cy + kDy[d];
+        if (!InsideMap(nx, ny) || seen[static_cast<size_t>(CellIndex(nx, ny))] == stamp ||
+            ClassAt(map, nx, ny) != cls)
+          continue;
+        seen[static_cast<size_t>(CellIndex(nx, ny))] = stamp;
+        component.push_back(CellIndex(nx, ny));
+      }
+    }
+    return component.size() >= 16;
+  };
 
   for (int y = 0; y < kMapHeight; ++y) {
     for (int x = 0; x < kMapWidth; ++x) {
       if (visited[CellIndex(x, y)]) continue;
+      if (bigRegion(x, y, ClassAt(map, x, y))) {
+        const uint8_t ground = static_cast<uint8_t>(ClassAt(map, x, y) * 20);
+        for (int i : component) {
+          map.grid.cells[static_cast<size_t>(i)].ground = ground;
+          visited[static_cast<size_t>(i)] = 1;
+        }
+        continue;
+      }
       for (int i : region) marks[i] = 0;
       region.assign(1, CellIndex(x, y));
       marks[CellIndex(x, y)] = 1;
