@@ -87,6 +87,7 @@ std::vector<Entrance> TownEntrances(const MapModel& map) {
 void FillReach(const MapModel& map, CastleSite& site) {
   site.reach.assign(kCellCount, 0);
   std::vector<int> queue;
+  queue.reserve(kCellCount);
   for (int x = site.x - 2; x <= site.x + 2; ++x) {
     for (int y = site.y - 2; y <= site.y + 1; ++y) {
       if (!InsideMap(x, y)) continue;
@@ -231,6 +232,13 @@ bool PlaceCastles(Generator& g) {
   for (int c = 0; c < kCastles; ++c) {
     CastleSite& site = sites[static_cast<size_t>(c)];
     const std::vector<Entrance> entrances = TownEntrances(map);
+    // Cells of the island in every 4 x 3 window, by sums over the rectangles from the corner.
+    std::vector<int> below((kMapWidth + 1) * (kMapHeight + 1), 0);
+    auto sum = [&](int x, int y) -> int& { return below[static_cast<size_t>(x * (kMapHeight + 1) + y)]; };
+    for (int x = 0; x < kMapWidth; ++x)
+      for (int y = 0; y < kMapHeight; ++y)
+        sum(x + 1, y + 1) = sum(x, y + 1) + sum(x + 1, y) - sum(x, y) +
+                            (labels[static_cast<size_t>(CellIndex(x, y))] == site.island);
     int best = 0, bx = -1, by = -1;
     for (int x = 2; x <= 68 && site.island; ++x) {
       for (int y = 4; y <= 68; ++y) {
@@ -241,9 +249,8 @@ bool PlaceCastles(Generator& g) {
           score += mode == 1 ? islands * 50 + 100 : 1000;
         else if (!IsLand(map, x - 2, y + 2))
           score += mode == 1 ? islands * 40 + 100 : 1000;
-        for (int xx = x - 2; xx <= x + 1; ++xx)
-          for (int yy = y - 2; yy <= y; ++yy)
-            if (labels[static_cast<size_t>(CellIndex(xx, yy))] == site.island) score += 50;
+        // 50 for each cell of the island among x - 2..x + 1 by y - 2..y.
+        score += 50 * (sum(x + 2, y + 1) - sum(x - 2, y + 1) - sum(x + 2, y - 2) + sum(x - 2, y - 2));
         if (score > best) {
           for (const Entrance& e : entrances) {
             const int d = std::abs(e.x - x) + std::abs(e.y - y);
