@@ -1,9 +1,11 @@
 # Thin wrapper over CMake: installs what is missing, configures, builds, runs and tests.
 #   make run    build everything (programs and the data archive) and start the editor
-#   make test   build everything and run the whole suite through CTest (then again under sanitizers)
+#   make test   build everything and run the whole suite through CTest (then again under sanitizers,
+#               then the model and redmap alone without SDL), warnings counting as errors
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+NOSDL_BUILD ?= build-nosdl
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
@@ -16,7 +18,7 @@ PACKAGES := build-essential cmake pkg-config git \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize bench fuzz install clean
+.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench fuzz install clean
 
 all: build
 
@@ -43,18 +45,37 @@ build: configure
 run: build
 	cd $(BUILD) && ./rededit
 
-test-fast: build
+test-fast: configure
+	cmake -S . -B $(BUILD) -DREDEDIT_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DREDEDIT_SANITIZE=ON -DREDEDIT_BENCH=OFF
 
 test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake -S . -B $(ASAN_BUILD) -DREDEDIT_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900 -LE e2e
 
-test: test-fast test-sanitize
+# The model, redmap and their suites configured with SDL out of sight: its pkg-config file is left
+# out of the search path, so any lookup of SDL fails the configuration.
+test-nosdl: deps
+	@rm -rf $(NOSDL_BUILD)/pkgconfig && mkdir -p $(NOSDL_BUILD)/pkgconfig
+	@for d in $$(pkg-config --variable pc_path pkg-config | tr : ' '); do \
+	  for f in $$d/*.pc; do \
+	    [ -e "$$f" ] && [ "$$(basename $$f)" != sdl2.pc ] && ln -s "$$f" $(NOSDL_BUILD)/pkgconfig/ 2>/dev/null; \
+	  done; \
+	done; true
+	env -u PKG_CONFIG_PATH PKG_CONFIG_LIBDIR=$(CURDIR)/$(NOSDL_BUILD)/pkgconfig \
+	  cmake -S . -B $(NOSDL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_WITH_SDL=OFF \
+	  -DREDEDIT_WERROR=ON -DREDEDIT_BENCH=OFF
+	cmake --build $(NOSDL_BUILD) -j $(JOBS) --target redmap test_core test_model
+	cd $(NOSDL_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Random|ModelAlone|layer_check)'
+	$(NOSDL_BUILD)/redmap --help >/dev/null
+
+test: test-fast test-sanitize test-nosdl
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
@@ -67,4 +88,4 @@ install: build
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(NOSDL_BUILD) build-fuzz

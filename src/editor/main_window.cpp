@@ -15,7 +15,7 @@
 #include "base/ui/widget.h"
 #include "base/wait.h"
 #include "editor/settings.h"
-#include "editor/wingraph.h"
+#include "editor/display_modes.h"
 
 namespace {
 MainWindowState gState;

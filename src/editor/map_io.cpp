@@ -43,37 +43,37 @@ void ShowProblems(const MapProblems& problems) {
   }
 }
 
-uint16_t SaveMapToPath(MapModel& map, const fs::path& path) {
+MapFileStatus SaveMapToPath(MapModel& map, const fs::path& path) {
   MapProblems problems;
   BusyPointer(1);
   const MapFileStatus status = SaveMapFile(map, path, problems);
   BusyPointer(0);
-  if (status != MAP_OK) return status;
+  if (status != MapFileStatus::kOk) return status;
   ShowProblems(problems);
-  return MAP_OK;
+  return MapFileStatus::kOk;
 }
 
-uint16_t SaveMap(MapModel& map, const std::string& name) {
+MapFileStatus SaveMap(MapModel& map, const std::string& name) {
   fs::path path = MapFilePath(name);
-  if (path.empty()) return MAP_FILE_ERROR;
+  if (path.empty()) return MapFileStatus::kFileError;
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   return SaveMapToPath(map, path);
 }
 
-uint16_t LoadMapFromPath(MapModel& map, const fs::path& path) {
+MapFileStatus LoadMapFromPath(MapModel& map, const fs::path& path) {
   BusyPointer(1);
   const MapLoad load = LoadMapFile(map, path, [](MapModel& m) { ResetMapInfo(m, false); });
   BusyPointer(0);
-  if (load.status == MAP_DAMAGED)
+  if (load.status == MapFileStatus::kDamaged)
     ShowMessage(DamagedMapText(path.filename().string(), load.reason).c_str(), MSG_INFO);
-  else if (load.status == MAP_OK && load.oldFormat)
+  else if (load.status == MapFileStatus::kOk && load.oldFormat)
     ShowMessage(OldMapText(), MSG_INFO);
   return load.status;
 }
 
-uint16_t LoadMap(MapModel& map, const std::string& name) {
+MapFileStatus LoadMap(MapModel& map, const std::string& name) {
   fs::path path = MapFilePath(name);
-  if (path.empty()) return MAP_FILE_ERROR;
+  if (path.empty()) return MapFileStatus::kFileError;
   return LoadMapFromPath(map, path);
 }

@@ -20,13 +20,13 @@ void SetBusyPointerHook(BusyPointerHook hook);
 
 // Saves into the map folder (file names matched without regard to case), making the folder on a
 // first save. The problems the save finds are asked about after the file was written.
-uint16_t SaveMap(MapModel& map, const std::string& name);
-uint16_t SaveMapToPath(MapModel& map, const std::filesystem::path& path);
-// Loads from the map folder. A file that cannot be opened leaves the map as it was (MAP_FILE_ERROR);
-// a damaged one is refused with a message and leaves it as it was too (MAP_DAMAGED). An older-layout
+MapFileStatus SaveMap(MapModel& map, const std::string& name);
+MapFileStatus SaveMapToPath(MapModel& map, const std::filesystem::path& path);
+// Loads from the map folder. A file that cannot be opened leaves the map as it was (MapFileStatus::kFileError);
+// a damaged one is refused with a message and leaves it as it was too (MapFileStatus::kDamaged). An older-layout
 // map is announced with the old-map message. A file without information block counts as a new map.
-uint16_t LoadMap(MapModel& map, const std::string& name);
-uint16_t LoadMapFromPath(MapModel& map, const std::filesystem::path& path);
+MapFileStatus LoadMap(MapModel& map, const std::string& name);
+MapFileStatus LoadMapFromPath(MapModel& map, const std::filesystem::path& path);
 
 // Asks "<problem>\n\nПоказать следующую ошибку?" for each problem and stops at the first No.
 void ShowProblems(const MapProblems& problems);

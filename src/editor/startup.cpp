@@ -19,7 +19,7 @@
 #include "editor/main_window.h"
 #include "editor/map_io.h"
 #include "editor/settings.h"
-#include "editor/wingraph.h"
+#include "editor/display_modes.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
-#include "model/map_adjust.h"
+#include "model/object_type.h"
 #include "model/map_tables.h"
 
 namespace balance {
 
 namespace {
 
-constexpr uint8_t Entrance(uint8_t type) { return static_cast<uint8_t>(kActionBit | type); }
+// Treasure the type list names no constant for.
+constexpr ObjectType kChest = static_cast<ObjectType>(0x06);
+constexpr ObjectType kLamp = static_cast<ObjectType>(0x0B);
+constexpr ObjectType kResourcePile = static_cast<ObjectType>(0x1D);
+constexpr ObjectType kRandomResource = static_cast<ObjectType>(0x3E);
 
 // Distances of the nearest kNearest, filled up with kUnreached.
 struct Nearest {
@@ -38,11 +42,11 @@ int WorksKind(const MapModel& map, int x, int y) {
 
 bool IsTreasureEntrance(const Cell& cell) {
   switch (cell.primaryType) {
-    case Entrance(0x06):  // chest
+    case Entrance(kChest):
     case Entrance(TYPE_FIRE):
-    case Entrance(0x0B):  // lamp
-    case Entrance(0x1D):  // resource pile
-    case Entrance(0x3E):  // random resource
+    case Entrance(kLamp):
+    case Entrance(kResourcePile):
+    case Entrance(kRandomResource):
     case Entrance(TYPE_ARTIFACT):
     case Entrance(TYPE_RANDOM_ARTIFACT):
       return true;
@@ -54,8 +58,8 @@ bool IsTreasureEntrance(const Cell& cell) {
 bool Walkable(const MapModel& map, int x, int y) {
   const Cell& c = map.CellAt(x, y);
   if (c.ground < 20 || c.lowerSprite != kNoSprite) return false;
-  const int type = c.primaryType & 0x7F;
-  return type == 0 || type == TYPE_SHORE;
+  const ObjectType type = TypeOf(c.primaryType);
+  return type == TYPE_NONE || type == TYPE_SHORE;
 }
 
 std::array<int16_t, kCellCount> WalkingDistances(const MapModel& map, int x, int y) {

@@ -8,12 +8,10 @@
 
 namespace {
 
-int TypeOf(const Cell& c) { return c.primaryType & 0x7F; }
-
 void CheckGates(const MapModel& map, MapProblems& problems) {
   int gates = 0;
   for (const Cell& c : map.grid.cells)
-    if (TypeOf(c) == TYPE_GATE) ++gates;
+    if (TypeOf(c.primaryType) == TYPE_GATE) ++gates;
   if (gates == 1)
     problems.Add("Только одни путевые врата на карте. Необходимо установить еще одни путевые врата."_cp);
 }
@@ -23,8 +21,8 @@ void CheckWhirlpools(const MapModel& map, MapProblems& problems) {
   int whirlpools = 0;
   for (int y = 0; y < kMapHeight - 1; ++y)
     for (int x = 0; x < kMapWidth - 2; ++x)
-      if (TypeOf(map.CellAt(x, y)) == TYPE_WHIRLPOOL &&
-          TypeOf(map.CellAt(x + 2, y + 1)) == TYPE_WHIRLPOOL)
+      if (TypeOf(map.CellAt(x, y).primaryType) == TYPE_WHIRLPOOL &&
+          TypeOf(map.CellAt(x + 2, y + 1).primaryType) == TYPE_WHIRLPOOL)
         ++whirlpools;
   if (whirlpools == 1)
     problems.Add("Только 1 водоворот на карте. Необходимо поместить еще один водоворот."_cp);
@@ -38,12 +36,12 @@ void ClearAboveRandomTownsAndNumberHeroes(MapModel& map) {
   for (int y = 0; y < kMapHeight; ++y) {
     for (int x = 0; x < kMapWidth; ++x) {
       const Cell& c = map.CellAt(x, y);
-      if ((c.primaryType == (kActionBit | TYPE_RANDOM_TOWN) ||
-           c.primaryType == (kActionBit | TYPE_RANDOM_CASTLE)) && x >= 2 && y >= 2) {
+      if ((c.primaryType == Entrance(TYPE_RANDOM_TOWN) ||
+           c.primaryType == Entrance(TYPE_RANDOM_CASTLE)) && x >= 2 && y >= 2) {
         int w = std::min(4, kMapWidth - (x - 2));
         RemoveObjects(map, x - 2, y - 2, w, 1, CATEGORY_ALL, false);
       }
-      if (TypeOf(c) != TYPE_HERO || heroes >= kHeroIdentities) continue;
+      if (TypeOf(c.primaryType) != TYPE_HERO || heroes >= kHeroIdentities) continue;
       ++heroes;
       // Objects without a record, or with an identity no hero has (only loaded files hold such),
       // are left as they are.
@@ -97,7 +95,7 @@ void RepairMountainsAndTrees(MapModel& map, MapProblems& problems) {
     for (int x = 0; x < kMapWidth; ++x) {
       Cell& c = map.CellAt(x, y);
       if ((c.upperGroup != 8 && c.upperGroup != 9) || c.primaryType != 0) continue;
-      if ((c.secondaryType & 0x7F) == 0) {
+      if (TypeOf(c.secondaryType) == TYPE_NONE) {
         char text[160];
         std::snprintf(text, sizeof text,
                       "Data corrupt at    X:%d   Y:%d.  Try clearing the affected area and relaying "
@@ -105,7 +103,7 @@ void RepairMountainsAndTrees(MapModel& map, MapProblems& problems) {
                       x, y);
         problems.Add(text);
       } else {
-        c.primaryType = static_cast<uint8_t>(c.secondaryType & 0x7F);
+        c.primaryType = TypeOf(c.secondaryType);
         c.secondaryType &= kMarkBit;
       }
     }
@@ -120,7 +118,7 @@ uint8_t FeatureCode(const MapModel& map, int x, int y) {
   if (c.ground < 20 && c.ground % 20 >= 4) code = kFeatureCoast;
   bool action = c.primaryType & kActionBit;
   int sprite = c.lowerSprite;
-  switch (TypeOf(c)) {
+  switch (TypeOf(c.primaryType)) {
     case TYPE_BUOY: return 0;
     case TYPE_SHIPWRECK: return 1;
     case TYPE_WHIRLPOOL: return 2;

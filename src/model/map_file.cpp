@@ -131,7 +131,8 @@ std::string CellReason(const char* what, int index) {
 }
 
 bool RefersToRecord(uint8_t primaryType) {
-  return primaryType == 0xA8 || primaryType == 0xC0 || primaryType == 0xC1 || primaryType == 0xC7;
+  return primaryType == Entrance(TYPE_TOWN) || primaryType == Entrance(TYPE_RANDOM_TOWN) ||
+         primaryType == Entrance(TYPE_RANDOM_CASTLE) || primaryType == Entrance(TYPE_HERO);
 }
 
 // The cells must be drawable and their record references must point at records of the right size:
@@ -153,7 +154,7 @@ bool CheckCells(const DecodedMap& d, std::string& reason) {
         reason = CellReason("ссылка на несуществующую запись"_cp, i);
         return false;
       }
-      size_t need = c.primaryType == 0xC7 ? kHeroRecordSize : kTownRecordSize;
+      size_t need = c.primaryType == Entrance(TYPE_HERO) ? kHeroRecordSize : kTownRecordSize;
       if (d.records[c.recordIndex - 1].size() != need) {
         reason = CellReason("запись неверного размера"_cp, i);
         return false;
@@ -323,19 +324,20 @@ std::vector<uint8_t> EncodeMapForSave(MapModel& map, MapProblems& problems) {
 }
 
 MapFileStatus SaveMapFile(MapModel& map, const fs::path& path, MapProblems& problems, std::string* error) {
-  return WriteFileDurably(path, EncodeMapForSave(map, problems), error) ? MAP_OK : MAP_FILE_ERROR;
+  return WriteFileDurably(path, EncodeMapForSave(map, problems), error) ? MapFileStatus::kOk
+                                                                         : MapFileStatus::kFileError;
 }
 
 MapLoad LoadMapFile(MapModel& map, const fs::path& path, const NewMapInfo& newMapInfo) {
   MapLoad load;
   std::vector<uint8_t> bytes;
   if (!ReadMapFileBytes(path, bytes, &load.reason)) {
-    load.status = MAP_FILE_ERROR;
+    load.status = MapFileStatus::kFileError;
     return load;
   }
   std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), load.reason);
   if (!decoded) {
-    load.status = MAP_DAMAGED;
+    load.status = MapFileStatus::kDamaged;
     return load;
   }
   InstallDecodedMap(map, *decoded, newMapInfo);

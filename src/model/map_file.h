@@ -16,10 +16,10 @@
 #include "model/map_problems.h"
 #include "model/map_tables.h"
 
-enum MapFileStatus : uint16_t {
-  MAP_OK = 0,
-  MAP_FILE_ERROR = 3,  // cannot be opened, created or written
-  MAP_DAMAGED = 4,     // read, but short or inconsistent: refused with a message
+enum class MapFileStatus : uint16_t {
+  kOk = 0,
+  kFileError = 3,  // cannot be opened, created or written
+  kDamaged = 4,    // read, but short or inconsistent: refused with a message
 };
 
 constexpr uint16_t kMapHeaderWord = 1000;
@@ -61,16 +61,16 @@ std::vector<uint8_t> EncodeMapForSave(MapModel& map, MapProblems& problems);
 
 // Writes the map as a save does: the pre-save adjustments change the map, the tables are built, and
 // what both find is added to `problems`. The file is written beside the old one and renamed over
-// it, so a failed save leaves the old file intact (MAP_FILE_ERROR, with the reason in `error` when
+// it, so a failed save leaves the old file intact (MapFileStatus::kFileError, with the reason in `error` when
 // given).
 MapFileStatus SaveMapFile(MapModel& map, const std::filesystem::path& path, MapProblems& problems,
                           std::string* error = nullptr);
 
 // What loading a file came to. A file that cannot be read leaves the map as it was
-// (MAP_FILE_ERROR, `reason` says why in plain words); a damaged one too (MAP_DAMAGED, `reason`
+// (MapFileStatus::kFileError, `reason` says why in plain words); a damaged one too (MapFileStatus::kDamaged, `reason`
 // says why in code page 1251).
 struct MapLoad {
-  MapFileStatus status = MAP_OK;
+  MapFileStatus status = MapFileStatus::kOk;
   std::string reason;
   bool oldFormat = false;  // read from the older layout, which cannot remove objects
 };

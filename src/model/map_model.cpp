@@ -20,7 +20,7 @@ void EmptyLowerBySerial(Cell& c, CellSerials& s) {
   c.lowerSprite = kNoSprite;
   c.flags &= static_cast<uint8_t>(~(CELL_LOWER_ANIMATED | CELL_MARKER | 0x80));
   // A second object that shared the cell becomes the cell's own.
-  c.primaryType = static_cast<uint8_t>(c.secondaryType & 0x7F);
+  c.primaryType = TypeOf(c.secondaryType);
   c.secondaryType = 0;
   c.recordIndex = 0;
   c.markerSprite = 0;

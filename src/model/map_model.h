@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "model/object_type.h"
 
 constexpr int kMapWidth = 72;
 constexpr int kMapHeight = 72;
@@ -42,7 +43,6 @@ enum : uint8_t {
 };
 
 constexpr uint8_t kNoSprite = 255;
-constexpr uint8_t kActionBit = 0x80;  // in primaryType: the object's entrance cell
 constexpr uint8_t kMarkBit = 0x80;    // in secondaryType
 
 // Object categories for RemoveObjects: 1 << terrain for the scenery of groups 0..9 and 11, plus these.

@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr uint8_t kTownGate = kActionBit | TYPE_TOWN;                  // 0xA8
-constexpr uint8_t kRandomTownGate = kActionBit | TYPE_RANDOM_TOWN;     // 0xC0
-constexpr uint8_t kRandomCastleGate = kActionBit | TYPE_RANDOM_CASTLE; // 0xC1
-constexpr uint8_t kDragonCity = kActionBit | TYPE_DRAGON_CITY;         // 0x96
-constexpr uint8_t kLighthouse = kActionBit | TYPE_LIGHTHOUSE;          // 0x97
-constexpr uint8_t kObelisk = kActionBit | TYPE_OBELISK;                // 0x9B
-constexpr uint8_t kArtifact = kActionBit | TYPE_ARTIFACT;              // 0xB0
-constexpr uint8_t kRandomMine = 0xC2;
+constexpr uint8_t kTownGate = Entrance(TYPE_TOWN);
+constexpr uint8_t kRandomTownGate = Entrance(TYPE_RANDOM_TOWN);
+constexpr uint8_t kRandomCastleGate = Entrance(TYPE_RANDOM_CASTLE);
+constexpr uint8_t kDragonCity = Entrance(TYPE_DRAGON_CITY);
+constexpr uint8_t kLighthouse = Entrance(TYPE_LIGHTHOUSE);
+constexpr uint8_t kObelisk = Entrance(TYPE_OBELISK);
+constexpr uint8_t kArtifact = Entrance(TYPE_ARTIFACT);
+constexpr uint8_t kRandomMine = Entrance(TYPE_RANDOM_MINE);
 
 struct Place {
   int x, y;
@@ -69,8 +69,8 @@ bool IsTownEntrance(const Cell& c) {
 }
 
 bool IsMineEntrance(const Cell& c) {
-  return c.primaryType == (kActionBit | TYPE_MINE) || c.primaryType == (kActionBit | TYPE_SAWMILL) ||
-         c.primaryType == (kActionBit | TYPE_ALCHEMIST) || c.primaryType == kRandomMine;
+  return c.primaryType == Entrance(TYPE_MINE) || c.primaryType == Entrance(TYPE_SAWMILL) ||
+         c.primaryType == Entrance(TYPE_ALCHEMIST) || c.primaryType == kRandomMine;
 }
 
 int CountObelisks(const MapModel& map) {

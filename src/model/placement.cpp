@@ -12,15 +12,11 @@
 namespace {
 
 // Type bytes (primaryType, action bit included) the limits count.
-constexpr uint8_t kTownGateTypes[] = {0xA8, 0xC0, 0xC1};
-constexpr uint8_t kWorksEntranceTypes[] = {0x99, 0xA0, 0x81, 0xC2};
-constexpr uint8_t kLighthouseEntrance = 0x97;
-constexpr uint8_t kDragonCityEntrance = 0x96;
-constexpr uint8_t kArtifactType = 0x30;        // compared without the action bit
-constexpr uint8_t kRandomArtifactType = 0x3D;
-constexpr uint8_t kHeroType = 0xC7;
-constexpr uint8_t kMineCell = 0x19;
-constexpr uint8_t kMineEntrance = 0x99;
+constexpr uint8_t kTownGateTypes[] = {Entrance(TYPE_TOWN), Entrance(TYPE_RANDOM_TOWN),
+                                      Entrance(TYPE_RANDOM_CASTLE)};
+constexpr uint8_t kWorksEntranceTypes[] = {Entrance(TYPE_MINE), Entrance(TYPE_SAWMILL),
+                                           Entrance(TYPE_ALCHEMIST), Entrance(TYPE_RANDOM_MINE)};
+constexpr uint8_t kHeroCell = Entrance(TYPE_HERO);
 constexpr uint8_t kMarkerGroupNibble = 0xB0;  // group 11 in the high nibble of lowerGroup
 
 // A type byte's membership of a list, looked up in one step: the limits scan the whole map for
@@ -113,8 +109,7 @@ int CountWorksEntrances(const MapModel& map) {
 
 int CountArtifacts(const MapModel& map) {
   return CountCells(map, [](uint8_t t) {
-    t &= 0x7F;
-    return t == kArtifactType || t == kRandomArtifactType;
+    return TypeOf(t) == TYPE_ARTIFACT || TypeOf(t) == TYPE_RANDOM_ARTIFACT;
   });
 }
 
@@ -129,9 +124,9 @@ bool IsWorksRecord(const ObjectRecord& r) {
 PlaceResult CheckPlacementLimits(const MapModel& map, const ObjectRecord& r) {
   if (r.group == kGroupTowns && CountTownGates(map) >= kMaxTownGates) return PlaceResult::kTownLimit;
   if (IsWorksRecord(r) && CountWorksEntrances(map) >= kMaxWorksEntrances) return PlaceResult::kWorksLimit;
-  if (NameIs(r, "litehous") && AnyCellOfType(map, kLighthouseEntrance))
+  if (NameIs(r, "litehous") && AnyCellOfType(map, Entrance(TYPE_LIGHTHOUSE)))
     return PlaceResult::kSecondLighthouse;
-  if (NameIs(r, "bigkeep ") && AnyCellOfType(map, kDragonCityEntrance))
+  if (NameIs(r, "bigkeep ") && AnyCellOfType(map, Entrance(TYPE_DRAGON_CITY)))
     return PlaceResult::kSecondDragonCity;
   if (r.group == kGroupArtifacts && CountArtifacts(map) >= kMaxArtifacts) return PlaceResult::kArtifactLimit;
   return PlaceResult::kPlaced;
@@ -186,10 +181,10 @@ PlaceResult PlaceObject(MapModel& map, const ObjectRecord& r, int x, int y) {
     if (r.markMask & bit) c.secondaryType |= kMarkBit;
     if (r.occupiedMask & bit) {
       const uint8_t old = c.primaryType;
-      if ((old & 0x7F) == 0) {
+      if (TypeOf(old) == TYPE_NONE) {
         c.primaryType = r.objectType;
       } else if (!s.upper) {
-        c.secondaryType |= old & 0x7F;
+        c.secondaryType |= TypeOf(old);
         c.primaryType = static_cast<uint8_t>((old & kActionBit) | r.objectType);
       } else {
         c.secondaryType |= r.objectType;
@@ -202,7 +197,7 @@ PlaceResult PlaceObject(MapModel& map, const ObjectRecord& r, int x, int y) {
     if (!keepsOwnersRecord && IsTownGate(c.primaryType)) {
       s.needsRecord = true;
       s.recordSize = kTownRecordSize;
-    } else if (!keepsOwnersRecord && c.primaryType == kHeroType) {
+    } else if (!keepsOwnersRecord && c.primaryType == kHeroCell) {
       s.needsRecord = true;
       s.recordSize = kHeroRecordSize;
     }
@@ -236,8 +231,8 @@ PlaceResult AttachMarker(MapModel& map, const ObjectRecord& marker, int x, int y
   // Only a caller's fault can put (x, y) outside the map; nothing outside the grid is ever written.
   if (!InsideMap(x, y)) return PlaceResult::kUnsuitable;
   if (check && (marker.attachFlags & kAttachIsMarker)) {
-    if (map.CellAt(x, y).primaryType != kMineCell || x < 1 ||
-        map.CellAt(x - 1, y).primaryType != kMineEntrance)
+    if (map.CellAt(x, y).primaryType != TYPE_MINE || x < 1 ||
+        map.CellAt(x - 1, y).primaryType != Entrance(TYPE_MINE))
       return PlaceResult::kUnsuitable;
   }
   Cell& c = map.CellAt(x, y);

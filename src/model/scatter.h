@@ -7,7 +7,7 @@
 namespace edit {
 
 // The object type code stamped into a decorated cell.
-constexpr uint8_t kDecorationType = 50;
+constexpr uint8_t kDecorationType = TYPE_DECORATION;
 
 // Takes the snapshot, then visits the cells column by column (x outer, y inner). Every cell with a
 // plain ground tile and no object draws RandomInt(random, 1, 100); 3 or less on land places a

@@ -46,7 +46,7 @@ TEST_F(EditorTest, UndoAfterANewMapBringsBackNoTownWithoutItsRecord) {
   Click(s, kSave[0], kSave[1]);
   Run(s);
   MapModel reread;
-  EXPECT_EQ(LoadMapFromPath(reread, MapFilePath(name)), MAP_OK);
+  EXPECT_EQ(LoadMapFromPath(reread, MapFilePath(name)), MapFileStatus::kOk);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ std::unique_ptr<MapModel> BusyMap() {
 TEST(MapFile, EmptyMapHasTheExactSizeAndTables) {
   TempWorkingDir tmp;
   auto map = EmptyMap();
-  ASSERT_EQ(SaveMapToPath(*map, "empty.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*map, "empty.map"), MapFileStatus::kOk);
   std::vector<uint8_t> b = ReadAll("empty.map");
   ASSERT_EQ(b.size(), kEmptyMapFileBytes);
   EXPECT_EQ(Word(b, 0), 1000);
@@ -103,19 +103,19 @@ TEST(MapFile, RoundTripRestoresEverythingByteForByte) {
   TempWorkingDir tmp;
   BoxRecorder boxes;
   auto map = BusyMap();
-  ASSERT_EQ(SaveMapToPath(*map, "a.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*map, "a.map"), MapFileStatus::kOk);
   std::vector<uint8_t> first = ReadAll("a.map");
   EXPECT_EQ(first.size(), kEmptyMapFileBytes + 4 * (4 + 70) + 2 * (4 + 75));
 
   auto loaded = EmptyMap();
   std::strcpy(loaded->fileName, map->fileName);
   loaded->placementCounter = 3;
-  ASSERT_EQ(LoadMapFromPath(*loaded, "a.map"), MAP_OK);
+  ASSERT_EQ(LoadMapFromPath(*loaded, "a.map"), MapFileStatus::kOk);
   ExpectSameMap(*loaded, *map);
   EXPECT_EQ(loaded->formatFlag, 1);
   EXPECT_TRUE(loaded->snapshot == loaded->grid);
 
-  ASSERT_EQ(SaveMapToPath(*loaded, "b.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*loaded, "b.map"), MapFileStatus::kOk);
   EXPECT_EQ(ReadAll("b.map"), first);
   for (const std::string& text : boxes.texts) EXPECT_NE(text, OldMapText());
 }
@@ -124,7 +124,7 @@ TEST(MapFile, FileWithoutHeaderIsAnOldMapWithNewMapInformation) {
   TempWorkingDir tmp;
   BoxRecorder boxes;
   auto map = BusyMap();
-  ASSERT_EQ(SaveMapToPath(*map, "new.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*map, "new.map"), MapFileStatus::kOk);
   std::vector<uint8_t> b = ReadAll("new.map");
   // The older layout: from the record marker on, and nothing after the records.
   std::vector<uint8_t> old(b.begin() + kOffsetRecordMarker, b.end() - (kCellCount * kSerialBytes + 2));
@@ -135,7 +135,7 @@ TEST(MapFile, FileWithoutHeaderIsAnOldMapWithNewMapInformation) {
   std::strcpy(loaded->fileName, "OLD.MAP");
   boxes.Clear();
   const int32_t counter = GetSettings().currentMapOffset;
-  ASSERT_EQ(LoadMapFromPath(*loaded, "old.map"), MAP_OK);
+  ASSERT_EQ(LoadMapFromPath(*loaded, "old.map"), MapFileStatus::kOk);
   EXPECT_EQ(GetSettings().currentMapOffset, counter + 1);  // numbered as a new map
   EXPECT_EQ(loaded->formatFlag, 0);
   EXPECT_TRUE(loaded->grid.cells == map->grid.cells);
@@ -164,7 +164,7 @@ TEST(MapFile, Version999IsReadWithoutSerialsAndSavedBackInTheOldLayout) {
   TempWorkingDir tmp;
   BoxRecorder boxes;
   auto map = BusyMap();
-  ASSERT_EQ(SaveMapToPath(*map, "new.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*map, "new.map"), MapFileStatus::kOk);
   std::vector<uint8_t> b = ReadAll("new.map");
   PutWord(b, 1362, 999);
   b.resize(b.size() - (kCellCount * kSerialBytes + 2));
@@ -172,7 +172,7 @@ TEST(MapFile, Version999IsReadWithoutSerialsAndSavedBackInTheOldLayout) {
 
   auto loaded = EmptyMap();
   boxes.Clear();
-  ASSERT_EQ(LoadMapFromPath(*loaded, "999.map"), MAP_OK);
+  ASSERT_EQ(LoadMapFromPath(*loaded, "999.map"), MapFileStatus::kOk);
   EXPECT_EQ(loaded->formatFlag, 0);
   EXPECT_EQ(loaded->info.version, 999);
   EXPECT_EQ(MapName(loaded->info), std::string("Остров"_cp));
@@ -181,11 +181,11 @@ TEST(MapFile, Version999IsReadWithoutSerialsAndSavedBackInTheOldLayout) {
   EXPECT_EQ(boxes.texts[0], OldMapText());
 
   // Saving it again keeps it an old map, its information block where every reader expects it.
-  ASSERT_EQ(SaveMapToPath(*loaded, "again.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*loaded, "again.map"), MapFileStatus::kOk);
   std::vector<uint8_t> again = ReadAll("again.map");
   EXPECT_EQ(again, b);
   auto reread = EmptyMap();
-  ASSERT_EQ(LoadMapFromPath(*reread, "again.map"), MAP_OK);
+  ASSERT_EQ(LoadMapFromPath(*reread, "again.map"), MapFileStatus::kOk);
   EXPECT_EQ(reread->formatFlag, 0);
   EXPECT_TRUE(reread->info == loaded->info);
 }
@@ -194,7 +194,7 @@ TEST(MapFile, OldMapWithCurrentVersionInItsBlockStillSavesAsOld) {
   TempWorkingDir tmp;
   auto map = BusyMap();
   map->formatFlag = 0;  // as after loading a file without information block
-  ASSERT_EQ(SaveMapToPath(*map, "old.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*map, "old.map"), MapFileStatus::kOk);
   std::vector<uint8_t> b = ReadAll("old.map");
   EXPECT_EQ(Word(b, 0), 1000);
   EXPECT_EQ(b[2], map->info.difficulty);
@@ -208,7 +208,7 @@ TEST(MapFile, FailedSaveReturns3AndLeavesTheOldFileIntact) {
   TempWorkingDir tmp;
   BoxRecorder boxes;
   auto map = BusyMap();
-  ASSERT_EQ(SaveMapToPath(*map, "keep.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*map, "keep.map"), MapFileStatus::kOk);
   std::vector<uint8_t> before = ReadAll("keep.map");
 
   // The disk "fills up" part way through the new file.
@@ -220,17 +220,17 @@ TEST(MapFile, FailedSaveReturns3AndLeavesTheOldFileIntact) {
   small.rlim_cur = 4096;
   setrlimit(RLIMIT_FSIZE, &small);
   boxes.Clear();
-  uint16_t status = SaveMapToPath(*map, "keep.map");
+  MapFileStatus status = SaveMapToPath(*map, "keep.map");
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_EQ(status, MAP_FILE_ERROR);
+  EXPECT_EQ(status, MapFileStatus::kFileError);
   EXPECT_EQ(ReadAll("keep.map"), before);
   EXPECT_TRUE(boxes.texts.empty());  // no problems shown for a map that was not written
   for (const auto& entry : fs::directory_iterator(".")) EXPECT_EQ(entry.path().filename(), "keep.map");
 
-  EXPECT_EQ(SaveMapToPath(*map, "no-such-folder/x.map"), MAP_FILE_ERROR);
-  EXPECT_EQ(SaveMap(*map, "../escape.map"), MAP_FILE_ERROR);
+  EXPECT_EQ(SaveMapToPath(*map, "no-such-folder/x.map"), MapFileStatus::kFileError);
+  EXPECT_EQ(SaveMap(*map, "../escape.map"), MapFileStatus::kFileError);
   EXPECT_FALSE(fs::exists("../escape.map"));
 }
 
@@ -238,7 +238,7 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheMapStaysAsItWas) {
   TempWorkingDir tmp;
   BoxRecorder boxes;
   auto source = BusyMap();
-  ASSERT_EQ(SaveMapToPath(*source, "good.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*source, "good.map"), MapFileStatus::kOk);
   const std::vector<uint8_t> good = ReadAll("good.map");
   const size_t records = kOffsetRecordCount + 4;
   const size_t cell3333 = kOffsetCells + kCellBytes * CellIndex(33, 33);
@@ -262,10 +262,12 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheMapStaysAsItWas) {
       {"serials cut", [](auto& b) { b.resize(b.size() - 3); }, kShort},
       {"record count 300", [](auto& b) { b[kOffsetRecordCount] = 44; b[kOffsetRecordCount + 1] = 1; }, kCount},
       {"record count 0", [](auto& b) { b[kOffsetRecordCount] = 0; }, kCount},
+      {"record count 256", [](auto& b) { b[kOffsetRecordCount] = 0; b[kOffsetRecordCount + 1] = 1; }, kCount},
       {"huge record", [&](auto& b) { b[records + 3] = 0x7F; }, kSize},
       {"record of 10 bytes", [&](auto& b) { b[records] = 10; }, kSize},
       {"ground 140", [&](auto& b) { b[cell3333] = 140; }, "неверный номер земли в клетке X:33 Y:33"_cp},
       {"lower group 14", [&](auto& b) { b[cell3333 + 1] = 14; }, "неверная группа объекта в клетке X:33 Y:33"_cp},
+      {"upper group 14", [&](auto& b) { b[cell3333 + 3] = 14; }, "неверная группа объекта в клетке X:33 Y:33"_cp},
       {"upper group 15", [&](auto& b) { b[cell3333 + 3] = 0xBF; }, "неверная группа объекта"_cp},
       {"town record beyond the table", [&](auto& b) { b[townGate + 9] = 7; },
        "ссылка на несуществующую запись в клетке X:22 Y:25"_cp},
@@ -279,7 +281,7 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheMapStaysAsItWas) {
     auto map = BusyMap();
     auto before = BusyMap();
     boxes.Clear();
-    EXPECT_EQ(LoadMapFromPath(*map, "bad.map"), MAP_DAMAGED) << c.what;
+    EXPECT_EQ(LoadMapFromPath(*map, "bad.map"), MapFileStatus::kDamaged) << c.what;
     ExpectSameMap(*map, *before);
     ASSERT_EQ(boxes.texts.size(), 1u) << c.what;
     EXPECT_EQ(boxes.texts[0].rfind("Файл карты bad.map поврежден ("_cp, 0), 0u) << c.what;
@@ -290,7 +292,43 @@ TEST(MapFile, DamagedFilesAreRefusedAndTheMapStaysAsItWas) {
   longer.resize(good.size() + 100, 0xEE);
   WriteAll("longer.map", longer);
   auto map = EmptyMap();
-  EXPECT_EQ(LoadMapFromPath(*map, "longer.map"), MAP_OK);
+  EXPECT_EQ(LoadMapFromPath(*map, "longer.map"), MapFileStatus::kOk);
+}
+
+// The last values the checks let through: a full record table (a count of 255), sprite group 13 in
+// either layer, the last ground tile.
+TEST(MapFile, TheLimitsOfTheDamageChecksAreAccepted) {
+  TempWorkingDir tmp;
+  BoxRecorder boxes;
+  auto full = BusyMap();
+  while (!RecordTableFull(*full)) AddRecord(*full, std::vector<uint8_t>(kTownRecordSize, 5));
+  ASSERT_EQ(SaveMapToPath(*full, "full.map"), MapFileStatus::kOk);
+  const std::vector<uint8_t> good = ReadAll("full.map");
+  ASSERT_EQ(Word(good, kOffsetRecordCount), kRecordSlots);
+  ASSERT_EQ(Word(good, kOffsetRecordCount + 2), 0);
+  const size_t cell = kOffsetCells + kCellBytes * CellIndex(33, 33);
+
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+  } cases[] = {
+      {"record count 255", [](auto&) {}},
+      {"lower group 13", [&](auto& b) { b[cell + 1] = 13; }},
+      {"upper group 13", [&](auto& b) { b[cell + 3] = 13; }},
+      {"ground 139", [&](auto& b) { b[cell] = 139; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    c.change(bytes);
+    WriteAll("edge.map", bytes);
+    auto map = EmptyMap();
+    boxes.Clear();
+    ASSERT_EQ(LoadMapFromPath(*map, "edge.map"), MapFileStatus::kOk);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(map->recordCount, static_cast<uint32_t>(kRecordSlots));
+    EXPECT_TRUE(map->records == full->records);
+  }
 }
 
 TEST(MapFile, MissingFileLeavesTheMapAndShowsNothing) {
@@ -298,8 +336,8 @@ TEST(MapFile, MissingFileLeavesTheMapAndShowsNothing) {
   BoxRecorder boxes;
   auto map = BusyMap();
   auto before = BusyMap();
-  EXPECT_EQ(LoadMap(*map, "NOPE.MAP"), MAP_FILE_ERROR);
-  EXPECT_EQ(LoadMapFromPath(*map, "."), MAP_FILE_ERROR);  // a folder is no map
+  EXPECT_EQ(LoadMap(*map, "NOPE.MAP"), MapFileStatus::kFileError);
+  EXPECT_EQ(LoadMapFromPath(*map, "."), MapFileStatus::kFileError);  // a folder is no map
   ExpectSameMap(*map, *before);
   EXPECT_TRUE(boxes.texts.empty());
 }
@@ -309,19 +347,19 @@ TEST(MapFile, MapFolderAndFileNamesIgnoreCase) {
   BoxRecorder boxes;
   auto map = BusyMap();
   // The first save makes the folder.
-  ASSERT_EQ(SaveMap(*map, "First.Map"), MAP_OK);
+  ASSERT_EQ(SaveMap(*map, "First.Map"), MapFileStatus::kOk);
   EXPECT_TRUE(fs::is_regular_file("MAPS/First.Map"));
 
   fs::rename("MAPS", "maps");
   EXPECT_EQ(MapFolder(), fs::path("maps"));
-  ASSERT_EQ(SaveMap(*map, "FIRST.MAP"), MAP_OK);  // replaces the existing file, makes no second one
+  ASSERT_EQ(SaveMap(*map, "FIRST.MAP"), MapFileStatus::kOk);  // replaces the existing file, makes no second one
   EXPECT_EQ(ListMapFiles(), std::vector<std::string>{"First.Map"});
   WriteAll("maps/notes.txt", {1, 2, 3});
   WriteAll("maps/b.MAP", ReadAll("maps/First.Map"));
   EXPECT_EQ(ListMapFiles(), (std::vector<std::string>{"b.MAP", "First.Map"}));
 
   auto loaded = EmptyMap();
-  EXPECT_EQ(LoadMap(*loaded, "first.map"), MAP_OK);
+  EXPECT_EQ(LoadMap(*loaded, "first.map"), MapFileStatus::kOk);
   EXPECT_TRUE(loaded->grid == map->grid);
   EXPECT_FALSE(IsBareMapName("a/b.map"));
   EXPECT_FALSE(IsBareMapName(".."));
@@ -335,7 +373,7 @@ TEST(MapFile, BusyPointerAroundSaveAndLoadAndProblemsAfterTheSave) {
   SetBusyPointerHook([&](int c) { cursors.push_back(c); });
   auto map = EmptyMap();
   Put(*map, 5, 5, 2, 7, 0xA9);  // a lone gate
-  ASSERT_EQ(SaveMapToPath(*map, "m.map"), MAP_OK);
+  ASSERT_EQ(SaveMapToPath(*map, "m.map"), MapFileStatus::kOk);
   EXPECT_EQ(cursors, (std::vector<int>{1, 0}));
   // The gate and the missing castles, each asked about after the file was written.
   ASSERT_EQ(boxes.texts.size(), 2u);
@@ -343,7 +381,7 @@ TEST(MapFile, BusyPointerAroundSaveAndLoadAndProblemsAfterTheSave) {
   EXPECT_EQ(boxes.texts[0],
             "Только одни путевые врата на карте. Необходимо установить еще одни путевые врата."
             "\n\nПоказать следующую ошибку?"_cp);
-  ASSERT_EQ(LoadMapFromPath(*map, "m.map"), MAP_OK);
+  ASSERT_EQ(LoadMapFromPath(*map, "m.map"), MapFileStatus::kOk);
   EXPECT_EQ(cursors, (std::vector<int>{1, 0, 1, 0}));
   SetBusyPointerHook({});
 }

@@ -1,9 +1,16 @@
-// The map art builder itself: the same archive on every run whatever the threads' timing, and a
-// complete set of pictures even without the icon set.
+// The map art builder itself: the same archive on every run whatever the threads' timing, a
+// complete set of pictures even without the icon set, and a painter of its own for every scenery
+// record.
 #include <gtest/gtest.h>
 
-#include "model/catalogue/sprite_needs.h"
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
 #include "map_art/map_art.h"
+#include "map_art/scene.h"
+#include "model/catalogue/catalogue.h"
+#include "model/catalogue/sprite_needs.h"
 
 namespace {
 
@@ -33,6 +40,28 @@ TEST(MapArtBuild, TwoRunsGiveTheSameArtAndEveryNeededSprite) {
   for (const SpriteSetNeeds& needs : AllSpriteSetNeeds()) {
     const auto& set = needs.zoom ? first.small[needs.group] : first.big[needs.group];
     EXPECT_GE(static_cast<int>(set.size()), needs.minimumCount) << needs.setName;
+  }
+}
+
+// Scenery (groups 0..7) has no stand-in picture: a record that no painter knows stops the build.
+TEST(MapArtBuild, EverySceneryRecordHasAPainterOfItsOwn) {
+  int scenery = 0;
+  for (const ObjectRecord& rec : Catalogue()) {
+    if (rec.group > 7) continue;
+    ++scenery;
+    map_art::Scene still(rec, nullptr, -1);
+    EXPECT_NO_THROW(map_art::PaintObject(still)) << rec.Name();
+  }
+  EXPECT_GT(scenery, 100);
+
+  ObjectRecord stranger = *FindObjectRecord("stump");
+  std::memcpy(stranger.name, "nopaintr", 8);
+  map_art::Scene scene(stranger, nullptr, -1);
+  try {
+    map_art::PaintObject(scene);
+    ADD_FAILURE() << "a record without a painter was painted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("\"nopaintr\""), std::string::npos) << e.what();
   }
 }
 

@@ -2,7 +2,7 @@
 // each kind, objects close by, and the spread between castles.
 #include "model/balance.h"
 
-#include "model/map_adjust.h"
+#include "model/object_type.h"
 
 #include "randmap_fixture.h"
 

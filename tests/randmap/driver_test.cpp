@@ -50,7 +50,7 @@ class Driver : public RandmapTest {
   int refreshes = 0;
   int settingsAnswer = 1;
   int detailsAnswer = 1;
-  uint16_t saveResult = 0;
+  MapFileStatus saveResult = MapFileStatus::kOk;
   bool pendingSave = false;
   bool hiddenWhileAsked = false;
 };
@@ -102,12 +102,12 @@ TEST_F(Driver, MapsSavedUnseenGoThroughTheSaveQuestionAndAreClearedWhateverTheAn
   struct Case {
     const char* what;
     int details;
-    uint16_t saved;
+    MapFileStatus saved;
     int saves, messages;
   } cases[] = {
-      {"saved", 1, 0, 1, 1},
-      {"details cancelled", 0, 0, 0, 0},
-      {"save failed", 1, 5, 1, 0},
+      {"saved", 1, MapFileStatus::kOk, 1, 1},
+      {"details cancelled", 0, MapFileStatus::kOk, 0, 0},
+      {"save failed", 1, MapFileStatus::kFileError, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

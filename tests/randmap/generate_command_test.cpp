@@ -53,9 +53,9 @@ TEST_F(GenerateCommand, WritesTheSameMapForTheSameSeedWithFourCastles) {
   ASSERT_EQ(Run(c.string() + " --seed 7 --grass 100 --trees 100"), 0);
   EXPECT_EQ(Read(a), Read(b));
   EXPECT_NE(Read(a), Read(c));
-  ASSERT_EQ(LoadMapFromPath(*map, a), MAP_OK);
+  ASSERT_EQ(LoadMapFromPath(*map, a), MapFileStatus::kOk);
   EXPECT_EQ(randmap::CountCastles(*map), 4);
-  ASSERT_EQ(LoadMapFromPath(*map, c), MAP_OK);
+  ASSERT_EQ(LoadMapFromPath(*map, c), MapFileStatus::kOk);
   EXPECT_EQ(CountClass(TERRAIN_WATER), 0);
 }
 

@@ -57,13 +57,13 @@ class PlayTool : public ::testing::Test {
   static void SaveStart(const char* name) {
     BoxRecorder quiet;
     auto map = EmptyMap();
-    ASSERT_EQ(SaveMapToPath(*map, fs::path("MAPS") / name), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(*map, fs::path("MAPS") / name), MapFileStatus::kOk);
   }
 
   static std::unique_ptr<MapModel> LoadSaved(const char* name) {
     BoxRecorder quiet;
     auto map = EmptyMap();
-    EXPECT_EQ(LoadMapFromPath(*map, fs::path("MAPS") / name), MAP_OK) << name;
+    EXPECT_EQ(LoadMapFromPath(*map, fs::path("MAPS") / name), MapFileStatus::kOk) << name;
     return map;
   }
 
@@ -81,7 +81,7 @@ TEST_F(PlayTool, DecorationsChangeNothingOnAllWaterAndEveryBoxIsPrinted) {
       BoxRecorder quiet;
       auto map = EmptyMap();
       for (Cell& cell : map->grid.cells) cell.ground = static_cast<uint16_t>(c.ground);
-      ASSERT_EQ(SaveMapToPath(*map, "MAPS/START.MAP"), MAP_OK);
+      ASSERT_EQ(SaveMapToPath(*map, "MAPS/START.MAP"), MapFileStatus::kOk);
     }
     PlayRun r = Play(
         "# scatter, then save under a new name\n"
@@ -110,7 +110,7 @@ TEST_F(PlayTool, TheSeedDecidesTheRandomNumbersAndRunsRepeat) {
     BoxRecorder quiet;
     auto map = EmptyMap();
     for (Cell& cell : map->grid.cells) cell.ground = 20;
-    ASSERT_EQ(SaveMapToPath(*map, "MAPS/GRASS.MAP"), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(*map, "MAPS/GRASS.MAP"), MapFileStatus::kOk);
   }
   auto scatter = [&](const std::string& seed) {
     fs::remove("MAPS/OUT.MAP");

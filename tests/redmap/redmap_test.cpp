@@ -69,7 +69,7 @@ class RedmapTool : public ::testing::Test {
   void SetUp() override {
     BoxRecorder quiet;
     auto map = SampleMap();
-    ASSERT_EQ(SaveMapToPath(*map, "sample.map"), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(*map, "sample.map"), MapFileStatus::kOk);
   }
   TempWorkingDir tmp;
 };
@@ -150,7 +150,7 @@ TEST_F(RedmapTool, CheckPrintsProblemsInSaveOrderAndLeavesTheFileAlone) {
   for (int i = 0; i < 3; ++i) PutTown(*map, 40 + 5 * i, 60, 22, 0xA8, true);
   {
     BoxRecorder quiet;
-    ASSERT_EQ(SaveMapToPath(*map, "corrupt.map"), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(*map, "corrupt.map"), MapFileStatus::kOk);
   }
   r = Redmap("check corrupt.map");
   EXPECT_EQ(r.exit, 1);
@@ -168,7 +168,7 @@ TEST_F(RedmapTool, CheckPrintsProblemsInSaveOrderAndLeavesTheFileAlone) {
   }
   {
     BoxRecorder quiet;
-    ASSERT_EQ(SaveMapToPath(*map, "clean.map"), MAP_OK);
+    ASSERT_EQ(SaveMapToPath(*map, "clean.map"), MapFileStatus::kOk);
   }
   r = Redmap("check clean.map");
   EXPECT_EQ(r.exit, 0) << r.out;

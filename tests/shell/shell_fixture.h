@@ -15,7 +15,7 @@
 #include "base/ui/screen_manager.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
-#include "editor/wingraph.h"
+#include "editor/display_modes.h"
 #include "support/headless_harness.h"
 
 class ShellTest : public harness::HeadlessTest {

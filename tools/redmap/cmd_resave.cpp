@@ -26,7 +26,7 @@ int RunResave(const std::vector<std::string>& args) {
   // The problems a save finds are for `redmap check`; they never stop a save.
   std::string error;
   MapProblems problems;
-  if (SaveMapFile(*map, args[1], problems, &error) != MAP_OK) {
+  if (SaveMapFile(*map, args[1], problems, &error) != MapFileStatus::kOk) {
     if (error.empty()) error = "cannot write " + args[1];
     std::fprintf(stderr, "redmap resave: %s\n", error.c_str());
     return EXIT_UNWRITABLE;

@@ -180,7 +180,7 @@ int RunGenerate(const std::vector<std::string>& args) {
     std::fprintf(stderr, "redmap generate: no attempt gave four castles; the last one is kept\n");
   std::string error;
   MapProblems problems;  // a generated map is saved whatever the checks find
-  if (SaveMapFile(*map, out, problems, &error) != MAP_OK) {
+  if (SaveMapFile(*map, out, problems, &error) != MapFileStatus::kOk) {
     if (error.empty()) error = "cannot write " + out;
     std::fprintf(stderr, "redmap generate: %s\n", error.c_str());
     return EXIT_UNWRITABLE;

@@ -24,11 +24,11 @@ bool LoadMapForTool(const std::string& path, MapModel& map, std::string& reason)
   // A file without information block is numbered like a new map, but the editor's counter of new
   // maps is left alone: looking at a file must not change the settings.
   const MapLoad load = LoadMapFile(map, path);
-  if (load.status == MAP_FILE_ERROR) {
+  if (load.status == MapFileStatus::kFileError) {
     reason = load.reason.empty() ? "cannot open " + path : load.reason;
     return false;
   }
-  if (load.status == MAP_DAMAGED) {
+  if (load.status == MapFileStatus::kDamaged) {
     reason = path + ": damaged map file (" + text::ToUtf8(load.reason) + ")";
     return false;
   }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/text.h"
-#include "model/map_adjust.h"
+#include "model/object_type.h"
 #include "model/map_tables.h"
 #include "map_input.h"
 

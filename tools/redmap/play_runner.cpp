@@ -253,8 +253,8 @@ class PlayPlatform : public platform::HeadlessPlatform {
   void Load(const Action& a) {
     EditManager* editor = EditingScreen(a.line, "load");
     if (!editor) return;
-    const uint16_t result = LoadMap(editor->map, a.file);
-    if (result == MAP_OK) {
+    const MapFileStatus result = LoadMap(editor->map, a.file);
+    if (result == MapFileStatus::kOk) {
       std::memset(editor->map.fileName, 0, sizeof editor->map.fileName);
       std::strncpy(editor->map.fileName, a.file.c_str(), sizeof editor->map.fileName - 1);
       editor->view.pendingSave = false;
@@ -264,8 +264,8 @@ class PlayPlatform : public platform::HeadlessPlatform {
     editor->DrawRadar();
     editor->RedrawView();
     editor->PresentView();
-    if (result == MAP_FILE_ERROR) Fail(EXIT_UNREADABLE, a.line, "cannot open MAPS/" + a.file);
-    else if (result != MAP_OK) Fail(EXIT_UNREADABLE, a.line, "MAPS/" + a.file + " cannot be read");
+    if (result == MapFileStatus::kFileError) Fail(EXIT_UNREADABLE, a.line, "cannot open MAPS/" + a.file);
+    else if (result != MapFileStatus::kOk) Fail(EXIT_UNREADABLE, a.line, "MAPS/" + a.file + " cannot be read");
   }
 
   // The save button of the editing screen, pressed under the map's new file name; the saved

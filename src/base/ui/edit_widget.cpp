@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int kScanEscape = 0x01;
-constexpr int kScanLeft = 0x4B;
-constexpr int kScanRight = 0x4D;
-constexpr int kScanDelete = 0x53;
 constexpr int kCharEnter = 10;
 constexpr int kCharRubOut = 127;
 
@@ -121,14 +117,14 @@ int16_t EditWidget::Edit(Event& event) {
     Event e = input->GetEvent();
     if (e.type != EV_KEY_DOWN) continue;
     const int scan = e.code;
-    if (scan == kScanEscape) {
+    if (scan == SC_ESCAPE) {
       working = saved;
       done = true;
-    } else if (scan == kScanLeft) {
+    } else if (scan == SC_LEFT) {
       if (cursor > 0) --cursor;
-    } else if (scan == kScanRight) {
+    } else if (scan == SC_RIGHT) {
       if (cursor < static_cast<int>(working.size())) ++cursor;
-    } else if (scan == kScanDelete) {
+    } else if (scan == SC_DELETE) {
       if (cursor < static_cast<int>(working.size())) working.erase(static_cast<size_t>(cursor), 1);
     } else {
       input->KeyToChar(e);

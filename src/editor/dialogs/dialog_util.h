@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/event.h"
+#include "base/input/input_manager.h"
 #include "base/ui/widget.h"
 
 class Window;
@@ -32,7 +33,7 @@ int32_t DialogResult();
 
 inline bool IsPress(const Event& e) { return e.type == EV_WIDGET && e.code == WE_PRESSED; }
 inline bool IsRelease(const Event& e) { return e.type == EV_WIDGET && e.code == WE_RELEASED; }
-inline bool IsEscape(const Event& e) { return e.type == EV_KEY_DOWN && e.code == 1; }
+inline bool IsEscape(const Event& e) { return e.type == EV_KEY_DOWN && e.code == SC_ESCAPE; }
 
 // The map under edit (the edit manager's), or none while the editing screen does not exist.
 MapModel* EditedMap();

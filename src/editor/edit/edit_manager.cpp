@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/fatal.h"
+#include "base/input/input_manager.h"
 #include "base/frame_buffer.h"
 #include "base/message_box.h"
 #include "base/mouse/mouse_manager.h"
@@ -229,13 +230,13 @@ int16_t EditManager::Main(Event& event) {
 
 int16_t EditManager::OnKey(Event& event) {
   switch (event.code) {
-    case 1:  // Escape
+    case SC_ESCAPE:
       if (AskYesNo(edit::QuitQuestion())) FatalExit();
       return 1;
-    case 15:  // Tab
+    case SC_TAB:
       SelectTool((tool + 1) % edit::kToolCount);
       return 1;
-    case 61:  // F3
+    case SC_F3:
       ScatterDecorations();
       view.RedrawView();
       view.PresentView();
@@ -311,7 +312,7 @@ void EditManager::Load() {
   const std::string chosen = requester::ChosenFileName();
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  if (LoadMap(map, chosen) == MAP_OK) {
+  if (LoadMap(map, chosen) == MapFileStatus::kOk) {
     std::memset(map.fileName, 0, sizeof map.fileName);
     std::strncpy(map.fileName, chosen.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
@@ -324,7 +325,7 @@ void EditManager::Load() {
 }
 
 void EditManager::Save() {
-  if (SaveMap(map, map.fileName) != MAP_OK) return;
+  if (SaveMap(map, map.fileName) != MapFileStatus::kOk) return;
   char text[120];
   std::snprintf(text, sizeof text, edit::SavedFormat(), MapName(map.info).c_str());
   ShowMessage(text, MSG_INFO);

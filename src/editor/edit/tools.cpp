@@ -1,8 +1,8 @@
 #include "editor/edit/tools.h"
 
 #include "editor/eraser/clear_manager.h"
-#include "editor/events/events_manager.h"
-#include "editor/objects/overlay_manager.h"
+#include "editor/cell_info/events_manager.h"
+#include "editor/object_tool/overlay_manager.h"
 #include "editor/terrain/terrain_manager.h"
 
 namespace edit {

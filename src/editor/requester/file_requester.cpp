@@ -148,11 +148,11 @@ int16_t FileRequester::Main(Event& event) {
   if (event.modifiers & MOD_RIGHT_BUTTON) return 1;
 
   if (event.type == EV_KEY_DOWN) {
-    if (event.code == 72 && selection_ > 0) {
+    if (event.code == SC_UP && selection_ > 0) {
       --selection_;
       if (selection_ < top_) --top_;
       DrawList(true);
-    } else if (event.code == 80 && selection_ < Count() - 1) {
+    } else if (event.code == SC_DOWN && selection_ < Count() - 1) {
       ++selection_;
       if (selection_ >= top_ + kRows) ++top_;
       DrawList(true);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/input/input_manager.h"
 #include "base/manager.h"
 #include "model/map_model.h"
 #include "editor/terrain/stroke.h"
@@ -23,7 +24,7 @@ enum : int16_t {
   ID_TERRAIN_FRAME = 25,
 };
 constexpr int kTerrainCount = 7;
-constexpr int kRepairKey = 19;  // scan code of R
+constexpr int kRepairKey = SC_R;
 
 // The terrain last chosen, kept while the tool is closed so the palette shows it again.
 int& RememberedTerrain();

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "model/object_type.h"
+
 namespace {
 
 // Footprint shapes shared by the mountain and tree pieces: which cells draw which sprite of the
@@ -339,12 +341,15 @@ void AddResourceGroup(Builder& b) {
 
 void AddMonstersAndArtifacts(Builder& b) {
   for (int n = 0; n <= 33; ++n) {
-    uint8_t type = n < 28 ? 0x1A : n == 28 ? 0x3F : n < 33 ? 0x43 + (n - 29) : 0x47;
-    b.AddSingle(Numbered("mon-", n), kGroupMonsters, kPaletteMonsters, 0x7E, type, n);
+    const int type = n < 28 ? TYPE_MONSTER : n == 28 ? TYPE_RANDOM_MONSTER
+                                : n < 33    ? TYPE_RANDOM_MONSTER_1 + (n - 29)
+                                            : TYPE_HERO;
+    b.AddSingle(Numbered("mon-", n), kGroupMonsters, kPaletteMonsters, 0x7E,
+                static_cast<uint8_t>(type), n);
   }
   for (int n = 4; n <= 36; ++n)
-    b.AddSingle(Numbered("art-", n), kGroupArtifacts, kPaletteArtifacts, 0x7E, 0x30, n);
-  b.AddSingle("xart", kGroupArtifacts, kPaletteArtifacts, 0x7E, 0x3D, 37);
+    b.AddSingle(Numbered("art-", n), kGroupArtifacts, kPaletteArtifacts, 0x7E, TYPE_ARTIFACT, n);
+  b.AddSingle("xart", kGroupArtifacts, kPaletteArtifacts, 0x7E, TYPE_RANDOM_ARTIFACT, 37);
 }
 
 void AddScenery(Builder& b) {

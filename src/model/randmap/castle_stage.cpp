@@ -8,7 +8,6 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
-#include "model/map_adjust.h"
 #include "model/placement.h"
 #include "model/randmap/generator.h"
 
@@ -29,7 +28,7 @@ struct CastleSite {
   std::vector<uint8_t> reach;
 };
 
-struct Entrance {
+struct EntranceSpot {
   int x;
   int y;
   bool castle;  // a random castle's entrance
@@ -71,13 +70,13 @@ int LabelIslands(const MapModel& map, std::vector<uint8_t>& labels, std::vector<
   return islands;
 }
 
-std::vector<Entrance> TownEntrances(const MapModel& map) {
-  std::vector<Entrance> found;
+std::vector<EntranceSpot> TownEntrances(const MapModel& map) {
+  std::vector<EntranceSpot> found;
   for (int xx = 0; xx < kMapWidth - 1; ++xx) {
     for (int yy = 0; yy < kMapHeight - 1; ++yy) {
       const Cell& c = map.CellAt(xx, yy);
       if (c.lowerGroup == kGroupTowns && (c.primaryType & kActionBit))
-        found.push_back({xx, yy, c.primaryType == 0xC1});
+        found.push_back({xx, yy, c.primaryType == Entrance(TYPE_RANDOM_CASTLE)});
     }
   }
   return found;
@@ -151,7 +150,7 @@ void PlaceGate(Generator& g, int castleX, int castleY, const std::vector<uint8_t
   // Row by row: the gates near a cell draw in this order.
   for (int y = 0; y < kMapHeight; ++y)
     for (int x = 0; x < kMapWidth; ++x)
-      if (map.CellAt(x, y).primaryType == 0xA9) gates.push_back({x, y});
+      if (map.CellAt(x, y).primaryType == Entrance(TYPE_GATE)) gates.push_back({x, y});
   int x = 0, y = 0;
   for (int counter = 20000;;) {
     const int old = counter--;
@@ -185,7 +184,7 @@ void RemoveLoneGate(MapModel& map) {
   int gates = 0, gx = 0, gy = 0;
   for (int x = 0; x < kMapWidth; ++x) {
     for (int y = 0; y < kMapHeight; ++y) {
-      if ((map.CellAt(x, y).primaryType & 0x7F) != TYPE_GATE) continue;
+      if (TypeOf(map.CellAt(x, y).primaryType) != TYPE_GATE) continue;
       ++gates;
       gx = x;
       gy = y;
@@ -231,7 +230,7 @@ bool PlaceCastles(Generator& g) {
   const ObjectRecord* castle = LastRecordNamed("xcast");
   for (int c = 0; c < kCastles; ++c) {
     CastleSite& site = sites[static_cast<size_t>(c)];
-    const std::vector<Entrance> entrances = TownEntrances(map);
+    const std::vector<EntranceSpot> entrances = TownEntrances(map);
     // Cells of the island in every 4 x 3 window, by sums over the rectangles from the corner.
     std::vector<int> below((kMapWidth + 1) * (kMapHeight + 1), 0);
     auto sum = [&](int x, int y) -> int& { return below[static_cast<size_t>(x * (kMapHeight + 1) + y)]; };
@@ -252,7 +251,7 @@ bool PlaceCastles(Generator& g) {
         // 50 for each cell of the island among x - 2..x + 1 by y - 2..y.
         score += 50 * (sum(x + 2, y + 1) - sum(x - 2, y + 1) - sum(x + 2, y - 2) + sum(x - 2, y - 2));
         if (score > best) {
-          for (const Entrance& e : entrances) {
+          for (const EntranceSpot& e : entrances) {
             const int d = std::abs(e.x - x) + std::abs(e.y - y);
             if (e.castle)
               score -= d < 10 ? 3000 : d < 40 ? (40 - d) * 15 : 0;

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
 #include "model/fix_terrain.h"
+#include "model/map_tables.h"
 
 namespace randmap {
 
@@ -53,12 +54,7 @@ void ScaleByDensity(int& n, int density) {
 
 int CountCastles(const MapModel& map) {
   int count = 0;
-  for (const Cell& c : map.grid.cells) {
-    if (c.primaryType == 0xC1) ++count;
-    if (c.primaryType == 0xA8 &&
-        (c.lowerSprite == 22 || c.lowerSprite == 46 || c.lowerSprite == 70 || c.lowerSprite == 94))
-      ++count;
-  }
+  for (const Cell& c : map.grid.cells) count += IsCastleEntrance(c);
   return count;
 }
 
@@ -188,7 +184,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
     if (pendingSave) {
       status("Нажмите 'ОК' чтобы сохранить карту, 'ОТМЕНА', чтобы отменить."_cp);
       const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;
-      if (confirmed && hooks.save && hooks.save(map) == 0 && hooks.message) {
+      if (confirmed && hooks.save && hooks.save(map) == MapFileStatus::kOk && hooks.message) {
         char text[160];
         std::snprintf(text, sizeof text, "'%s' сохранена успешно"_cp, MapName(map.info).c_str());
         hooks.message(text);

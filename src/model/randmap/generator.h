@@ -13,6 +13,7 @@
 
 #include "core/random.h"
 #include "model/catalogue/object_record.h"
+#include "model/map_file.h"
 #include "model/map_model.h"
 #include "model/placement.h"
 #include "model/randmap/random_map_params.h"
@@ -98,7 +99,7 @@ struct DriverHooks {
   std::function<void()> endStatus;
   std::function<void()> refresh;                  // redraw the view, present it, redraw the radar
   std::function<int()> editDetails;               // nonzero when the details were confirmed
-  std::function<uint16_t(MapModel& map)> save;    // 0 when saved
+  std::function<MapFileStatus(MapModel& map)> save;
   std::function<void(const char* text)> message;  // a message box with one OK button
   std::function<void(const char* text)> complain; // a status line text with a beep
   std::function<void(MapModel& map)> newMapInfo;  // new-map information (counted by the editor)

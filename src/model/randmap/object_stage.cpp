@@ -59,9 +59,9 @@ std::vector<Spot> WorksEntrances(const MapModel& map) {
   for (int x = 0; x < kMapWidth; ++x) {
     for (int y = 0; y < kMapHeight; ++y) {
       const uint8_t type = map.CellAt(x, y).primaryType;
-      if (type == 0xA0) found.push_back({x, y, 0});
-      if (type == 0x81) found.push_back({x, y, 1});
-      if (type == 0x99)
+      if (type == Entrance(TYPE_SAWMILL)) found.push_back({x, y, 0});
+      if (type == Entrance(TYPE_ALCHEMIST)) found.push_back({x, y, 1});
+      if (type == Entrance(TYPE_MINE))
         found.push_back({x, y, x < kLast ? 2 + map.CellAt(x + 1, y).markerSprite % 5 : -1});
     }
   }

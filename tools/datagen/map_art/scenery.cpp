@@ -2,6 +2,7 @@
 // obelisks, gates, wrecks, streams, mills and the rest.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "map_art/draw.h"
@@ -676,7 +677,10 @@ void PaintScenery(Scene& s) {
       }
     return;
   }
-  Boulder(p, 16, 28, 10, 8, Hex(0x8A8478));
+  // Every scenery record has a painter of its own; a new record without one stops the build
+  // rather than turning up as some stand-in picture.
+  throw std::runtime_error("map art: scenery record \"" + std::string(n) + "\" of group " +
+                           std::to_string(s.rec.group) + " has no painter");
 }
 
 }  // namespace map_art

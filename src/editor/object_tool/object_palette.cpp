@@ -1,4 +1,4 @@
-#include "editor/objects/object_palette.h"
+#include "editor/object_tool/object_palette.h"
 
 #include <cctype>
 

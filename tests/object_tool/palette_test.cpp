@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "model/catalogue/catalogue.h"
-#include "editor/objects/object_palette.h"
+#include "editor/object_tool/object_palette.h"
 
 namespace {
 

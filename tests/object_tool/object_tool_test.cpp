@@ -16,8 +16,8 @@
 #include "base/text.h"
 #include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
-#include "editor/objects/object_palette.h"
-#include "editor/objects/overlay_manager.h"
+#include "editor/object_tool/object_palette.h"
+#include "editor/object_tool/overlay_manager.h"
 #include "support/headless_harness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/wingraph.h"
+#include "editor/display_modes.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "editor/events/events_manager.h"
+#include "editor/cell_info/events_manager.h"
 
 #include "base/frame_buffer.h"
 #include "base/res/icon.h"
@@ -8,6 +8,7 @@
 #include "editor/dialogs/dialogs.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/view/view_geometry.h"
+#include "model/object_type.h"
 
 namespace events {
 namespace {
@@ -24,18 +25,18 @@ int16_t gHovered = 0;
 
 CellEditor EditorFor(uint8_t primaryType) {
   switch (primaryType) {
-    case 0xA8:  // town gate
-    case 0xC0:  // random town gate
-    case 0xC1:  // random castle gate
+    case Entrance(TYPE_TOWN):
+    case Entrance(TYPE_RANDOM_TOWN):
+    case Entrance(TYPE_RANDOM_CASTLE):
       return CellEditor::kTown;
-    case 0x9A:  // monster
-    case 0xBF:  // random monster
-    case 0xC3:
-    case 0xC4:
-    case 0xC5:
-    case 0xC6:
+    case Entrance(TYPE_MONSTER):
+    case Entrance(TYPE_RANDOM_MONSTER):
+    case Entrance(TYPE_RANDOM_MONSTER_1):
+    case Entrance(TYPE_RANDOM_MONSTER_2):
+    case Entrance(TYPE_RANDOM_MONSTER_3):
+    case Entrance(TYPE_RANDOM_MONSTER_4):
       return CellEditor::kMonster;
-    case 0xC7:
+    case Entrance(TYPE_HERO):
       return CellEditor::kHero;
     default:
       return CellEditor::kRawCell;

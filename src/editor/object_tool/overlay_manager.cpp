@@ -1,4 +1,4 @@
-#include "editor/objects/overlay_manager.h"
+#include "editor/object_tool/overlay_manager.h"
 
 #include "base/frame_buffer.h"
 #include "base/input/input_manager.h"
@@ -13,7 +13,7 @@
 #include "base/ui/window.h"
 #include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
-#include "editor/objects/object_palette.h"
+#include "editor/object_tool/object_palette.h"
 #include "model/placement.h"
 #include "editor/view/view_geometry.h"
 

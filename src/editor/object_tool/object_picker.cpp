@@ -9,15 +9,14 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
-#include "editor/objects/object_palette.h"
-#include "editor/objects/overlay_manager.h"
+#include "editor/object_tool/object_palette.h"
+#include "editor/object_tool/overlay_manager.h"
 
 namespace overlay {
 namespace {
 
 constexpr int kSlotW = 69, kSlotH = 53, kGrid = 9, kSlots = kGrid * kGrid;
 constexpr int kSlotSprite = 3;
-constexpr int SC_PAGE_UP = 73, SC_PAGE_DOWN = 81;
 
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/window.h"
 #include "editor/dialogs/dialog_util.h"
-#include "editor/events/events_manager.h"
+#include "editor/cell_info/events_manager.h"
 
 namespace events {
 namespace {

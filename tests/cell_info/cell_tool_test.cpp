@@ -5,7 +5,7 @@
 #include "base/system.h"
 #include "base/text.h"
 #include "dialogs/dialog_fixture.h"
-#include "editor/events/events_manager.h"
+#include "editor/cell_info/events_manager.h"
 
 namespace {
 
