@@ -5,9 +5,12 @@
 // a batch of 200 maps on 1 to 16 worker processes beside the one-worker batch.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -103,10 +106,26 @@ void BM_PaintAndSmooth(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintAndSmooth)->Unit(benchmark::kMillisecond);
 
-// Runs the built redmap with these arguments, its output thrown away; false when it failed.
-bool Redmap(const std::string& args) {
-  const std::string command = std::string(REDEDIT_BUILD_DIR "/redmap ") + args + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
+// Runs the built redmap with these arguments, started directly (no shell between), its output
+// thrown away; false when it failed.
+bool Redmap(const std::vector<std::string>& args) {
+  static const std::string tool = REDEDIT_BUILD_DIR "/redmap";
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(tool.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, tool.c_str(), &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (failed) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -119,7 +138,7 @@ void BM_RedmapGenerateOneMap(benchmark::State& state) {
   const fs::path out = BenchFolder("one.MAP");
   uint32_t seed = 0;
   for (auto _ : state) {
-    if (!Redmap("generate " + out.string() + " --seed " + std::to_string(1 + seed++ % kSeeds))) {
+    if (!Redmap({"generate", out.string(), "--seed", std::to_string(1 + seed++ % kSeeds)})) {
       state.SkipWithError("redmap generate failed");
       break;
     }
@@ -128,10 +147,10 @@ void BM_RedmapGenerateOneMap(benchmark::State& state) {
 }
 BENCHMARK(BM_RedmapGenerateOneMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The yardstick of the one above: the same process started through the same shell, doing nothing.
+// The yardstick of the one above: the same program started the same way, doing nothing.
 void BM_RedmapDoingNothing(benchmark::State& state) {
   for (auto _ : state) {
-    if (!Redmap("--help")) {
+    if (!Redmap({"--help"})) {
       state.SkipWithError("redmap --help failed");
       break;
     }
@@ -148,8 +167,8 @@ void BM_RedmapBatchOf200(benchmark::State& state) {
     state.PauseTiming();
     fs::remove_all(dir);
     state.ResumeTiming();
-    if (!Redmap("generate " + dir.string() + " --count " + std::to_string(kMaps) + " --seed 1 --jobs " +
-                std::to_string(state.range(0)))) {
+    if (!Redmap({"generate", dir.string(), "--count", std::to_string(kMaps), "--seed", "1", "--jobs",
+                 std::to_string(state.range(0))})) {
       state.SkipWithError("redmap generate --count failed");
       break;
     }
