@@ -285,14 +285,15 @@ int RunBatch(const BatchRequest& r) {
   auto settle = [&] {
     for (auto it = done.find(static_cast<int>(prefix)); it != done.end(); it = done.find(static_cast<int>(prefix))) {
       Result& res = it->second;
-      const uint32_t seed = r.seed + static_cast<uint32_t>(res.header.index);
+      const ResultHeader header = res.header;
+      const uint32_t seed = r.seed + static_cast<uint32_t>(header.index);
       const bool wanted = !failed && static_cast<int>(kept.size()) < r.count;
-      if (wanted && res.header.reaches && !res.header.written) {
+      if (wanted && header.reaches && !header.written) {
         failed = true;
         failure = "cannot write " + BatchFileName(seed) + ": " + res.error;
-      } else if (wanted && !res.header.reaches) {
+      } else if (wanted && !header.reaches) {
         ++discarded;
-        progress.Discarded(seed, res.header.fairness, static_cast<int>(kept.size()));
+        progress.Discarded(seed, header.fairness, static_cast<int>(kept.size()));
       } else if (wanted) {
         std::error_code ec;
         fs::rename(StagingPath(r, seed), r.folder / BatchFileName(seed), ec);
@@ -301,15 +302,14 @@ int RunBatch(const BatchRequest& r) {
           failure = "cannot write " + BatchFileName(seed) + ": " + ec.message();
         } else {
           kept.push_back(std::move(res));
-          progress.Kept(seed, kept.back().header.attempts, kept.back().header.fairness,
-                        static_cast<int>(kept.size()));
+          progress.Kept(seed, header.attempts, header.fairness, static_cast<int>(kept.size()));
         }
       }
-      if (res.header.written && (failed || !wanted)) {
+      if (header.written && (failed || !wanted)) {
         std::error_code ec;
         fs::remove(StagingPath(r, seed), ec);
       }
-      prefix = res.header.index + 1;
+      prefix = header.index + 1;
       done.erase(it);
     }
   };
