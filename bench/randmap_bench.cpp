@@ -133,9 +133,17 @@ fs::path BenchFolder(const char* name) {
   return fs::temp_directory_path() / ("randmap_bench_" + std::to_string(getpid()) + "_" + name);
 }
 
-// `redmap generate OUT --seed N`: start-up, generation, save and exit.
+// `redmap generate OUT --seed N`: start-up, generation, save and exit. With 0 the file goes to the
+// temporary folder, whose disk makes the save wait for its flush; with 1 to memory (/dev/shm),
+// which leaves the flush out and measures the program alone.
 void BM_RedmapGenerateOneMap(benchmark::State& state) {
-  const fs::path out = BenchFolder("one.MAP");
+  const bool inMemory = state.range(0) != 0;
+  if (inMemory && !fs::is_directory("/dev/shm")) {
+    state.SkipWithError("no /dev/shm");
+    return;
+  }
+  const fs::path out = inMemory ? fs::path("/dev/shm") / ("randmap_bench_" + std::to_string(getpid()) + ".MAP")
+                                : BenchFolder("one.MAP");
   uint32_t seed = 0;
   for (auto _ : state) {
     if (!Redmap({"generate", out.string(), "--seed", std::to_string(1 + seed++ % kSeeds)})) {
@@ -145,7 +153,7 @@ void BM_RedmapGenerateOneMap(benchmark::State& state) {
   }
   fs::remove(out);
 }
-BENCHMARK(BM_RedmapGenerateOneMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RedmapGenerateOneMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The yardstick of the one above: the same program started the same way, doing nothing.
 void BM_RedmapDoingNothing(benchmark::State& state) {
