@@ -1,7 +1,11 @@
 // rededit: the editor in its SDL2 window.
+#include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "base/audio/audio.h"
+#include "base/system.h"
+#include "platform/termination.h"
 #include "core/durable_file.h"
 #include "base/text.h"
 #include "editor/startup.h"
@@ -17,6 +21,13 @@ int main(int argc, char** argv) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
+  // Before the window system starts, so that its own handlers stay away from these signals.
+  termination::InstallHandlers();
+  // An exception nothing caught is a fatal error too: unsaved work is kept before the end.
+  std::set_terminate([] {
+    sys::KeepUnsavedWork();
+    std::abort();
+  });
   static platform::SdlPlatform backend;
   platform::Install(&backend);
   audio::SetDeviceOpener(audio::OpenSdlDevice);

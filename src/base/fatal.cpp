@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/input/input_manager.h"
+#include "base/res/palette.h"
 #include "base/system.h"
 #include "base/text.h"
 #include "platform/platform.h"
@@ -21,6 +22,7 @@
   s.inFatalExit = true;
 
   if (message) {
+    sys::KeepUnsavedWork();
     std::string shown(message);
     if (shown.size() > 299) shown.resize(299);
     if (s.hooks.leaveFullScreen) s.hooks.leaveFullScreen();
@@ -34,8 +36,7 @@
   }
   // The edit manager is no longer listed, so it goes without a Close.
   s.edit.reset();
-  if (s.workingPalette && s.hooks.destroyWorkingPalette) s.hooks.destroyWorkingPalette();
-  s.workingPalette = nullptr;
+  DestroyWorkingPalette();
   s.resource.reset();
   s.screen.reset();
   s.mouse.reset();

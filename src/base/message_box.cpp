@@ -30,7 +30,8 @@ int UnattendedAnswer(int type) {
   switch (type) {
     case MSG_QUESTION: return ID_NO;
     case MSG_CONFIRM:
-    case MSG_NOTICE: return ID_CANCEL;
+    case MSG_NOTICE:
+    case MSG_YES_NO_CANCEL: return ID_CANCEL;
     default: return ID_OK;
   }
 }
@@ -54,20 +55,29 @@ int16_t BoxHandler(Event& event) {
 }
 
 int CountTextLines(const char* text) {
-  ResMgr& res = Resources();
-  Font* font = res.GetFont("bigfont.fnt");
-  int lines = font->CountLines(text, 240);
-  res.Release(font);
-  return lines;
+  ResourceRef<Font> font(Resources().GetFont("bigfont.fnt"));
+  return font->CountLines(text, 240);
 }
 
 void HideUnusedButtons(Window& w, int type) {
   auto hide = [&w](int16_t id) { w.Send(WidgetEvent(WE_CLEAR_FLAGS, id, WF_ACTIVE | WF_VISIBLE)); };
-  if (type != MSG_CONFIRM && type != MSG_NOTICE) hide(ID_CANCEL);
+  if (type != MSG_CONFIRM && type != MSG_NOTICE && type != MSG_YES_NO_CANCEL) hide(ID_CANCEL);
   if (type != MSG_INFO && type != MSG_CONFIRM && type != MSG_INFO2) hide(ID_OK);
-  if (type != MSG_QUESTION) {
+  if (type != MSG_QUESTION && type != MSG_YES_NO_CANCEL) {
     hide(ID_YES);
     hide(ID_NO);
+  }
+}
+
+// Three answers side by side in the box's width: Yes, No, Cancel. Escape belongs to Cancel alone.
+void ArrangeThreeButtons(Window& w) {
+  static constexpr int16_t kIds[3] = {ID_YES, ID_NO, ID_CANCEL};
+  for (int i = 0; i < 3; ++i) {
+    Widget* b = w.FindWidget(kIds[i]);
+    if (!b) continue;
+    b->x = static_cast<int16_t>(msgbox::kThreeButtonsLeft + i * msgbox::kThreeButtonsStep);
+    if (kIds[i] == ID_NO)
+      if (auto* button = dynamic_cast<ButtonWidget*>(b)) button->hotKey = -1;
   }
 }
 
@@ -109,7 +119,7 @@ int MessageResult() {
 
 void ShowMessage(const char* text, int type, int x, int y) {
   if (!text) text = "";
-  if (type < MSG_INFO || type > MSG_NOTICE) type = MSG_INFO;  // a box must offer a way out
+  if (type < MSG_INFO || type > MSG_YES_NO_CANCEL) type = MSG_INFO;  // a box must offer a way out
   ScreenManager* screen = TheScreenManager();
   if (gResponder || !screen || !screen->active || !HaveResources()) {
     int answer = gResponder ? gResponder(text, type) : UnattendedAnswer(type);
@@ -122,6 +132,7 @@ void ShowMessage(const char* text, int type, int x, int y) {
   std::snprintf(entry, sizeof(entry), "evntwin%d.bin", box.number);
   std::unique_ptr<Window> w = CreateWindowFromLayout(static_cast<int16_t>(box.x), static_cast<int16_t>(box.y), entry);
   HideUnusedButtons(*w, type);
+  if (type == MSG_YES_NO_CANCEL) ArrangeThreeButtons(*w);
   w->Send(WidgetTextEvent(WE_SET_TEXT, 1, text));
 
   if (type == MSG_HELP) {
@@ -136,4 +147,10 @@ void ShowMessage(const char* text, int type, int x, int y) {
 bool AskYesNo(const char* question) {
   ShowMessage(question, MSG_QUESTION);
   return MessageResult() == ID_YES;
+}
+
+int AskYesNoCancel(const char* question) {
+  ShowMessage(question, MSG_YES_NO_CANCEL);
+  const int answer = MessageResult();
+  return answer == ID_YES || answer == ID_NO ? answer : ID_CANCEL;
 }

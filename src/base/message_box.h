@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-// Box types: 1 OK, 2 Yes/No, 3 Cancel/OK, 4 help text (any click closes), 5 OK, 6 Cancel.
+// Box types: 1 OK, 2 Yes/No, 3 Cancel/OK, 4 help text (any click closes), 5 OK, 6 Cancel,
+// 7 Yes/No/Cancel (Enter answers Yes, Escape Cancel).
 enum MessageType : int {
   MSG_INFO = 1,
   MSG_QUESTION = 2,
@@ -13,6 +14,7 @@ enum MessageType : int {
   MSG_HELP = 4,
   MSG_INFO2 = 5,
   MSG_NOTICE = 6,
+  MSG_YES_NO_CANCEL = 7,
 };
 
 // Shows the box and waits; afterwards MessageResult() holds the id of the closing button
@@ -20,6 +22,8 @@ enum MessageType : int {
 void ShowMessage(const char* text, int type, int x = -1, int y = -1);
 // ShowMessage of type 2; true when the answer was ID_YES.
 bool AskYesNo(const char* question);
+// ShowMessage of type 7: ID_YES, ID_NO or ID_CANCEL.
+int AskYesNoCancel(const char* question);
 // The id of the button that closed the last box (the screen manager's result field).
 int MessageResult();
 

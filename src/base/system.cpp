@@ -1,6 +1,7 @@
 #include "base/system.h"
 
 #include "base/input/input_manager.h"
+#include "base/res/palette.h"
 
 namespace sys {
 namespace {
@@ -14,8 +15,7 @@ Objects& Get() { return Storage(); }
 
 void Reset() {
   Objects& o = Storage();
-  if (o.workingPalette && o.hooks.destroyWorkingPalette) o.hooks.destroyWorkingPalette();
-  o.workingPalette = nullptr;
+  DestroyWorkingPalette();
   o.edit.reset();
   o.resource.reset();
   o.screen.reset();
@@ -31,6 +31,16 @@ void Reset() {
   o.archivePath.clear();
   o.cursorColour = 1;
   o.cellInfoLevel = 0;
+}
+
+void KeepUnsavedWork() {
+  std::function<void()> keep = std::move(Get().hooks.keepUnsavedWork);
+  Get().hooks.keepUnsavedWork = nullptr;
+  if (!keep) return;
+  try {
+    keep();
+  } catch (...) {
+  }
 }
 
 }  // namespace sys

@@ -23,13 +23,21 @@ struct Hooks {
   std::function<void()> leaveFullScreen;      // back to a window before a message box is shown
   std::function<void()> releaseDisplay;       // last steps of FatalExit
   std::function<void()> releaseMenu;
-  std::function<void()> destroyWorkingPalette;  // frees `workingPalette`
   // System keys of the input manager.
   std::function<void()> screenshot;           // Shift+F12
   std::function<void()> help;                 // F1: leave full screen, carry out the help command
   std::function<void()> toggleFullScreen;     // F4
   std::function<void(int)> setMouseCursor;    // the mouse manager's SetMouseCursor
+  // The editor keeps unsaved work (a recovery copy) on the ways out that ask no question: a fatal
+  // error, a termination signal. Called at most once.
+  std::function<void()> keepUnsavedWork;
+  // Start-up ran and the first screen shows; the main loop comes next.
+  std::function<void()> started;
 };
+
+// Runs the keepUnsavedWork hook once, if set; a failure inside it is swallowed (the program is
+// on its way out).
+void KeepUnsavedWork();
 
 struct Objects {
   std::unique_ptr<ManagerList> list;
@@ -37,7 +45,6 @@ struct Objects {
   std::unique_ptr<Manager> mouse;
   std::unique_ptr<Manager> screen;    // "valdorWindowManager"
   std::unique_ptr<Manager> resource;
-  Palette* workingPalette = nullptr;  // owned; freed through Hooks::destroyWorkingPalette
   std::unique_ptr<Manager> edit;
 
   Hooks hooks;

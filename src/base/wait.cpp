@@ -1,5 +1,6 @@
 #include "base/wait.h"
 
+#include "platform/termination.h"
 #include "platform/platform.h"
 
 namespace {
@@ -10,6 +11,8 @@ uint32_t GetTicks() { return platform::Get().Ticks(); }
 
 void PumpMessages() {
   platform::Platform& host = platform::Get();
+  // A termination signal ends the program the way the window system's quit message does.
+  if (termination::TakePending()) host.PostMessage({platform::Msg::Quit});
   while (host.PumpOne(false)) {
   }
   const uint32_t now = host.Ticks();

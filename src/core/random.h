@@ -14,7 +14,8 @@ struct Random {
   explicit Random(uint32_t seed = 0) : state(seed) {}
 };
 
-// A number from low to high inclusive; low must be below high (an assertion report otherwise).
+// A number from low to high inclusive; low must be below high (an assertion report otherwise, in
+// the name of the engine's OLDASM module, where the sequence has always lived).
 // The sequence yields 0..32767 per call, so a range wider than 32768 values never reaches its top.
 inline int RandomInt(Random& random, int low, int high) {
   if (low >= high) [[unlikely]]

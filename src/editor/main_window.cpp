@@ -26,6 +26,7 @@ std::vector<platform::Menu> gShownMenu;
 // the whole picture again, so there the window waits longer between steps.
 constexpr uint32_t kCyclePeriod = 150;
 constexpr uint32_t kTrueColourDelay = 300;
+constexpr const char* kWindowTitle = "Редактор Rededezid"_cp;
 
 bool FullScreenOn() { return GetSettings().editor.fullScreen != 0 || display::IsFullScreen(); }
 
@@ -184,7 +185,7 @@ bool CreateMainWindow() {
   DisplayRecord& d = GetSettings().editor;
   ClampDisplayRecord(d);
   platform::WindowRequest request;
-  request.title = "Редактор Rededezid"_cp;
+  request.title = kWindowTitle;
   request.left = d.left;
   request.top = d.top;
   request.clientWidth = d.clientWidth;
@@ -201,6 +202,13 @@ bool CreateMainWindow() {
   if (auto& started = GetMainWindowHooks().displayStarted) started();
   host.SetPointerImage(nullptr, 0, 0);
   return true;
+}
+
+std::string WindowTitle(const std::string& mapName, bool changed) {
+  std::string title = mapName;
+  if (changed) title += '*';
+  if (!title.empty()) title += " - ";
+  return title + kWindowTitle;
 }
 
 bool HandleMenuCommand(int command) {
@@ -266,16 +274,24 @@ bool MainWindowProc(const platform::Message& m) {
     case Msg::Paint:
       if (hooks.paint) hooks.paint(m);
       return true;
-    case Msg::Close:
-      ShowMessage("Вы хотите выйти из игры?"_cp, MSG_QUESTION);
-      if (MessageResult() == ID_YES) platform::Get().DestroyMainWindow();
+    case Msg::Close: {
+      const int before = hooks.beforeClose ? hooks.beforeClose() : kAskToClose;
+      if (before == kKeepOpen) return true;
+      if (before == kAskToClose) {
+        ShowMessage("Вы хотите выйти из игры?"_cp, MSG_QUESTION);
+        if (MessageResult() != ID_YES) return true;
+      }
+      platform::Get().DestroyMainWindow();
       return true;
+    }
     case Msg::Destroyed:
       gState.exists = false;
       sys::Get().shuttingDown = true;
       platform::Get().PostMessage({Msg::Quit});
       FatalExit();
     case Msg::Quit:
+      // A termination signal: no one is there to answer a question, so unsaved work is kept.
+      sys::KeepUnsavedWork();
       FatalExit();
     case Msg::EraseBackground:
       return true;

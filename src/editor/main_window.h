@@ -32,7 +32,11 @@ struct MainWindowHooks {
   std::function<bool(int)> menuCommand;                 // true: handled before HandleMenuCommand
   std::function<void()> realizePalette;
   std::function<void()> displayStarted;                 // InitDisplay, once the window exists
+  // Before the close question: kAskToClose lets it be asked, kCloseNow closes without it (the
+  // editor asked its own), kKeepOpen keeps the window.
+  std::function<int()> beforeClose;
 };
+enum CloseAnswer : int { kAskToClose = 0, kCloseNow = 1, kKeepOpen = 2 };
 MainWindowHooks& GetMainWindowHooks();
 
 struct MainWindowState {
@@ -45,6 +49,9 @@ struct MainWindowState {
   uint32_t lastCycle = 0;         // tick of the last colour-cycling step
 };
 const MainWindowState& GetMainWindowState();
+
+// The caption: the map's name, "*" while it has unsaved changes, and the program's name.
+std::string WindowTitle(const std::string& mapName, bool changed);
 
 // The menu "mnuDflt" as loaded, before greying.
 std::vector<platform::Menu> DefaultMenu();

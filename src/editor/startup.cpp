@@ -44,10 +44,7 @@ ServiceFactories DefaultServices() {
     if (r) r->archivePath = LocalPath(sys::Get().archivePath);
     return r;
   };
-  f.workingPalette = [] {
-    sys::Get().hooks.destroyWorkingPalette = [] { DestroyWorkingPalette(); };
-    return MakeWorkingPalette();
-  };
+  f.workingPalette = [] { return MakeWorkingPalette(); };
   f.edit = []() -> Manager* { return new (std::nothrow) EditManager(); };       // EDITMGR
   // The audio device joins InitSystem and ShutdownSystem.
   audio::InstallSystemHooks();
@@ -103,6 +100,7 @@ int StartAndRun(const char* commandLine, const ServiceFactories& services);
   if (AddManager(*s.list, s.edit.get(), -1) != 0) FatalExit("Не могу добавить менеджера!"_cp);
 
   if (screen) screen->FadePalette(0, 8);
+  if (auto& started = s.hooks.started) started();
 
   RunMainLoop(*s.list);
 
@@ -155,7 +153,7 @@ int StartAndRun(const char* commandLine, const ServiceFactories& services) {
   s.mouse = Make(services.mouse);
   s.screen = Make(services.screen);
   s.resource = Make(services.resource);
-  s.workingPalette = services.workingPalette ? services.workingPalette() : nullptr;
+  if (services.workingPalette) services.workingPalette();
   s.edit = Make(services.edit);
 
   // The system keys of the input manager carry out the menu's commands; the main window's timer

@@ -1,4 +1,4 @@
-// Start-up, run and the way into the single exit (module EDITOR).
+// Start-up, run and the way into the single exit.
 #pragma once
 
 #include <functional>
@@ -15,7 +15,7 @@ struct ServiceFactories {
   std::function<Manager*()> mouse;
   std::function<Manager*()> screen;
   std::function<Manager*()> resource;
-  std::function<Palette*()> workingPalette;  // may give null while palettes do not exist
+  std::function<Palette*()> workingPalette;  // makes the working palette, which palette.h owns
   std::function<Manager*()> edit;
 };
 ServiceFactories DefaultServices();

@@ -19,7 +19,7 @@
 enum class MapFileStatus : uint16_t {
   kOk = 0,
   kFileError = 3,  // cannot be opened, created or written
-  kDamaged = 4,    // read, but short or inconsistent: refused with a message
+  kDamaged = 4,    // read, but short or inconsistent: refused, with the reason
 };
 
 constexpr uint16_t kMapHeaderWord = 1000;

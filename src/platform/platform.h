@@ -97,6 +97,8 @@ class Platform {
   virtual void GetWindowPosition(int& left, int& top) = 0;
   virtual void SetFramed(bool framed) = 0;
   virtual void SetMenus(const std::vector<Menu>& menus) = 0;  // empty: no menu bar
+  // The main window's caption (code page 1251).
+  virtual void SetTitle(const std::string& title) { (void)title; }
   virtual int ScreenWidth() = 0;   // desktop width in pixels
   virtual int ScreenHeight() = 0;
   virtual int DisplayBitsPerPixel() = 0;

@@ -34,6 +34,7 @@ class CellTool : public DialogTest {
       FillLand(Map());
       ASSERT_EQ(PlaceObject(Map(), Rec("town_00"), 10, 20), PlaceResult::kPlaced);
       ASSERT_EQ(Map().CellAt(12, 20).primaryType, 0xA8);
+      AsLoaded();
     });
   }
   static constexpr int kOk[4] = {110, 320, 72, 26}, kCancel[4] = {198, 320, 72, 26};
@@ -170,6 +171,7 @@ TEST_F(CellTool, RawWindowMarksFlipBitsAndCancelRestoresAllTenBytes) {
   Check(s, [&] {
     sys::Get().cellInfoLevel = 1;
     Map().CellAt(4, 5) = original;
+    AsLoaded();
   });
   SelectCellTool(s);
   Click(s, CellX(4), CellY(5));

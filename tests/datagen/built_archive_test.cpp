@@ -3,12 +3,16 @@
 // the places they must fit, and every layout of data/layouts as a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "base/res/font.h"
 #include "base/res/icon.h"
+#include "base/text.h"
 #include "base/ui/widgets.h"
+#include "palette.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -169,6 +173,134 @@ TEST_F(BuiltInterface, EveryLayoutBuildsAWindowWithTheWidgetsTheProgramAddresses
   EXPECT_GE(track->x + track->width, 283 + 8);
   EXPECT_LE(track->y, 56);
   EXPECT_GE(track->y + track->height, 212 + 17);
+}
+
+// Every layout the program opens (the message boxes too).
+const char* const kLayouts[] = {"editwind.bin", "request.bin", "cellwin.bin", "edittown.bin", "monedit.bin",
+                                "heroedit.bin", "clearwin.bin", "dtlwind.bin", "editnew.bin", "evntwin0.bin",
+                                "evntwin1.bin", "evntwin2.bin", "evntwin3.bin", "evntwin4.bin", "evntwin5.bin",
+                                "evntwin6.bin", "evntwin7.bin"};
+
+// Relative luminance of a physical colour as the screen shows it (sRGB), and the contrast ratio of
+// two colours, from 1 (the same) to 21 (black on white).
+double Luminance(uint8_t physical) {
+  const datagen::Rgb c = datagen::pal::ColourOf(physical);
+  auto lin = [](uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Contrast(uint8_t a, uint8_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(BuiltInterface, ContrastMeasuresFromThePalette) {
+  EXPECT_NEAR(Contrast(datagen::pal::kBlack, datagen::pal::kWhite[0]), 21, 0.5);
+  EXPECT_DOUBLE_EQ(Contrast(datagen::pal::kGrey[8], datagen::pal::kGrey[8]), 1);
+}
+
+// Each label and edit field of every layout, in the colour the layout gives it, against what the
+// window draws under it: a sample text is drawn into each in turn, and the pixels right around its
+// letters must be at least 4.5:1 from the text colour (nine in ten of them: a speck of the
+// parchment's grain may come closer). The colours come from the palette the archive stores.
+TEST_F(BuiltInterface, EveryLabelReadsAgainstItsBackgroundWithAContrastOfAtLeastFourAndAHalf) {
+  const std::string sample = text::FromUtf8("Загрузить: Ёжик 0123 Щука ёлка Дуб Йод 4567 Ёжик Щука ёлка Дуб Йод");
+  int checked = 0;
+  for (const char* entry : kLayouts) {
+    std::unique_ptr<Window> w = CreateWindowFromLayout(0, 0, entry);
+    ASSERT_TRUE(w) << entry;
+    std::vector<LabelWidget*> labels;
+    for (Widget* wd = w->first; wd; wd = wd->next)
+      if (auto* label = dynamic_cast<LabelWidget*>(wd)) {
+        Event clear = WidgetTextEvent(WE_SET_TEXT, wd->id, "");
+        label->HandleEvent(clear);
+        labels.push_back(label);
+      }
+    FillScreen(0);
+    if (std::string(entry) == "editwind.bin") {
+      Bitmap* frame = resources->GetBitmap("bordedit.bmp");
+      ASSERT_TRUE(frame);
+      std::copy(frame->pixels, frame->pixels + 640 * 480, gFrameBuffer->pixels);
+      resources->Release(frame);
+    }
+    w->Redraw(false);
+    const std::vector<uint8_t> under(gFrameBuffer->pixels, gFrameBuffer->pixels + 640 * 480);
+    for (LabelWidget* label : labels) {
+      Event set = WidgetTextEvent(WE_SET_TEXT, label->id, sample.c_str());
+      label->HandleEvent(set);
+      std::copy(under.begin(), under.end(), gFrameBuffer->pixels);
+      label->Draw();
+      const uint8_t text = datagen::pal::ColourMap(label->colour);
+      auto ink = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < 640 && y < 480 && Px(x, y) == text && under[y * 640 + x] != text;
+      };
+      std::vector<double> ratios;
+      // Text never leaves its label's rectangle; its surround reaches one pixel beyond.
+      for (int y = std::max(0, label->ScreenY() - 1); y < std::min(480, label->ScreenY() + label->height + 1); ++y)
+        for (int x = std::max(0, label->ScreenX() - 1); x < std::min(640, label->ScreenX() + label->width + 1); ++x) {
+          if (ink(x, y) || under[y * 640 + x] == 0) continue;  // 0: outside the window
+          bool beside = false;
+          for (int dy = -1; dy <= 1 && !beside; ++dy)
+            for (int dx = -1; dx <= 1 && !beside; ++dx) beside = ink(x + dx, y + dy);
+          if (beside) ratios.push_back(Contrast(text, under[y * 640 + x]));
+        }
+      if (ratios.empty()) continue;  // a label the window shows nowhere
+      std::sort(ratios.begin(), ratios.end());
+      ++checked;
+      EXPECT_GE(ratios[ratios.size() / 10], 4.5) << entry << ": widget " << label->id << " in colour "
+                                                 << int{label->colour};
+    }
+  }
+  EXPECT_GT(checked, 150);
+}
+
+// Typed text starts two clear pixels inside the frame its field's background draws, and keeps a
+// clear row above and below: tall capitals with marks, descenders, and more than fits.
+TEST_F(BuiltInterface, EditFieldTextKeepsClearOfItsFrame) {
+  const std::string sample = text::FromUtf8("ЙЁЩДуёщ ЙЁЩДуёщ ЙЁЩДуёщ ЙЁЩДуёщ ЙЁЩДуёщ ЙЁЩДуёщ ЙЁЩДуёщ ЙЁЩДуёщ");
+  int checked = 0;
+  for (const char* entry : kLayouts) {
+    std::unique_ptr<Window> w = CreateWindowFromLayout(0, 0, entry);
+    ASSERT_TRUE(w) << entry;
+    for (Widget* wd = w->first; wd; wd = wd->next) {
+      auto* edit = dynamic_cast<EditWidget*>(wd);
+      if (!edit) continue;
+      // The frame: whatever the field draws with no text.
+      Event clear = WidgetTextEvent(WE_SET_TEXT, edit->id, "");
+      edit->HandleEvent(clear);
+      FillScreen(0);
+      edit->Draw();
+      // What the field draws lies around its rectangle and its background's corner.
+      const int sx0 = std::max(0, std::min<int>(edit->ScreenX(), w->x + edit->areaX) - 8);
+      const int sy0 = std::max(0, std::min<int>(edit->ScreenY(), w->y + edit->areaY) - 8);
+      const int sx1 = std::min(640, std::max<int>(edit->ScreenX() + edit->width, w->x + edit->areaX + edit->areaWidth) + 8);
+      const int sy1 = std::min(480, std::max<int>(edit->ScreenY() + edit->height, w->y + edit->areaY + edit->areaHeight) + 8);
+      int fx0 = 640, fy0 = 480, fx1 = -1, fy1 = -1;
+      for (int y = sy0; y < sy1; ++y)
+        for (int x = sx0; x < sx1; ++x)
+          if (Px(x, y)) fx0 = std::min(fx0, x), fx1 = std::max(fx1, x), fy0 = std::min(fy0, y), fy1 = std::max(fy1, y);
+      ASSERT_GE(fx1, 0) << entry << ": field " << edit->id << " draws no frame";
+      Event set = WidgetTextEvent(WE_SET_TEXT, edit->id, sample.c_str());
+      edit->HandleEvent(set);
+      FillScreen(0);
+      edit->Draw();
+      const uint8_t ink = datagen::pal::ColourMap(edit->colour);
+      int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+      for (int y = sy0; y < sy1; ++y)
+        for (int x = sx0; x < sx1; ++x)
+          if (Px(x, y) == ink) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      ASSERT_GE(x1, 0) << entry << ": field " << edit->id << " shows none of its text";
+      ++checked;
+      // The frame line, then two clear columns at either side and a clear row above and below.
+      EXPECT_GE(x0 - fx0, 3) << entry << ": field " << edit->id;
+      EXPECT_GE(fx1 - x1, 3) << entry << ": field " << edit->id;
+      EXPECT_GE(y0 - fy0, 2) << entry << ": field " << edit->id;
+      EXPECT_GE(fy1 - y1, 2) << entry << ": field " << edit->id;
+    }
+  }
+  EXPECT_GT(checked, 40);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ class MonsterEditor : public DialogTest {
       ASSERT_EQ(PlaceObject(Map(), RecOfType(0x9A), 5, 6), PlaceResult::kPlaced);
       ASSERT_EQ(Map().CellAt(5, 6).primaryType, 0x9A);
       Map().CellAt(5, 6).recordIndex = count;
+      AsLoaded();
     });
     SelectCellTool(s);
     Click(s, CellX(5), CellY(6));
@@ -79,6 +80,7 @@ class HeroEditor : public DialogTest {
     Check(s, [] {
       FillLand(Map());
       ASSERT_EQ(PlaceObject(Map(), RecOfType(0xC7), 5, 6), PlaceResult::kPlaced);
+      AsLoaded();
     });
     SelectCellTool(s);
     Click(s, CellX(5), CellY(6));
@@ -178,6 +180,65 @@ TEST_F(HeroEditor, CancelDiscardsEscapeKeepsAndAHeroWithoutRecordIsRefused) {
   Run(s);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].type, MSG_INFO);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dialogtest;
+
+// OK clicked while the count is still being typed takes the typed count, as Enter would, range
+// check included; Cancel clicked then keeps the old count.
+class MonsterEditorTyping : public MonsterEditor {
+ protected:
+  static void TypeOnly(Script& s, const char* keys) {
+    ClickControl(s, 136, 150, 48, 18);
+    for (const char* k = keys; *k; ++k) Key(s, ScanOf(*k));
+  }
+};
+
+TEST_F(MonsterEditorTyping, OkTakesTheTypedCountWithoutEnterCancelKeepsTheOld) {
+  const struct {
+    const char* typed;
+    bool ok;
+    int stored;
+    bool complains;
+  } cases[] = {{"25", true, 25, false}, {"200", true, 127, true}, {"25", false, 9, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.ok ? " OK" : " Cancel"));
+    boxes.clear();
+    Script s;
+    OpenMonster(s, 9);
+    TypeOnly(s, c.typed);
+    if (c.ok) Ok(s);
+    else Cancel(s);
+    s.push_back(ScriptStep::Wait(100));
+    Check(s, [&] {
+      EXPECT_EQ(Top(), Editor().GetWindow());
+      EXPECT_EQ(Map().CellAt(5, 6).recordIndex, c.stored);
+    });
+    Run(s);
+    EXPECT_EQ(BoxTexts(), c.complains ? std::vector<std::string>{kCountMessage} : std::vector<std::string>{});
+  }
+}
+
+// The editor marks the map on OK; once the main loop is idle again the history takes that back
+// when nothing changed, so an OK is no edit by itself.
+TEST_F(MonsterEditorTyping, AnOkThatChangesNothingLeavesTheMapUnchanged) {
+  for (const char* typed : {"", "9"}) {
+    SCOPED_TRACE(typed);
+    Script s;
+    OpenMonster(s, 9);
+    if (*typed) TypeOnly(s, typed);
+    Ok(s);
+    s.push_back(ScriptStep::Wait(100));
+    Check(s, [] {
+      EXPECT_EQ(Top(), Editor().GetWindow());
+      EXPECT_FALSE(Map().changed);
+    });
+    Run(s);
+  }
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ class DialogTest : public edittest::EditorTest {
   }
 
   static MapModel& Map() { return Editor().map; }
+  // The map as a load leaves it: what a test set up is no unsaved edit.
+  static void AsLoaded() { Editor().StartFreshHistory(false); }
   static void FillLand(MapModel& m) {
     for (Cell& c : m.grid.cells) c.ground = static_cast<uint8_t>(TERRAIN_GRASS * 20);
   }

@@ -16,6 +16,7 @@ class TownEditor : public DialogTest {
     Check(s, [] {
       FillLand(Map());
       ASSERT_EQ(PlaceObject(Map(), Rec("town_00"), 10, 20), PlaceResult::kPlaced);
+      AsLoaded();
     });
     SelectCellTool(s);
     Click(s, CellX(12), CellY(20));

@@ -97,7 +97,7 @@ close_and_confirm() {  # close_and_confirm CLIENT-W CLIENT-H
 # --- first start: title, size, screenshot, full screen, a size from the menu ---
 start_editor
 poll 20 measure_bar || fail "the window is not 640 wide with a menu bar over a 480 high client area: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -d '\n')"
-xprop -id "$window" _NET_WM_NAME | grep -q '"Редактор Rededezid"' || fail "wrong title: $(xprop -id "$window" _NET_WM_NAME)"
+xprop -id "$window" _NET_WM_NAME | grep -q 'Редактор Rededezid"' || fail "wrong title: $(xprop -id "$window" _NET_WM_NAME)"
 xprop -id "$window" WM_CLASS | grep -q '"rededit"' || fail "wrong window class: $(xprop -id "$window" WM_CLASS)"
 
 xdotool key --window "$window" shift+F12

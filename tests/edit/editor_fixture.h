@@ -83,8 +83,9 @@ class EditorTest : public harness::HeadlessTest {
     edit::SetToolFactory([](int, EditManager&) -> std::unique_ptr<Manager> { return nullptr; });
     SetMessageResponder([this](const char* text, int type) {
       boxes.push_back({text, type});
-      if (type != MSG_QUESTION) return static_cast<int>(ID_OK);
-      if (answers.empty()) return static_cast<int>(ID_NO);
+      if (type != MSG_QUESTION && type != MSG_YES_NO_CANCEL) return static_cast<int>(ID_OK);
+      // Unanswered, a question is answered No, the question whether to save Cancel.
+      if (answers.empty()) return static_cast<int>(type == MSG_QUESTION ? ID_NO : ID_CANCEL);
       const int a = answers.front();
       answers.pop_front();
       return a;

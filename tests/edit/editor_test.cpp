@@ -150,7 +150,11 @@ TEST_F(EditorTest, SaveShowsTheProblemsFirstAndTheSavedMessageLast) {
 TEST_F(EditorTest, NewMapAnsweredYesClearsTheMapNoLeavesIt) {
   answers = {ID_NO, ID_YES};
   platform::Script s;
-  Check(s, [&] { Editor().map.CellAt(1, 1).ground = 30; });
+  // A map as it was loaded: without unsaved changes the new-map question comes alone.
+  Check(s, [&] {
+    Editor().map.CellAt(1, 1).ground = 30;
+    Editor().StartFreshHistory(false);
+  });
   Click(s, kNew[0], kNew[1]);
   Check(s, [&] { EXPECT_EQ(Editor().map.CellAt(1, 1).ground, 30); });
   Click(s, kNew[0], kNew[1]);

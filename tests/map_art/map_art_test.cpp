@@ -14,6 +14,8 @@
 #include "base/res/tileset.h"
 #include "model/catalogue/catalogue.h"
 #include "model/catalogue/sprite_needs.h"
+#include "image.h"
+#include "palette.h"
 #include "support/headless_harness.h"
 
 namespace {
@@ -150,6 +152,97 @@ TEST_F(MapArtTest, EveryPieceTheCatalogueDrawsShowsSomethingAndAnimationsMove) {
       // Six frames in a loop: a still picture shows no change between any neighbours.
       EXPECT_GE(distinct, 2) << needs.setName << " sprite " << int{use.sprite} << " of "
                              << CatalogueRecord(use.record).Name() << " does not animate";
+    }
+    resources_->Release(icon);
+  }
+}
+
+TEST_F(MapArtTest, EveryCreatureIsShadedAlongItsColourAndOutlinedDark) {
+  // Each creature at both sizes: the pixels on its rim (next to clear ones) are the dark outline or
+  // the dark ground shadow, and inside, its main colour shows at least three shades of one ramp
+  // (light side, middle, shade side), never one flat tint.
+  auto dark = [](uint8_t p) {
+    const datagen::Rgb c = datagen::pal::ColourOf(p);
+    return c.r + c.g + c.b < 3 * 48;
+  };
+  int checked = 0;
+  for (const char* name : {"mons32.icn", "mons16.icn"}) {
+    const SpriteSetNeeds* needs = FindSpriteSetNeeds(name);
+    ASSERT_NE(needs, nullptr) << name;
+    const int cell = needs->zoom ? 16 : 32;
+    Icon* icon = resources_->GetIcon(name);
+    for (const SpriteUse& use : needs->sprites) {
+      const std::vector<uint8_t> px = Draw(icon, use.sprite, cell);
+      auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= cell || y >= cell ? uint8_t{0} : px[y * cell + x]; };
+      int rim = 0, darkRim = 0;
+      std::vector<int> shades(256, 0);
+      for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+          const uint8_t p = at(x, y);
+          if (!p) continue;
+          if (!at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1)) {
+            ++rim;
+            darkRim += dark(p);
+          } else if (!dark(p)) {
+            ++shades[p];
+          }
+        }
+      const std::string what = std::string(name) + " " + std::string(CatalogueRecord(use.record).Name());
+      EXPECT_GE(darkRim * 10, rim * 9) << what << ": " << darkRim << " of " << rim << " rim pixels are dark";
+      // The ramp most of the inside is painted in, and how many of its shades appear.
+      std::vector<int> byRamp(256, 0);
+      for (int p = 0; p < 256; ++p) byRamp[datagen::RampOf(static_cast<uint8_t>(p)).first] += shades[p];
+      const int main = static_cast<int>(std::max_element(byRamp.begin(), byRamp.end()) - byRamp.begin());
+      int levels = 0;
+      for (int p = 0; p < 256; ++p)
+        levels += shades[p] > 0 && datagen::RampOf(static_cast<uint8_t>(p)).first == main;
+      EXPECT_GE(levels, 3) << what;
+      ++checked;
+    }
+    resources_->Release(icon);
+  }
+  EXPECT_EQ(checked, 2 * 34);
+}
+
+TEST_F(MapArtTest, ResourcesAndMineMarkersAreToldApartAtAGlance) {
+  // Any two of the seven resources, and any two of the five mine markers, at both sizes, laid over
+  // each other: over half of the pixels either of them covers differ, ink against ground or one
+  // colour against a clearly other one, so no two are told apart by a few pixels only.
+  auto record = [](const std::string& name) -> const ObjectRecord& {
+    for (const ObjectRecord& r : Catalogue())
+      if (r.Name() == name) return r;
+    ADD_FAILURE() << "no record " << name;
+    return Catalogue().front();
+  };
+  auto sprite = [](const ObjectRecord& r) {
+    for (int i = 0; i < kFootprintCells; ++i)
+      if (r.Draws(i)) return static_cast<int>(r.sprites[i]);
+    return 0;
+  };
+  auto apart = [](uint8_t a, uint8_t b) {
+    if (!a || !b) return a != b;
+    const datagen::Rgb p = datagen::pal::ColourOf(a), q = datagen::pal::ColourOf(b);
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 90;
+  };
+  const std::vector<std::string> groups[2] = {
+      {"rsrc-00", "rsrc-01", "rsrc-02", "rsrc-03", "rsrc-04", "rsrc-05", "rsrc-06"},
+      {"rovr-02", "rovr-03", "rovr-04", "rovr-05", "rovr-06"}};
+  for (const char* set : {"rsrc32.icn", "rsrc16.icn"}) {
+    const int cell = std::string(set) == "rsrc16.icn" ? 16 : 32;
+    Icon* icon = resources_->GetIcon(set);
+    for (const auto& names : groups) {
+      std::vector<std::vector<uint8_t>> pictures;
+      for (const std::string& n : names) pictures.push_back(Draw(icon, sprite(record(n)), cell));
+      for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j) {
+          int either = 0, differ = 0;
+          for (size_t k = 0; k < pictures[i].size(); ++k) {
+            either += pictures[i][k] || pictures[j][k];
+            differ += apart(pictures[i][k], pictures[j][k]);
+          }
+          EXPECT_GE(differ * 2, either) << set << " " << names[i] << " and " << names[j] << ": " << differ
+                                        << " of " << either << " pixels differ";
+        }
     }
     resources_->Release(icon);
   }

@@ -2,20 +2,26 @@
 // the palette, the picker, the preview over the map, placing with a click, refusals and undo.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/frame_buffer.h"
 #include "base/message_box.h"
+#include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/resource.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/widget.h"
 #include "base/ui/window.h"
 #include "base/system.h"
+#include "base/input/input_manager.h"
 #include "base/text.h"
 #include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
+#include "editor/map_io.h"
 #include "editor/object_tool/object_palette.h"
 #include "editor/object_tool/overlay_manager.h"
 #include "support/headless_harness.h"
@@ -75,6 +81,7 @@ class ObjectTool : public harness::HeadlessTest {
     Check(s, [] {
       ASSERT_NE(Tool(), nullptr);
       for (Cell& c : Editor().map.grid.cells) c.ground = TERRAIN_GRASS * 20;
+      Editor().StartFreshHistory(false);  // a grass map as it was loaded, without unsaved changes
     });
     for (auto& step : steps) s.push_back(std::move(step));
     Check(s, [this] { finished = true; });
@@ -150,6 +157,58 @@ TEST_F(ObjectTool, PickerChoosesAcrossPagesAndEscapeChoosesNothing) {
   Run(std::move(s));
 }
 
+TEST_F(ObjectTool, PickerShowsEveryPictureWholeWithItsOutlineAPixelAway) {
+  // Page 1 (grass) has objects of many sizes. For each slot: the picture as the entry alone draws
+  // it on the empty slot must show unchanged, and right around it nothing but the slot itself.
+  platform::Script s;
+  Click(s, kNextX, kArrowY);
+  Click(s, kBoxX, kBoxY);
+  s.push_back(ScriptStep::Pointer(630, 475, PTR_MOVE));  // the picker has drawn its first screen
+  Check(s, [] {
+    const std::vector<uint8_t> shown(gFrameBuffer->pixels, gFrameBuffer->pixels + 640 * 480);
+    Icon* overlayIcons = Resources().GetIcon("overlay.icn");
+    const auto& entries = Tool()->Entries();
+    int outlined = 0;
+    for (size_t k = 0; k < entries.size() && k < 81; ++k) {
+      const int x0 = static_cast<int>(k % 9) * 69, y0 = static_cast<int>(k / 9) * 53;
+      const overlay::FootprintSpot at{x0 + 2, y0 + 34, 4, 3, 1};
+      auto slotPixels = [&] {
+        std::vector<uint8_t> v;
+        for (int y = y0; y < y0 + 53; ++y)
+          for (int x = x0; x < x0 + 69; ++x) v.push_back(gFrameBuffer->pixels[y * 640 + x]);
+        return v;
+      };
+      for (int y = y0; y < y0 + 53; ++y)
+        for (int x = x0; x < x0 + 69; ++x) gFrameBuffer->pixels[y * 640 + x] = 0;
+      DrawIcon(overlayIcons, static_cast<int16_t>(x0), static_cast<int16_t>(y0), 3, false);
+      const std::vector<uint8_t> slot = slotPixels();
+      overlay::DrawObject(entries[k], at, 0);
+      const std::vector<uint8_t> picture = slotPixels();
+      auto inPicture = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < 69 && y < 53 && picture[y * 69 + x] != slot[y * 69 + x];
+      };
+      int covered = 0, crowded = 0;
+      for (int y = 0; y < 53; ++y)
+        for (int x = 0; x < 69; ++x) {
+          const uint8_t p = shown[(y0 + y) * 640 + x0 + x];
+          bool near = false;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) near = near || inPicture(x + dx, y + dy);
+          if (inPicture(x, y)) covered += p != picture[y * 69 + x];
+          else if (near) crowded += p != slot[y * 69 + x];
+          else outlined += p != slot[y * 69 + x];
+        }
+      EXPECT_EQ(covered, 0) << entries[k].Name();
+      EXPECT_EQ(crowded, 0) << entries[k].Name();
+    }
+    EXPECT_GT(outlined, 0) << "the outlines are still drawn";
+    Resources().Release(overlayIcons);
+    std::copy(shown.begin(), shown.end(), gFrameBuffer->pixels);
+  });
+  Key(s, 1);
+  Run(std::move(s));
+}
+
 // Picks the first town (page 7, slot 0) through the picker.
 void PickFirstTown(platform::Script& s) {
   Click(s, kPrevX, kArrowY);  // 10
@@ -212,6 +271,56 @@ TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
     EXPECT_EQ(Editor().status.Text(), "Неподходящее место"_cp);
     EXPECT_EQ(backend.beeps, *beeps + 1);
     EXPECT_EQ(Editor().map.recordCount, 2u);
+  });
+  Run(std::move(s));
+}
+
+// A town placed, then taken back with Ctrl+Z (the undo button then swaps nothing back) and brought
+// back with Ctrl+Y: each map saves and loads again, its record going and coming with it.
+TEST_F(ObjectTool, ATownUndoneAndRedoneThroughTheHistoryKeepsAMapThatLoads) {
+  auto chord = [](platform::Script& s, int key) {
+    s.push_back(ScriptStep::Key(SC_CTRL, true));
+    Key(s, key);
+    s.push_back(ScriptStep::Key(SC_CTRL, false));
+  };
+  auto savesAndLoads = [](uint32_t records) {
+    MapModel saved = Editor().map;
+    ASSERT_EQ(saved.recordCount, records);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("rededit-town-history-" + std::to_string(getpid()) + ".MAP");
+    ASSERT_EQ(SaveMapToPath(saved, file), MapFileStatus::kOk);
+    MapModel reread;
+    EXPECT_EQ(LoadMapFromPath(reread, file), MapFileStatus::kOk);
+    EXPECT_EQ(reread.grid, saved.grid);
+    EXPECT_EQ(reread.recordCount, records);
+    std::filesystem::remove(file);
+  };
+  platform::Script s;
+  PickFirstTown(s);
+  Click(s, ViewX(12), ViewY(10));
+  Click(s, ViewX(22), ViewY(10));  // its snapshot holds the first town
+  Check(s, [] {
+    ASSERT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8);
+    ASSERT_EQ(Editor().map.CellAt(24, 10).primaryType, 0xA8);
+  });
+  chord(s, SC_Z);
+  chord(s, SC_Z);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0);
+    EXPECT_EQ(Editor().map.CellAt(24, 10).primaryType, 0);
+    savesAndLoads(1);
+  });
+  // The undo button's snapshot was retaken: it cannot bring back a town without its record.
+  Click(s, 520, 356);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0);
+    savesAndLoads(1);
+  });
+  chord(s, SC_Y);
+  Check(s, [&] {
+    EXPECT_EQ(Editor().map.CellAt(14, 10).primaryType, 0xA8);
+    EXPECT_EQ(Editor().map.CellAt(24, 10).primaryType, 0);
+    savesAndLoads(2);
   });
   Run(std::move(s));
 }

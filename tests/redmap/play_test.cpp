@@ -267,6 +267,51 @@ TEST_F(PlayTool, AnswersDecideQuestionsAndMustFitTheBox) {
   EXPECT_FALSE(fs::exists("MAPS/WRONG.MAP"));
 }
 
+// A changed map: Ctrl+Z and Ctrl+Y step through the history, and the question whether to save
+// takes cancel, no and yes from the script (without an answer it is No, as scripts always quit).
+TEST_F(PlayTool, HistoryKeysAndTheQuestionAboutUnsavedChanges) {
+  SaveStart("START.MAP");
+  const std::string paint = "load START\nclick 530 231\ndrag 100 100 140 140\n";
+  PlayRun r = Play(paint +
+                   "key ctrl+Z\nsave UNDONE\n"
+                   "key ctrl+Y\nanswer cancel\nkey Escape\nsave REDONE\n"
+                   "key ctrl+Z\nanswer no\nkey Escape\nsave GONE\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(TerrainOf(LoadSaved("UNDONE.MAP")->CellAt(6, 6).ground), TERRAIN_WATER);
+  EXPECT_EQ(TerrainOf(LoadSaved("REDONE.MAP")->CellAt(6, 6).ground), TERRAIN_GRASS);
+  EXPECT_FALSE(fs::exists("MAPS/GONE.MAP"));
+  EXPECT_NE(r.out.find("box: Карта изменена. Сохранить изменения?\n"), std::string::npos) << r.out;
+
+  PlayRun unanswered = Play(paint + "key Escape\nsave NEVER\n");
+  EXPECT_EQ(unanswered.exit, 0) << unanswered.err;
+  EXPECT_FALSE(fs::exists("MAPS/NEVER.MAP"));
+  EXPECT_NE(unanswered.err.find("quit at line 4"), std::string::npos) << unanswered.err;
+  EXPECT_EQ(TerrainOf(LoadSaved("START.MAP")->CellAt(6, 6).ground), TERRAIN_WATER);
+
+  // Yes saves under the map's name before the editor goes on to quit.
+  PlayRun yes = Play(paint + "answer yes\nkey Escape\nsave NEVER\n");
+  EXPECT_EQ(yes.exit, 0) << yes.err;
+  EXPECT_EQ(TerrainOf(LoadSaved("START.MAP")->CellAt(6, 6).ground), TERRAIN_GRASS);
+  EXPECT_FALSE(fs::exists("MAPS/NEVER.MAP"));
+}
+
+// The user's recovery copies are neither offered to a script nor joined by the script's own.
+TEST_F(PlayTool, NeverTouchesTheUsersRecoveryCopies) {
+  SaveStart("START.MAP");
+  const fs::path copies = fs::path(std::getenv("XDG_STATE_HOME")) / "rededit";
+  fs::create_directories(copies);
+  fs::copy_file("MAPS/START.MAP", copies / "MINE.MAP", fs::copy_options::overwrite_existing);
+  const std::string before = ReadFile(copies / "MINE.MAP");
+  PlayRun r = Play("load START\nclick 530 231\ndrag 100 100 140 140\n");
+  EXPECT_EQ(r.exit, 0) << r.err;
+  EXPECT_EQ(r.out.find("box: "), std::string::npos) << r.out;
+  std::vector<fs::path> left;
+  for (const auto& e : fs::directory_iterator(copies)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<fs::path>{"MINE.MAP"});
+  EXPECT_EQ(ReadFile(copies / "MINE.MAP"), before);
+  fs::remove_all(copies);
+}
+
 TEST_F(PlayTool, AScriptThatEndsInADialogLeavesTheEditorTheUsualWay) {
   SaveStart("START.MAP");
   // The file list, the map details and the random map settings are each open when the quit comes.

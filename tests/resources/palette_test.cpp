@@ -65,7 +65,7 @@ TEST_F(PaletteTest, FadeOutStepCounts) {
     FadeOut(c.step);
     ASSERT_EQ(backend.palettes.size(), c.shown) << c.step << " " << c.backEnd;
     for (int i = 10; i <= 245; ++i) EXPECT_EQ(Red(backend.palettes.back(), i), 0) << i;
-    EXPECT_EQ(gWorkingPalette->data[63], 63) << "a fade leaves the working palette alone";
+    EXPECT_EQ(WorkingPalette()->data[63], 63) << "a fade leaves the working palette alone";
   }
   SetRampPalette();
   display::Get().backEnd = display::kFullScreen;

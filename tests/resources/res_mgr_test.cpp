@@ -87,6 +87,29 @@ TEST_F(ResMgrTest, SameNameInCapitalsIsTheSameCachedObject) {
   resources->Release(c);
 }
 
+TEST_F(ResMgrTest, AResourceRefGivesItsReferenceBackOnceAndNeverToAManagerThatWent) {
+  Open(w);
+  {
+    ResourceRef<Palette> held(resources->GetPalette("kb.pal"));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->refCount, 1);
+    ResourceRef<Palette> moved = std::move(held);
+    EXPECT_FALSE(held);
+    ResourceRef<Palette> again(resources->GetPalette("kb.pal"));
+    EXPECT_EQ(moved.get(), again.get());
+    EXPECT_EQ(moved->refCount, 2);
+    again = std::move(moved);  // the reference `again` held goes back, the moved one stays
+    EXPECT_EQ(again->refCount, 1);
+  }
+  EXPECT_EQ(resources->cache, nullptr);
+
+  // The manager goes first and takes its cache with it; the handle then gives nothing back.
+  ResourceRef<Palette> outliving(resources->GetPalette("kb.pal"));
+  resources.reset();
+  outliving.reset();
+  EXPECT_FALSE(outliving);
+}
+
 TEST_F(ResMgrTest, FontHoldsItsGlyphSetAndReleaseAllDestroysEachOnce) {
   Open(w);
   Icon* glyphs = resources->GetIcon("glyphs.icn");

@@ -1,7 +1,10 @@
 #include "support/headless_harness.h"
 
+#include <cstdlib>
+
 #include "base/system.h"
 #include "editor/main_window.h"
+#include "editor/recovery.h"
 #include "editor/startup.h"
 
 namespace harness {
@@ -16,7 +19,9 @@ std::optional<int> RunUntilExit(const std::function<void()>& body) {
 }
 
 std::optional<int> RunEditorWith(platform::HeadlessPlatform& backend, platform::Script script,
-                                 const char* commandLine) {
+                                 const char* commandLine, Recovery recovery) {
+  // A run that ended with unsaved changes left a recovery copy, which this run would offer.
+  if (recovery == Recovery::kFresh && std::getenv("XDG_STATE_HOME")) recovery::RemoveAll();
   backend.SetScript(std::move(script));
   int result = 0;
   std::optional<int> code = RunUntilExit([&] { result = RunEditor(commandLine); });
@@ -26,6 +31,8 @@ std::optional<int> RunEditorWith(platform::HeadlessPlatform& backend, platform::
 
 void ResetProcessState() {
   sys::Reset();
+  // Only in the suite's own state folder: the test main points XDG_STATE_HOME there.
+  if (std::getenv("XDG_STATE_HOME")) recovery::RemoveAll();
   GetMainWindowHooks() = MainWindowHooks{};
 }
 

@@ -17,8 +17,11 @@ std::optional<int> RunUntilExit(const std::function<void()>& body);
 // Runs the whole editor (start-up with the real services, from the build folder's DATA/) on the
 // installed headless backend with `script`; returns its exit code, or nothing when start-up
 // returned (another copy, no window). The script's checks run inside the main loop.
+// Recovery copies an earlier run left are removed first (kFresh, in the suite's own state folder),
+// or kept for this run to offer (kOffered).
+enum class Recovery { kFresh, kOffered };
 std::optional<int> RunEditorWith(platform::HeadlessPlatform& backend, platform::Script script,
-                                 const char* commandLine = "");
+                                 const char* commandLine = "", Recovery recovery = Recovery::kFresh);
 
 // A fixture with the headless backend installed and the process-wide objects reset before and
 // after each test.

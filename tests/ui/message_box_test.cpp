@@ -106,6 +106,28 @@ TEST_F(MessageBoxTest, EachTypeShowsItsButtons) {
   }
 }
 
+// Three answers stand side by side at 23, 107 and 191 in the box, whatever the layout had.
+TEST_F(MessageBoxTest, YesNoCancelShowsThreeButtonsInARow) {
+  const int16_t order[3] = {ID_YES, ID_NO, ID_CANCEL};
+  for (int answer = 0; answer < 3; ++answer) {
+    platform::Script s;
+    s.push_back(ScriptStep::Run([&] {
+      for (int i = 0; i < 3; ++i) {
+        const Widget* b = screen().top->FindWidget(order[i]);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->x, 23 + 84 * i);
+        EXPECT_TRUE(b->flags & WF_VISIBLE);
+      }
+      EXPECT_FALSE(screen().top->FindWidget(ID_OK)->flags & WF_VISIBLE);
+    }));
+    const int x = 97 + 23 + 84 * answer + 5, y = 28 + 45 + 100 + 5;
+    s.push_back(Down(x, y));
+    s.push_back(Up(x, y));
+    backend.SetScript(s);
+    EXPECT_EQ(AskYesNoCancel("Сохранить?"_cp), order[answer]);
+  }
+}
+
 TEST_F(MessageBoxTest, TheLargestBoxSitsHigherAndTheTextIsShown) {
   // 40 characters fill a line of 240 pixels; twenty such words need twenty lines.
   std::string text;
@@ -163,6 +185,7 @@ TEST(MessageBoxUnattended, WithoutScreenOrResponderTheAnswerChangesNothing) {
   EXPECT_EQ(MessageResult(), ID_CANCEL);
   ShowMessage("", MSG_INFO);
   EXPECT_EQ(MessageResult(), ID_OK);
+  EXPECT_EQ(AskYesNoCancel("Сохранить?"_cp), ID_CANCEL);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(ScreenTest, FadeWithABadDirectionIsAnAssertion) {
 TEST_F(ScreenTest, FadeInWithAPaletteMakesItTheWorkingPalette) {
   Palette* p = resources->GetPalette("combat.pal");
   screen().FadePalette(0, 16, p);
-  EXPECT_EQ(gWorkingPalette->data[3 * 100], p->data[3 * 100]);
+  EXPECT_EQ(WorkingPalette()->data[3 * 100], p->data[3 * 100]);
   resources->Release(p);
 }
 
@@ -97,7 +97,7 @@ TEST_F(ScreenTest, ColourCyclingRotatesEachGroupEvery150ms) {
   SetWorkingPalette(block, true);
   backend.SetTicks(1000);
   screen().ColourCycleTick();
-  const uint8_t* shown = gWorkingPalette->data;
+  const uint8_t* shown = WorkingPalette()->data;
   // One step: each colour of a group takes its neighbour's; the last takes the group's first.
   EXPECT_EQ(shown[214 * 3], 215 % 64);
   EXPECT_EQ(shown[221 * 3], 214 % 64);

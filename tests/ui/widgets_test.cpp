@@ -168,9 +168,9 @@ TEST_F(WidgetTest, LabelCopiesTextByStyleOrKeepsTheSendersText) {
 
 TEST_F(WidgetTest, SpriteWidgetFollowsFrameColourAndIconCommands) {
 
-  auto w = CreateDynamicWindow(10, 10, 100, 100, WIN_OWNS_WIDGETS);
-  w->AddWidget(new SpriteWidget(0, 0, 20, 10, "buttons.icn", 0, 0, 70, SPRITE_PLAIN, 0), -1);
-  w->AddWidget(new SpriteWidget(0, 20, 20, 10, "bigfont.icn", 1, 0, 71, SPRITE_IN_COLOUR, 33), -1);
+  auto w = CreateDynamicWindow(10, 10, 100, 100, 0);
+  w->AddWidget(std::make_unique<SpriteWidget>(0, 0, 20, 10, "buttons.icn", 0, 0, 70, SPRITE_PLAIN, 0), -1);
+  w->AddWidget(std::make_unique<SpriteWidget>(0, 20, 20, 10, "bigfont.icn", 1, 0, 71, SPRITE_IN_COLOUR, 33), -1);
   w->Redraw(false);
   EXPECT_EQ(Px(10, 10), kNormalPx);
   EXPECT_EQ(Px(10, 30), ColourMap[33]);

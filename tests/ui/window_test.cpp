@@ -36,11 +36,11 @@ class WindowTest : public UiTest {};
 
 TEST_F(WindowTest, LaterWidgetOfEqualOrderStandsInFrontAndIsDrawnLast) {
   std::vector<std::string> log;
-  auto w = CreateDynamicWindow(0, 0, 100, 100, WIN_OWNS_WIDGETS);
-  w->AddWidget(new Probe(&log, "a", 1, EV_KEY_DOWN), 5);
-  w->AddWidget(new Probe(&log, "b", 2, EV_KEY_DOWN), 5);
-  w->AddWidget(new Probe(&log, "low", 3, EV_KEY_DOWN), 1);
-  w->AddWidget(new Probe(&log, "top", 4), -1);  // order 6, takes nothing
+  auto w = CreateDynamicWindow(0, 0, 100, 100, 0);
+  w->AddWidget(std::make_unique<Probe>(&log, "a", 1, EV_KEY_DOWN), 5);
+  w->AddWidget(std::make_unique<Probe>(&log, "b", 2, EV_KEY_DOWN), 5);
+  w->AddWidget(std::make_unique<Probe>(&log, "low", 3, EV_KEY_DOWN), 1);
+  w->AddWidget(std::make_unique<Probe>(&log, "top", 4), -1);  // order 6, takes nothing
   EXPECT_EQ(w->first->order, 6);
 
   Event key;
@@ -57,19 +57,59 @@ TEST_F(WindowTest, DispatchOnAnEmptyListOrUntakenEventGivesZero) {
   EXPECT_EQ(w->DispatchEvent(e), 0);
   std::vector<std::string> log;
   Probe probe(&log, "a", 1);
-  w->AddWidget(&probe, -1);
+  w->AttachWidget(&probe, -1);
   EXPECT_EQ(w->DispatchEvent(e), 0);
   w->RemoveWidget(&probe);
   EXPECT_EQ(w->first, nullptr);
   EXPECT_EQ(w->last, nullptr);
 }
 
+// Counts its own destruction.
+class Counted : public Probe {
+ public:
+  Counted(std::vector<std::string>* log, int* gone) : Probe(log, "counted", 9), gone_(gone) {}
+  ~Counted() override { ++*gone_; }
+
+ private:
+  int* gone_;
+};
+
+TEST_F(WindowTest, AWindowDestroysTheWidgetsGivenToItAndLeavesAttachedOnes) {
+  std::vector<std::string> log;
+  int gone = 0;
+  {
+    Counted attached(&log, &gone);
+    {
+      auto w = CreateDynamicWindow(0, 0, 100, 100, 0);
+      w->AddWidget(std::make_unique<Counted>(&log, &gone), -1);
+      w->AttachWidget(&attached, -1);
+      EXPECT_EQ(w->WidgetCount(), 2);
+    }
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(attached.window, nullptr);
+  }
+  EXPECT_EQ(gone, 2);
+
+  // Taken off, a given widget comes back to the caller; an attached one stays the caller's.
+  gone = 0;
+  auto w = CreateDynamicWindow(0, 0, 100, 100, 0);
+  Counted attached(&log, &gone);
+  Widget* given = w->AddWidget(std::make_unique<Counted>(&log, &gone), -1);
+  w->AttachWidget(&attached, -1);
+  std::unique_ptr<Widget> back = w->RemoveWidget(given);
+  EXPECT_EQ(back.get(), given);
+  EXPECT_EQ(w->RemoveWidget(&attached), nullptr);
+  EXPECT_EQ(gone, 0);
+  back.reset();
+  EXPECT_EQ(gone, 1);
+}
+
 TEST_F(WindowTest, CommandsReachEveryWidgetSharingTheId) {
   std::vector<std::string> log;
-  auto w = CreateDynamicWindow(0, 0, 100, 100, WIN_OWNS_WIDGETS);
-  w->AddWidget(new Probe(&log, "a", 7), -1);
-  w->AddWidget(new Probe(&log, "other", 8), -1);
-  w->AddWidget(new Probe(&log, "b", 7), -1);
+  auto w = CreateDynamicWindow(0, 0, 100, 100, 0);
+  w->AddWidget(std::make_unique<Probe>(&log, "a", 7), -1);
+  w->AddWidget(std::make_unique<Probe>(&log, "other", 8), -1);
+  w->AddWidget(std::make_unique<Probe>(&log, "b", 7), -1);
   Event e = WidgetEvent(WE_SET_FLAGS, 7, WF_DISABLED);
   EXPECT_EQ(w->DispatchEvent(e), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"cmd b", "draw b", "cmd a", "draw a"}));
@@ -82,7 +122,7 @@ TEST_F(WindowTest, OnlyAPlainBaseWindowRedrawsWithoutPresenting) {
     uint16_t flags;
     bool presents;
   };
-  for (Case c : {Case{WIN_BASE, false}, Case{WIN_BASE | 0x8000, false}, Case{WIN_BASE | WIN_OWNS_WIDGETS, true},
+  for (Case c : {Case{WIN_BASE, false}, Case{WIN_BASE | 0x8000, false}, Case{WIN_BASE | WIN_FROM_LAYOUT, true},
                  Case{0, true}}) {
     auto w = CreateDynamicWindow(10, 20, 30, 40, c.flags);
     int before = backend.presentCount;
@@ -146,13 +186,13 @@ TEST_F(WindowTest, ScreenManagerOffersEventsFromTheTopWindow) {
   std::vector<std::string> log;
   auto base = CreateDefaultWindow();
   auto dialog = CreateDynamicWindow(0, 0, 10, 10, 0);
-  base->AddWidget(new Probe(&log, "base", 1, EV_KEY_DOWN), -1);
-  dialog->AddWidget(new Probe(&log, "dialog", 2, EV_KEY_DOWN), -1);
+  base->AttachWidget(new Probe(&log, "base", 1, EV_KEY_DOWN), -1);
+  dialog->AttachWidget(new Probe(&log, "dialog", 2, EV_KEY_DOWN), -1);
   screen().AddWindow(base.get(), -1, false);
   screen().AddWindow(dialog.get(), -1, false);
   EXPECT_EQ(screen().Main(e), 1);
   EXPECT_EQ(log.back(), "took dialog");
-  // Closing a window built by code leaves its widgets to their owner.
+  // Closing a window leaves the widgets attached to it to their owner.
   Widget* kept = dialog->first;
   Widget* keptBase = base->first;
   screen().RemoveWindow(dialog.get());

@@ -89,8 +89,10 @@ LayoutRecords ReadLayout(const std::vector<uint8_t>& bytes) {
         w.colour = r.Word() & 0xFF, w.align = r.Word();
         w.background = r.Name();
         w.lines = 1;
+        w.areaX = w.x, w.areaY = w.y;
         if (w.type == 513) {
-          r.Word(), r.Word(), r.Word(), r.Word();
+          w.areaX = r.Word(), w.areaY = r.Word();
+          r.Word(), r.Word();
           w.lines = r.Word();
           r.Word();
         }

@@ -17,6 +17,7 @@ struct LayoutWidget {
   std::string background;  // edit background sprite set
   int index = 0, pressed = 0, colour = 0, align = 0, mirror = 0, closes = 0, hotkey = -1;
   int maxLength = 0, lines = 0;
+  int areaX = 0, areaY = 0;  // edit fields: where the background goes (the rectangle's corner but for boxes)
 };
 
 struct LayoutRecords {

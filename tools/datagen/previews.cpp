@@ -4,11 +4,20 @@
 #include <map>
 
 #include "base/text.h"
+#include "base/ui/widgets.h"
 #include "layout_reader.h"
 #include "palette.h"
 
 namespace datagen {
 namespace {
+
+// What the program typically puts into an empty edit field: digits in the narrow ones, a name or a
+// description in the wide ones, so the previews show where the text sits in its frame.
+std::string EditSample(const LayoutWidget& w) {
+  if (w.w < 100) return "1234";
+  return text::FromUtf8(w.lines > 1 ? "Йожики живут на краю света, где ёлки выше гор и реки текут вспять."
+                                    : "Ёлкин край");
+}
 
 class Drawer {
  public:
@@ -93,8 +102,10 @@ class Drawer {
         case 256:
         case 513:
         case 514:
-          Sprite(dst, w.background, w.index, x, y);
-          Text(dst, w.resource, w.text, x, y, w.w, w.h, w.colour, w.align);
+          Sprite(dst, w.background, w.index, ox + w.areaX, oy + w.areaY);
+          Text(dst, w.resource, w.text.empty() ? EditSample(w) : w.text, x + EditWidget::kTextInsetX,
+               y + EditWidget::kTextInsetTop, w.w - 2 * EditWidget::kTextInsetX, w.h - EditWidget::kTextInsetTop,
+               w.colour, w.align);
           break;
         default:
           break;

@@ -291,9 +291,9 @@ SpriteSet DialogControls() {
   lit.Outline(pal::kOutline);
   s.Put(1, lit);
   const int widths[] = {48, 110, 200, 64};
-  for (int i = 0; i < 4; ++i) s.Put(2 + i, Field(widths[i], 18));
+  for (int i = 0; i < 4; ++i) s.Put(2 + i, Field(widths[i], 20));
   s.Put(6, Field(336, 74));
-  s.Put(7, Field(150, 18));
+  s.Put(7, Field(150, 20));
   return s;
 }
 

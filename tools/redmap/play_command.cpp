@@ -41,7 +41,8 @@ const RedmapCommand kPlay{
     "  press ID, rpress ID   a left or right click at the centre of widget ID of the top window\n"
     "  wait MS               let MS milliseconds of the editor's time pass (none passes really)\n"
     "  answer yes|no|ok|cancel  the button for the next message box; without one a box is\n"
-    "                        answered OK, or Yes to a question\n"
+    "                        answered OK, Yes to a question, No to the question whether to save\n"
+    "                        a changed map\n"
     "  shot FILE.png         the 640 x 480 screen as a PNG\n"
     "  load NAME             loads MAPS/NAME (.MAP added when missing)\n"
     "  save [NAME]           saves through the save button, as MAPS/NAME when given\n"
@@ -71,23 +72,29 @@ bool ReadWhole(const std::string& path, std::string& text) {
   return true;
 }
 
-// Removes the settings folder of the run whatever way the command leaves.
+// The editor's settings and its recovery copies go to a folder of the run's own, removed whatever
+// way the command leaves: a script never reads or changes the user's.
 struct PrivateSettings {
+  static constexpr const char* kVariables[2] = {"XDG_CONFIG_HOME", "XDG_STATE_HOME"};
   fs::path dir;
-  std::string previous;
-  bool hadPrevious = false;
+  std::string previous[2];
+  bool hadPrevious[2] = {};
   bool Make() {
     std::string pattern = (fs::temp_directory_path() / "redmap-play-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return false;
     dir = pattern;
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) previous = old, hadPrevious = true;
-    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    for (int i = 0; i < 2; ++i) {
+      if (const char* old = std::getenv(kVariables[i])) previous[i] = old, hadPrevious[i] = true;
+      setenv(kVariables[i], (dir / (i ? "state" : "config")).c_str(), 1);
+    }
     return true;
   }
   ~PrivateSettings() {
     if (dir.empty()) return;
-    if (hadPrevious) setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    for (int i = 0; i < 2; ++i) {
+      if (hadPrevious[i]) setenv(kVariables[i], previous[i].c_str(), 1);
+      else unsetenv(kVariables[i]);
+    }
     std::error_code ec;
     fs::remove_all(dir, ec);
   }

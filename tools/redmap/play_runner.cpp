@@ -67,6 +67,7 @@ bool AnswerFits(int type, int id) {
     case MSG_QUESTION: return id == ID_YES || id == ID_NO;
     case MSG_CONFIRM: return id == ID_OK || id == ID_CANCEL;
     case MSG_NOTICE: return id == ID_CANCEL;
+    case MSG_YES_NO_CANCEL: return id == ID_YES || id == ID_NO || id == ID_CANCEL;
     default: return true;  // a help text closes on anything
   }
 }
@@ -75,6 +76,9 @@ int DefaultAnswer(int type) {
   switch (type) {
     case MSG_QUESTION: return ID_YES;
     case MSG_NOTICE: return ID_CANCEL;
+    // The question about unsaved changes: going on without saving, as a script written before
+    // that question came always did.
+    case MSG_YES_NO_CANCEL: return ID_NO;
     default: return ID_OK;
   }
 }
@@ -235,7 +239,8 @@ class PlayPlatform : public platform::HeadlessPlatform {
   void Shot(const Action& a) {
     const ScreenManager* screen = TheScreenManager();
     const Bitmap* shown = screen ? screen->frameBuffer : nullptr;
-    if (!shown || !shown->pixels || !gWorkingPalette) {
+    const Palette* working = WorkingPalette();
+    if (!shown || !shown->pixels || !working) {
       Fail(EXIT_STOPPED, a.line, "there is no screen to take a picture of");
       return;
     }
@@ -244,7 +249,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
     picture.height = shown->height;
     picture.pixels.assign(shown->pixels, shown->pixels + static_cast<size_t>(shown->width) * shown->height);
     std::array<uint8_t, 768> colours{};
-    std::copy(gWorkingPalette->data, gWorkingPalette->data + 768, colours.begin());
+    std::copy(working->data, working->data + 768, colours.begin());
     std::string why;
     if (!WritePalettePng(a.file, picture, colours, why)) Fail(EXIT_UNWRITABLE, a.line, "cannot write " + a.file + ": " + why);
   }
@@ -253,17 +258,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
   void Load(const Action& a) {
     EditManager* editor = EditingScreen(a.line, "load");
     if (!editor) return;
-    const MapFileStatus result = LoadMap(editor->map, a.file);
-    if (result == MapFileStatus::kOk) {
-      std::memset(editor->map.fileName, 0, sizeof editor->map.fileName);
-      std::strncpy(editor->map.fileName, a.file.c_str(), sizeof editor->map.fileName - 1);
-      editor->view.pendingSave = false;
-    }
-    editor->view.state.originX = editor->view.state.originY = 0;
-    if (Window* w = editor->GetWindow()) w->Redraw(false);
-    editor->DrawRadar();
-    editor->RedrawView();
-    editor->PresentView();
+    const MapFileStatus result = editor->LoadFile(a.file);
     if (result == MapFileStatus::kFileError) Fail(EXIT_UNREADABLE, a.line, "cannot open MAPS/" + a.file);
     else if (result != MapFileStatus::kOk) Fail(EXIT_UNREADABLE, a.line, "MAPS/" + a.file + " cannot be read");
   }

@@ -26,6 +26,12 @@ void InputManager::Add(const Event& event) {
   if (head_ == tail_) tail_ = static_cast<int16_t>((tail_ + 1) % kQueueSize);
 }
 
+void InputManager::PutBack(const Event& event) {
+  tail_ = static_cast<int16_t>((tail_ + kQueueSize - 1) % kQueueSize);
+  if (tail_ == head_) head_ = static_cast<int16_t>((head_ + kQueueSize - 1) % kQueueSize);
+  queue_[tail_] = event;
+}
+
 void InputManager::FlushEvents() { head_ = tail_ = 0; }
 
 Event InputManager::GetEvent() {

@@ -25,9 +25,11 @@ enum ScanCode : int {
   SC_BACKSPACE = 14,
   SC_TAB = 15,
   SC_R = 19,
+  SC_Y = 21,
   SC_ENTER = 28,
   SC_CTRL = 29,
   SC_LEFT_SHIFT = 42,
+  SC_Z = 44,
   SC_RIGHT_SHIFT = 54,
   SC_ALT = 56,
   SC_SPACE = 57,
@@ -61,6 +63,9 @@ class InputManager : public Manager {
 
   // The oldest queued event, or an all-zero EV_NONE event.
   Event GetEvent();
+  // Puts an event taken with GetEvent back at the head of the queue, so it comes next (the
+  // newest event goes when the queue is full).
+  void PutBack(const Event& event);
   void FlushEvents();
   // Replaces the code of a key-down event by the character typed (code page 1251), with Shift and
   // the Russian layout; Ctrl keeps Latin letters. F1..F12 give their code times 256.

@@ -58,11 +58,8 @@ void WriteRaw(Bitmap* bitmap, const char* path) {
   if (!bitmap || !path) return;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "wb"), &std::fclose);
   if (!f) return;
-  ResMgr& resources = Resources();
-  Palette* palette = resources.GetPalette("combat.pal");
-  std::fwrite(PaletteData(palette), 1, 768, f.get());
+  ResourceRef<Palette> palette(Resources().GetPalette("combat.pal"));
+  std::fwrite(PaletteData(palette.get()), 1, 768, f.get());
   if (bitmap->pixels)
     std::fwrite(bitmap->pixels, 1, static_cast<size_t>(bitmap->width) * bitmap->height, f.get());
-  f.reset();
-  resources.Release(palette);
 }

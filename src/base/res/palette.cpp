@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "base/display.h"
 #include "base/frame_buffer.h"
 #include "base/res/res_mgr.h"
 
-Palette* gWorkingPalette = nullptr;
+namespace {
+std::unique_ptr<Palette> gWorkingPalette;
+}  // namespace
+
 uint8_t gCycleColours[96] = {};
 
 Palette::Palette(ResMgr& resources, int16_t fileId, const char* /*name*/)
@@ -32,15 +36,14 @@ void RemapPalette(uint8_t* block) {
   std::memcpy(block, physical, sizeof physical);
 }
 
+Palette* WorkingPalette() { return gWorkingPalette.get(); }
+
 Palette* MakeWorkingPalette() {
-  if (!gWorkingPalette) gWorkingPalette = new Palette();
-  return gWorkingPalette;
+  if (!gWorkingPalette) gWorkingPalette = std::make_unique<Palette>();
+  return gWorkingPalette.get();
 }
 
-void DestroyWorkingPalette() {
-  delete gWorkingPalette;
-  gWorkingPalette = nullptr;
-}
+void DestroyWorkingPalette() { gWorkingPalette.reset(); }
 
 void SetWorkingPalette(const uint8_t* block, bool show) {
   if (!block) return;

@@ -24,8 +24,9 @@ uint8_t* PaletteData(Palette* palette);
 // reaches end up black.
 void RemapPalette(uint8_t* block);
 
-// The working palette, made at start-up and destroyed at shutdown (null outside that time).
-extern Palette* gWorkingPalette;
+// The working palette, made at start-up and destroyed at shutdown (null outside that time). This
+// module is its one owner; everyone else only looks at it through WorkingPalette.
+Palette* WorkingPalette();
 Palette* MakeWorkingPalette();    // makes it (black) if it does not exist yet, and returns it
 void DestroyWorkingPalette();
 

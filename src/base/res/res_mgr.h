@@ -8,7 +8,7 @@
 // A cached load in the middle of a raw read moves the one archive position, so it stands between
 // SavePosition and RestorePosition.
 //
-// Every typed load is paired with one Release:
+// Every typed load is paired with one Release, which a ResourceRef (below) makes itself:
 //     Icon* icon = Resources().GetIcon("buttons.icn");  ...  Resources().Release(icon);
 #pragma once
 
@@ -111,3 +111,39 @@ class ResMgr : public Manager {
 // The program's one resource manager.
 ResMgr& Resources();
 bool HaveResources();
+
+// A typed load that releases itself: the handle gives its reference back to the resource manager
+// when it goes (or on reset). A manager that is gone already took every resource with it, so the
+// handle then gives nothing back.
+//
+//     ResourceRef<Font> font(Resources().GetFont("bigfont.fnt"));
+//     int lines = font->CountLines(text, 240);
+template <class T>
+class ResourceRef {
+ public:
+  ResourceRef() = default;
+  explicit ResourceRef(T* resource) : resource_(resource) {}
+  ResourceRef(ResourceRef&& other) noexcept : resource_(other.resource_) { other.resource_ = nullptr; }
+  ResourceRef& operator=(ResourceRef&& other) noexcept {
+    if (this != &other) {
+      reset();
+      resource_ = other.resource_;
+      other.resource_ = nullptr;
+    }
+    return *this;
+  }
+  ResourceRef(const ResourceRef&) = delete;
+  ResourceRef& operator=(const ResourceRef&) = delete;
+  ~ResourceRef() { reset(); }
+
+  T* get() const { return resource_; }
+  T* operator->() const { return resource_; }
+  explicit operator bool() const { return resource_ != nullptr; }
+  void reset() {
+    if (resource_ && HaveResources()) Resources().Release(resource_);
+    resource_ = nullptr;
+  }
+
+ private:
+  T* resource_ = nullptr;
+};

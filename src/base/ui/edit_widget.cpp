@@ -60,7 +60,7 @@ EditWidget::~EditWidget() {
 bool EditWidget::Fits(const std::string& s, size_t from, size_t to) const {
   if (!font) return true;
   std::string part = s.substr(from, to - from);
-  return font->TextWidth(part.c_str()) <= width;
+  return font->TextWidth(part.c_str()) <= TextWidth();
 }
 
 void EditWidget::Draw() {
@@ -74,9 +74,9 @@ void EditWidget::Draw() {
     size_t to = text.size();
     while (to > from && !Fits(text, from, to)) --to;
     std::string part = text.substr(from, to - from);
-    font->DrawTextWrapped(part.c_str(), ScreenX(), ScreenY(), width, height, colour, alignment);
+    font->DrawTextWrapped(part.c_str(), TextX(), TextY(), TextWidth(), TextHeight(), colour, alignment);
   } else {
-    font->DrawTextWrapped(text.c_str(), ScreenX(), ScreenY(), width, height, colour, alignment);
+    font->DrawTextWrapped(text.c_str(), TextX(), TextY(), TextWidth(), TextHeight(), colour, alignment);
   }
 }
 
@@ -103,6 +103,11 @@ void EditWidget::ShowEditing(const std::string& working) {
   shown_ = nullptr;
 }
 
+bool EditWidget::OnCancelButton(const Event& click) const {
+  const Widget* cancel = window ? window->FindWidget(ID_CANCEL) : nullptr;
+  return cancel && (cancel->flags & WF_ACTIVE) && (cancel->flags & WF_VISIBLE) && cancel->Inside(click);
+}
+
 int16_t EditWidget::Edit(Event& event) {
   InputManager* input = sys::Get().input.get();
   if (!input) return EVENT_IGNORED;  // nothing could be typed: the text stays as it is
@@ -115,6 +120,14 @@ int16_t EditWidget::Edit(Event& event) {
   for (bool done = false; !done;) {
     PumpMessages();
     Event e = input->GetEvent();
+    if (e.type == EV_LEFT_DOWN && !Inside(e)) {
+      // A click elsewhere ends the edit first, so that a dialog's OK never loses what was typed:
+      // on the window's Cancel button as Escape would, anywhere else as Enter would. The click
+      // then goes on to what it was aimed at.
+      if (OnCancelButton(e)) working = saved;
+      input->PutBack(e);
+      break;
+    }
     if (e.type != EV_KEY_DOWN) continue;
     const int scan = e.code;
     if (scan == SC_ESCAPE) {
@@ -138,7 +151,7 @@ int16_t EditWidget::Edit(Event& event) {
         if (!typed) typed = static_cast<char>(ch);
         if (static_cast<int>(working.size()) < maxLength - 1) {
           working.insert(static_cast<size_t>(cursor), 1, typed);
-          if (kind != 3 && font && font->CountLines(working.c_str(), width) > maxLines) {
+          if (kind != 3 && font && font->CountLines(working.c_str(), TextWidth()) > maxLines) {
             working.erase(static_cast<size_t>(cursor), 1);  // the text must keep within its lines
           } else {
             ++cursor;

@@ -5,6 +5,9 @@
 namespace msgbox {
 
 constexpr int kBoxWidth = 286;
+// A box with three answers sets its 72-pixel buttons at these left edges: 23, 107, 191.
+constexpr int kThreeButtonsLeft = 23;
+constexpr int kThreeButtonsStep = 84;
 
 struct BoxLayout {
   int number = 1;   // the layout "evntwin<number>.bin", 0..7

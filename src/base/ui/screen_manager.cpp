@@ -218,9 +218,10 @@ int16_t ScreenManager::RunDialog(Window* window, const DialogHandler& handler, b
 }
 
 void ScreenManager::StepColourCycle() {
-  if (!active || fadedOut_ || !gWorkingPalette) return;
+  Palette* working = WorkingPalette();
+  if (!active || fadedOut_ || !working) return;
   ++cyclePhase_;
-  uint8_t* shown = gWorkingPalette->data;
+  uint8_t* shown = working->data;
   for (const CycleGroup& g : kCycleGroups) {
     int n = g.last - g.first + 1;
     for (int i = 0; i < n; ++i) {

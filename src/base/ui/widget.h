@@ -72,6 +72,7 @@ class Widget {
   virtual int16_t HandleEvent(Event& event) = 0;
 
   Window* window = nullptr;
+  bool ownedByWindow = false;  // given to the window with AddWidget, which destroys it
   Widget* next = nullptr;  // towards the tail of the window's list (lower order)
   Widget* prev = nullptr;  // towards the head (higher order)
   int16_t id;

@@ -51,14 +51,26 @@ Window::~Window() {
 }
 
 void Window::DestroyOwnedWidgets() {
-  while (Widget* w = first) {
-    RemoveWidget(w);
-    if (flags & WIN_OWNS_WIDGETS) delete w;
-  }
+  // The window's own go with it; attached ones are only taken off.
+  while (Widget* w = first) RemoveWidget(w);
 }
 
-void Window::AddWidget(Widget* widget, int16_t order) {
-  if (!widget) return;
+Widget* Window::AddWidget(std::unique_ptr<Widget> widget, int16_t order) {
+  if (!widget) return nullptr;
+  Widget* w = widget.release();
+  w->ownedByWindow = true;
+  LinkWidget(w, order);
+  return w;
+}
+
+void Window::AttachWidget(Widget* widget, int16_t order) {
+  if (!widget || widget->window == this) return;
+  if (widget->window) widget->window->RemoveWidget(widget);
+  widget->ownedByWindow = false;
+  LinkWidget(widget, order);
+}
+
+void Window::LinkWidget(Widget* widget, int16_t order) {
   if (order == -1) order = first ? static_cast<int16_t>(first->order + 1) : 0;
   widget->order = order;
   widget->window = this;
@@ -80,14 +92,17 @@ void Window::AddWidget(Widget* widget, int16_t order) {
   }
 }
 
-void Window::RemoveWidget(Widget* widget) {
-  if (!widget || widget->window != this) return;
+std::unique_ptr<Widget> Window::RemoveWidget(Widget* widget) {
+  if (!widget || widget->window != this) return nullptr;
   if (widget->prev) widget->prev->next = widget->next;
   else first = widget->next;
   if (widget->next) widget->next->prev = widget->prev;
   else last = widget->prev;
   widget->next = widget->prev = nullptr;
   widget->window = nullptr;
+  if (!widget->ownedByWindow) return nullptr;
+  widget->ownedByWindow = false;
+  return std::unique_ptr<Widget>(widget);
 }
 
 int16_t Window::DispatchEvent(Event& event) {
@@ -206,8 +221,8 @@ std::unique_ptr<Window> CreateWindowFromLayoutBytes(int16_t x, int16_t y, const 
   w->y = y;
   w->width = layout.width;
   w->height = layout.height;
-  w->flags = static_cast<uint16_t>(layout.flags | WIN_OWNS_WIDGETS);
-  for (const ui::LayoutWidget& record : layout.widgets) w->AddWidget(MakeWidget(record).release(), -1);
+  w->flags = static_cast<uint16_t>(layout.flags | WIN_FROM_LAYOUT);
+  for (const ui::LayoutWidget& record : layout.widgets) w->AddWidget(MakeWidget(record), -1);
   return w;
 }
 

@@ -7,8 +7,8 @@
 //     RunDialog(w.get(), MyHandler, false);     // closes on {EV_WIDGET, WE_CLOSE, id}
 //     int answer = ScreenResult();
 //
-// A window built from a layout owns its widgets (flag WIN_OWNS_WIDGETS) and destroys them when it
-// closes; a window built by code owns them only when its creator sets that flag.
+// A window owns the widgets given to it with AddWidget (a layout's widgets among them) and destroys
+// them when it closes; a widget put in with AttachWidget stays its creator's.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ class Bitmap;
 enum WindowFlag : uint16_t {
   WIN_BASE = 1,               // the bottom window (level 0)
   WIN_SAVE_BACKGROUND = 2,    // keeps the screen under it while open
-  WIN_OWNS_WIDGETS = 0x4000,  // destroys its widgets when it closes
+  WIN_FROM_LAYOUT = 0x4000,   // built from a layout entry (a base window with it is not plain)
   WIN_NO_PRESENT_MASK = 0x8000,
 };
 
@@ -53,9 +53,17 @@ class Window {
 
   bool IsOpen() const { return (state & WINDOW_OPEN) != 0; }
 
-  // order -1 puts the widget in front of all; with an equal order the later one stands in front.
-  void AddWidget(Widget* widget, int16_t order = -1);
-  void RemoveWidget(Widget* widget);
+  // Takes the widget over and returns it. order -1 puts the widget in front of all; with an equal
+  // order the later one stands in front.
+  Widget* AddWidget(std::unique_ptr<Widget> widget, int16_t order = -1);
+  template <class W>
+  W* AddWidget(std::unique_ptr<W> widget, int16_t order = -1) {
+    return static_cast<W*>(AddWidget(std::unique_ptr<Widget>(std::move(widget)), order));
+  }
+  // Puts in a widget that its creator keeps and destroys (a tool's panel, a member, a local).
+  void AttachWidget(Widget* widget, int16_t order = -1);
+  // Takes the widget off the list; one the window owned is handed back.
+  std::unique_ptr<Widget> RemoveWidget(Widget* widget);
   // Offers the event to the widgets from the front. A command addressed to an id (set text, flags,
   // frame, colour, icon, maximum length, get text) reaches every widget with that id; anything else
   // stops at the first widget that takes it. Returns 1 or 2 when taken, else 0.
@@ -74,6 +82,7 @@ class Window {
   int WidgetCount() const;
 
  private:
+  void LinkWidget(Widget* widget, int16_t order);
   void DestroyOwnedWidgets();
 };
 

@@ -53,7 +53,7 @@ int16_t EventsManager::Open(int16_t orderValue) {
   panel_ = new SpriteWidget(kPanelX, kPanelY, kPanelW, kPanelH, "buttons.icn", kPanelSprite, 0, -1,
                             SPRITE_PLAIN, 0);
   if (Window* window = editor_.GetWindow()) {
-    window->AddWidget(panel_, -1);
+    window->AttachWidget(panel_, -1);
     if (gFrameBuffer) window->Redraw(true);
   }
   overlay_ = Resources().GetIcon("overlay.icn");

@@ -64,8 +64,8 @@ class SettingsDialog {
                                    static_cast<int16_t>(trackBase + row), SPRITE_PLAIN, 0);
     auto* knob = new SpriteWidget(kKnobLeft, static_cast<int16_t>(y + 3), 17, 8, "escroll.icn", 2, 0,
                                   static_cast<int16_t>(knobBase + row), SPRITE_PLAIN, 0);
-    window_->AddWidget(track, -1);
-    window_->AddWidget(knob, -1);
+    window_->AddWidget(std::unique_ptr<Widget>(track), -1);
+    window_->AddWidget(std::unique_ptr<Widget>(knob), -1);
     sliders_[n] = {value, share, track, knob};
   }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "base/fatal.h"
 #include "base/input/input_manager.h"
@@ -17,12 +19,14 @@
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "platform/platform.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/edit/map_commands.h"
 #include "model/scatter.h"
 #include "editor/edit/tools.h"
 #include "editor/main_window.h"
 #include "editor/map_io.h"
+#include "editor/recovery.h"
 #include "model/map_folder.h"
 #include "model/map_problems.h"
 #include "editor/requester/file_requester.h"
@@ -69,12 +73,10 @@ int16_t EditManager::Open(int16_t orderValue) {
   ResetMapInfo(map, false);
   ResMgr& res = Resources();
 
-  Bitmap* frame = res.GetBitmap("bordedit.bmp");
-  if (gFrameBuffer) {
-    CopyRect(frame, 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
+  if (ResourceRef<Bitmap> frame(res.GetBitmap("bordedit.bmp")); gFrameBuffer) {
+    CopyRect(frame.get(), 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
     UpdateRect(0, 0, kScreenWidth, kScreenHeight);
   }
-  res.Release(frame);
 
   smallFont_ = res.GetFont("smalfont.fnt");
   window_ = CreateWindowFromLayout(0, 0, "editwind.bin");
@@ -82,7 +84,7 @@ int16_t EditManager::Open(int16_t orderValue) {
   for (int i = 0; i < 4; ++i) {
     const ScrollWidgetSpec& s = kScrollWidgets[i];
     scroll_[i] = new SpriteWidget(s.x, s.y, s.w, s.h, "escroll.icn", s.sprite, 0, s.id, SPRITE_PLAIN, 0);
-    window_->AddWidget(scroll_[i], -1);
+    window_->AddWidget(std::unique_ptr<Widget>(scroll_[i]), -1);
   }
   AddWindow(window_.get(), -1, true);
 
@@ -111,6 +113,19 @@ int16_t EditManager::Open(int16_t orderValue) {
   };
   timerChained_ = true;
   sys::Get().hooks.dropTool = [this] { SelectTool(-1); };
+  // The ways out that ask nothing keep the unsaved work; closing the window asks about it first.
+  sys::Get().hooks.keepUnsavedWork = [this] {
+    if (map.changed || history.Differs(map)) recovery::Write(map);
+  };
+  sys::Get().hooks.started = [this] { OfferRecovery(); };
+  hooks.beforeClose = [this] {
+    switch (AskToQuit()) {
+      case Leave::kUnchanged: return static_cast<int>(kAskToClose);
+      case Leave::kGoOn: return static_cast<int>(kCloseNow);
+      default: return static_cast<int>(kKeepOpen);
+    }
+  };
+  StartFreshHistory(false);
 
   MarkOpen(KIND_EDITOR, orderValue, "editManager");
   lastBeat_ = GetTicks();
@@ -127,6 +142,9 @@ void EditManager::Close() {
     timerChained_ = false;
   }
   sys::Get().hooks.dropTool = nullptr;
+  sys::Get().hooks.keepUnsavedWork = nullptr;
+  sys::Get().hooks.started = nullptr;
+  GetMainWindowHooks().beforeClose = nullptr;
 
   view.afterRadar = nullptr;
   view.Detach();
@@ -214,6 +232,13 @@ bool EditManager::OnTop() const {
 }
 
 int16_t EditManager::Main(Event& event) {
+  // Whatever an input did (a stroke, a placement, a dialog's OK) is done by the time the loop is
+  // idle or the next input comes: it becomes one step of the history.
+  if (recordPending_) {
+    recordPending_ = false;
+    RecordChanges();
+  }
+  if (event.type != EV_NONE) recordPending_ = true;
   if (!(event.type & eventMask)) {
     if (event.type == EV_NONE) {
       AnimationBeat();
@@ -229,9 +254,10 @@ int16_t EditManager::Main(Event& event) {
 }
 
 int16_t EditManager::OnKey(Event& event) {
+  if (const int16_t taken = HistoryKey(event)) return taken;
   switch (event.code) {
     case SC_ESCAPE:
-      if (AskYesNo(edit::QuitQuestion())) FatalExit();
+      if (ConfirmQuit()) FatalExit();
       return 1;
     case SC_TAB:
       SelectTool((tool + 1) % edit::kToolCount);
@@ -244,6 +270,15 @@ int16_t EditManager::OnKey(Event& event) {
     default:
       return 0;
   }
+}
+
+// Ctrl+Z steps back through the history, Ctrl+Y and Ctrl+Shift+Z step forward.
+int16_t EditManager::HistoryKey(const Event& event) {
+  if (!(event.modifiers & MOD_CTRL) || (event.modifiers & MOD_ALT)) return 0;
+  if (event.code == SC_Z) StepHistory((event.modifiers & MOD_SHIFT) == 0);
+  else if (event.code == SC_Y) StepHistory(false);
+  else return 0;
+  return 1;
 }
 
 int16_t EditManager::OnWidget(Event& event) {
@@ -290,11 +325,11 @@ int16_t EditManager::Command(int16_t id) {
     case ID_LOAD: Load(); break;
     case ID_SAVE: Save(); break;
     case ID_QUIT:
-      if (AskYesNo(edit::QuitQuestion())) FatalExit();
+      if (ConfirmQuit()) FatalExit();
       return 1;
     case ID_MAP_DETAILS: EditMapDetails(*this); break;
     case ID_NEW_MAP: NewMap(); break;
-    case ID_RANDOM_MAP: GenerateRandomMap(*this); break;
+    case ID_RANDOM_MAP: RandomMap(); break;
     default: break;
   }
   return 0;
@@ -302,51 +337,195 @@ int16_t EditManager::Command(int16_t id) {
 
 void EditManager::Load() {
   ManagerList* list = List();
-  if (!list) return;
+  if (!list || AskToLeave() == Leave::kStay) return;
   int16_t result;
   {
     requester::FileRequester r(160, 40, 0, "*.MAP", MapFolder(), ".MAP");
     result = RunModal(*list, &r);
   }
   if (result != ID_OK) return;
-  const std::string chosen = requester::ChosenFileName();
+  LoadFile(requester::ChosenFileName());
+}
+
+MapFileStatus EditManager::LoadFile(const std::string& file) {
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  if (LoadMap(map, chosen) == MapFileStatus::kOk) {
+  const MapFileStatus loaded = LoadMap(map, file);
+  if (loaded == MapFileStatus::kOk) {
     std::memset(map.fileName, 0, sizeof map.fileName);
-    std::strncpy(map.fileName, chosen.c_str(), sizeof map.fileName - 1);
+    std::strncpy(map.fileName, file.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
+    StartFreshHistory(false);
+    recovery::RemoveAll();
   }
   view.state.originX = view.state.originY = 0;
+  RedrawAll();
+  return loaded;
+}
+
+void EditManager::RedrawAll() {
   if (window_) window_->Redraw(false);
   view.DrawRadar();
   view.RedrawView();
   view.PresentView();
 }
 
-void EditManager::Save() {
-  if (SaveMap(map, map.fileName) != MapFileStatus::kOk) return;
+bool EditManager::Save() {
+  if (SaveMap(map, map.fileName) != MapFileStatus::kOk) return false;
+  // The save's own adjustments are a step of the history like any change, but not unsaved.
+  history.Record(map);
+  map.changed = unsaved_ = false;
+  recoveryDirty_ = false;
+  recovery::RemoveAll();
+  UpdateTitle();
   char text[120];
   std::snprintf(text, sizeof text, edit::SavedFormat(), MapName(map.info).c_str());
   ShowMessage(text, MSG_INFO);
+  return true;
 }
 
 void EditManager::NewMap() {
-  if (!AskYesNo(edit::NewMapQuestion())) return;
+  const Leave leave = AskToLeave();
+  if (leave == Leave::kStay) return;
+  // Once the user chose not to save, the clearing needs no second question.
+  if (leave == Leave::kUnchanged && !AskYesNo(edit::NewMapQuestion())) return;
   ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   ResetMapInfo(map, false);
   // The old map's town and hero records went with its information: undo must not bring back its
   // cells, which would name records the map no longer has (and make a file that cannot be read).
   TakeSnapshot(map);
   view.pendingSave = false;
+  StartFreshHistory(false);
+  recovery::RemoveAll();
   view.RedrawView();
   view.PresentView();
   view.DrawRadar();
 }
 
+void EditManager::RandomMap() {
+  if (AskToLeave() == Leave::kStay) return;
+  GenerateRandomMap(*this);
+  // A settings dialog left with Cancel generates nothing and leaves the map as it was.
+  if (!history.Differs(map)) return;
+  StartFreshHistory(false);
+  recovery::RemoveAll();
+}
+
+bool EditManager::RecordChanges() {
+  const bool recorded = history.Record(map);
+  if (recorded) {
+    unsaved_ = true;
+    NoteUnsavedChange();
+  }
+  // The history decides: a dialog left with OK that changed nothing has made no edit.
+  map.changed = unsaved_;
+  UpdateTitle();
+  return recorded;
+}
+
+void EditManager::StartFreshHistory(bool changed) {
+  history.Reset(map);
+  map.changed = unsaved_ = changed;
+  recoveryDirty_ = false;
+  UpdateTitle();
+}
+
+EditManager::Leave EditManager::AskToLeave() {
+  RecordChanges();
+  if (!map.changed) return Leave::kUnchanged;
+  switch (AskYesNoCancel(edit::UnsavedQuestion())) {
+    case ID_YES: return Save() ? Leave::kGoOn : Leave::kStay;
+    case ID_NO: return Leave::kGoOn;
+    default: return Leave::kStay;
+  }
+}
+
+EditManager::Leave EditManager::AskToQuit() {
+  const Leave leave = AskToLeave();
+  // Quitting without saving gives the unsaved work up: its recovery copy goes too.
+  if (leave == Leave::kGoOn) recovery::RemoveAll();
+  return leave;
+}
+
+bool EditManager::ConfirmQuit() {
+  const Leave leave = AskToQuit();
+  if (leave == Leave::kUnchanged) return AskYesNo(edit::QuitQuestion());
+  return leave == Leave::kGoOn;
+}
+
+void EditManager::StepHistory(bool back) {
+  RecordChanges();
+  if (!(back ? history.Undo(map) : history.Redo(map))) return;
+  // The undo button swaps with the snapshot: taken again here, it cannot bring back cells whose
+  // town or hero records the step took away.
+  TakeSnapshot(map);
+  map.changed = unsaved_ = true;
+  NoteUnsavedChange();
+  UpdateTitle();
+  view.RedrawView();
+  view.PresentView();
+  view.DrawRadar();
+}
+
+void EditManager::NoteUnsavedChange() {
+  if (recoveryDirty_) return;
+  recoveryDirty_ = true;
+  recoveryDueAt_ = GetTicks() + kRecoveryIntervalMs;
+}
+
+void EditManager::WriteRecoveryCopy() {
+  recoveryDirty_ = false;
+  if (!map.changed) return;
+  // A copy that could not be written is tried again after the same interval.
+  if (!recovery::Write(map)) NoteUnsavedChange();
+}
+
+void EditManager::OfferRecovery() {
+  const std::optional<recovery::Copy> copy = recovery::FindOffer();
+  if (!copy) return;
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  std::unique_ptr<DecodedMap> decoded;
+  if (ReadMapFileBytes(copy->path, bytes)) decoded = DecodeMapFile(bytes.data(), bytes.size(), reason);
+  std::error_code ec;
+  if (!decoded) {
+    ShowMessage(DamagedMapText(copy->fileName, reason).c_str(), MSG_INFO);
+    std::filesystem::remove(copy->path, ec);
+    return;
+  }
+  std::string shown = decoded->hasHeader ? MapName(decoded->info) : std::string();
+  if (shown.empty()) shown = copy->fileName;
+  if (!AskYesNo(recovery::OfferQuestion(shown).c_str())) {
+    std::filesystem::remove(copy->path, ec);
+    return;
+  }
+  // The copy stays on disk until the map is saved or given up, as the unsaved map it is.
+  InstallDecodedMap(map, *decoded);
+  std::memset(map.fileName, 0, sizeof map.fileName);
+  std::strncpy(map.fileName, copy->fileName.c_str(), sizeof map.fileName - 1);
+  view.pendingSave = false;
+  view.state.originX = view.state.originY = 0;
+  StartFreshHistory(true);
+  RedrawAll();
+}
+
+void EditManager::UpdateTitle() {
+  if (!platform::Installed()) return;
+  std::string mapName = MapName(map.info);
+  if (mapName.empty()) mapName.assign(map.fileName, strnlen(map.fileName, sizeof map.fileName));
+  const std::string title = WindowTitle(mapName, map.changed);
+  if (title == title_) return;
+  title_ = title;
+  platform::Get().SetTitle(title);
+}
+
 void EditManager::ShowHelp(const char* text) { ShowMessage(text, MSG_HELP); }
 
-void EditManager::TimerTick() { status.Tick(GetTicks(), OnTop()); }
+void EditManager::TimerTick() {
+  const uint32_t now = GetTicks();
+  status.Tick(now, OnTop());
+  if (recoveryDirty_ && static_cast<int32_t>(now - recoveryDueAt_) >= 0) WriteRecoveryCopy();
+}
 
 void EditManager::AnimationBeat() {
   const uint32_t now = GetTicks();

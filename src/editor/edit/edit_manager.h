@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "base/manager.h"
 #include "editor/edit/status_line.h"
+#include "editor/history.h"
+#include "model/map_file.h"
 #include "model/map_model.h"
 #include "editor/view/map_view.h"
 
@@ -39,6 +42,8 @@ class EditManager : public Manager {
   static constexpr uint16_t kEventMask = 0x32F;
   // The view is redrawn this often while the editor is idle, so animated cells move.
   static constexpr uint32_t kAnimationBeatMs = 166;
+  // A recovery copy is written this long after the first change it has not taken in.
+  static constexpr uint32_t kRecoveryIntervalMs = 60000;
 
   // Makes the empty map: every cell water, the snapshot taken, placement counter 1.
   EditManager();
@@ -70,6 +75,28 @@ class EditManager : public Manager {
   // Whether the editing screen is the top window (no dialog or message box lies over it).
   bool OnTop() const;
 
+  // Unsaved changes. The map counts as changed from its first edit after it was loaded, saved,
+  // generated or cleared; each edit becomes a step of the history. Notes what changed since the
+  // last call (the editor calls it whenever the main loop goes idle after input); true when
+  // something did.
+  bool RecordChanges();
+  // A fresh history for a map that replaced the one before; `changed` for a recovered map.
+  void StartFreshHistory(bool changed);
+  // Before the map is left (quit, load, new map, random map): a changed map gets the question
+  // whether to save it. kUnchanged: nothing to ask; kGoOn: saved, or the user chose not to;
+  // kStay: cancelled, or the save failed.
+  enum class Leave { kUnchanged, kGoOn, kStay };
+  Leave AskToLeave();
+  // Ctrl+Z (back) and Ctrl+Y (forward) through the history.
+  void StepHistory(bool back);
+  // The offer of a recovery copy left by an earlier run (start-up, once the screen shows).
+  void OfferRecovery();
+  // The load command once its file list chose `file`: the map is read and, when it replaced the
+  // old one, takes its name and a fresh history; the view goes back to the origin either way.
+  MapFileStatus LoadFile(const std::string& file);
+
+  history::History history;
+
   MapModel map;
   view::MapView view{map};
   edit::StatusLine status;
@@ -84,11 +111,20 @@ class EditManager : public Manager {
 
  private:
   int16_t OnKey(Event& event);
+  int16_t HistoryKey(const Event& event);
   int16_t OnWidget(Event& event);
   int16_t Command(int16_t id);
   void Load();
-  void Save();
+  bool Save();
   void NewMap();
+  void RandomMap();
+  // The quit question, or the question about unsaved changes in its place; true to quit.
+  bool ConfirmQuit();
+  Leave AskToQuit();
+  void NoteUnsavedChange();
+  void WriteRecoveryCopy();
+  void UpdateTitle();
+  void RedrawAll();
   void ShowHelp(const char* text);
   void TimerTick();
   void AnimationBeat();
@@ -101,6 +137,11 @@ class EditManager : public Manager {
   std::function<void()> previousTimer_;
   bool timerChained_ = false;
   uint32_t lastBeat_ = 0;
+  bool recordPending_ = false;   // input arrived since the last RecordChanges
+  bool unsaved_ = false;         // the history holds changes made since the map was last clean
+  bool recoveryDirty_ = false;   // changes the recovery copy has not taken in
+  uint32_t recoveryDueAt_ = 0;
+  std::string title_;
 };
 
 // The program's edit manager, or none while the slot holds something else.

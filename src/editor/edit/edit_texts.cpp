@@ -6,6 +6,7 @@ namespace edit {
 
 const char* QuitQuestion() { return "Вы действительно хотите выйти?\n"_cp; }
 const char* NewMapQuestion() { return "Вы хотите отчистить карту и начать с  нуля? "_cp; }
+const char* UnsavedQuestion() { return "Карта изменена. Сохранить изменения?"_cp; }
 const char* SavedFormat() { return "'%s' сохранена успешно"_cp; }
 
 const char* AreaHelp(int16_t id) {

@@ -8,6 +8,8 @@ namespace edit {
 
 const char* QuitQuestion();
 const char* NewMapQuestion();
+// Asked before a changed map is left: Yes saves it, No goes on without, Cancel stays.
+const char* UnsavedQuestion();
 // printf format with one %s for the map's name.
 const char* SavedFormat();
 // The help text for a widget id, or null when the id has none.

@@ -16,6 +16,5 @@ bool Lists(const Window* window, const Widget* widget) {
 
 void DropListedWidget(Window* window, Widget* widget) {
   if (!Lists(window, widget)) return;
-  window->RemoveWidget(widget);
-  delete widget;
+  window->RemoveWidget(widget);  // the window owned it: the handle it gives back destroys it
 }

@@ -5,7 +5,7 @@
 class Widget;
 class Window;
 
-// Takes the widget out of the window and deletes it. A widget the window no longer lists is left
+// Takes the widget out of the window, which destroys it. A widget the window no longer lists is left
 // alone: a window that went first took its widgets with it (no window at all means the same).
 void DropListedWidget(Window* window, Widget* widget);
 

@@ -31,10 +31,10 @@ ClearManager::~ClearManager() {
 int16_t ClearManager::Open(int16_t orderValue) {
   if (Window* window = editor_.GetWindow()) {
     panel_ = new SpriteWidget(480, 197, 144, 139, "buttons.icn", kPanelSprite, 0, -1, SPRITE_PLAIN, 0);
-    window->AddWidget(panel_, -1);
+    window->AddWidget(std::unique_ptr<Widget>(panel_), -1);
     options_ = new ButtonWidget(504, 268, 95, 25, "buttons.icn", kOptionsSprite, kOptionsPressedSprite, 0,
                                 -1, ID_OPTIONS, kOptionsStyle);
-    window->AddWidget(options_, -1);
+    window->AddWidget(std::unique_ptr<Widget>(options_), -1);
     window->Redraw(true);
   }
   MarkOpen(KIND_EDITOR, orderValue, "clearManager");

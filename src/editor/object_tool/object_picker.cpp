@@ -1,9 +1,11 @@
 // The full-screen picker of the object tool: a 9 x 9 grid of slots showing a page's objects at the
 // 16-pixel scale, paged with the arrow keys and Tab, closed by a click on an object or Escape.
 #include <algorithm>
+#include <vector>
 
 #include "base/frame_buffer.h"
 #include "base/input/input_manager.h"
+#include "base/res/bitmap.h"
 #include "base/res/icon.h"
 #include "base/system.h"
 #include "base/ui/screen_manager.h"
@@ -17,6 +19,45 @@ namespace {
 
 constexpr int kSlotW = 69, kSlotH = 53, kGrid = 9, kSlots = kGrid * kGrid;
 constexpr int kSlotSprite = 3;
+
+// An entry in its slot (x0, y0): its picture over its footprint outline, the outline kept only a
+// clear pixel away from the picture, so it neither hides nor crowds what the slot shows. The slot
+// holds the whole of what is drawn (four columns and three rows of 16-pixel cells).
+void DrawEntry(Icon* overlay, const ObjectRecord& e, const FootprintSpot& at, int x0, int y0) {
+  Bitmap* fb = gFrameBuffer;
+  if (x0 < 0 || y0 < 0 || x0 + kSlotW > fb->width || y0 + kSlotH > fb->height) {
+    DrawOutline(overlay, e, at);
+    DrawObject(e, at, 0);
+    return;
+  }
+  auto px = [&](int x, int y) -> uint8_t& { return fb->pixels[(y0 + y) * fb->width + x0 + x]; };
+  auto grab = [&](std::vector<uint8_t>& into) {
+    into.resize(static_cast<size_t>(kSlotW) * kSlotH);
+    for (int y = 0; y < kSlotH; ++y)
+      for (int x = 0; x < kSlotW; ++x) into[static_cast<size_t>(y) * kSlotW + x] = px(x, y);
+  };
+  std::vector<uint8_t> slot, picture;
+  grab(slot);
+  DrawObject(e, at, 0);
+  grab(picture);
+  auto inPicture = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= kSlotW || y >= kSlotH) return false;
+    const size_t i = static_cast<size_t>(y) * kSlotW + x;
+    return picture[i] != slot[i];
+  };
+  for (int y = 0; y < kSlotH; ++y)
+    for (int x = 0; x < kSlotW; ++x) px(x, y) = slot[static_cast<size_t>(y) * kSlotW + x];
+  DrawOutline(overlay, e, at);
+  for (int y = 0; y < kSlotH; ++y)
+    for (int x = 0; x < kSlotW; ++x) {
+      const size_t i = static_cast<size_t>(y) * kSlotW + x;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) near = inPicture(x + dx, y + dy);
+      if (inPicture(x, y)) px(x, y) = picture[i];
+      else if (near) px(x, y) = slot[i];
+    }
+}
 
 }  // namespace
 
@@ -44,8 +85,7 @@ int OverlayManager::PickObject(int page) {
         for (int k = 0; k < kSlots && scroll + k < count; ++k) {
           const ObjectRecord& e = entries_[static_cast<size_t>(scroll + k)];
           const FootprintSpot at{(k % kGrid) * kSlotW + 2, (k / kGrid) * kSlotH + 34, 4, 3, 1};
-          DrawOutline(overlay_, e, at);
-          DrawObject(e, at, 0);
+          DrawEntry(overlay_, e, at, (k % kGrid) * kSlotW, (k / kGrid) * kSlotH);
         }
       }
       UpdateRect(0, 0, kScreenWidth, kScreenHeight);

@@ -59,7 +59,8 @@ void DrawObject(const ObjectRecord& entry, const FootprintSpot& at, int frame) {
   const char* setName = SpriteSetName(entry.group, at.zoom);
   if (!setName) return;
   ResMgr& res = Resources();
-  Icon* set = res.GetIcon(setName);
+  ResourceRef<Icon> held(res.GetIcon(setName));
+  Icon* set = held.get();
   const int size = view::TileSize(at.zoom);
   if (frame < 0 || frame >= kAnimationFrames) frame = 0;
   for (int i = 0; i < kFootprintCells; ++i) {
@@ -71,7 +72,6 @@ void DrawObject(const ObjectRecord& entry, const FootprintSpot& at, int frame) {
     if ((entry.animatedMask >> i) & 1) DrawIcon(set, x, y, entry.sprites[i] + 1 + frame, false);
     if ((entry.attachFlags & kAttachOwnSprite) && i == 1) DrawIcon(set, x, y, entry.attachSprite, false);
   }
-  res.Release(set);
 }
 
 OverlayManager::~OverlayManager() {
@@ -86,7 +86,7 @@ int16_t OverlayManager::Open(int16_t orderValue) {
 
   Window* window = editor_.GetWindow();
   auto* background = new SpriteWidget(480, 197, 144, 139, "buttons.icn", 20, 0, -1, SPRITE_PLAIN, 0);
-  if (window) window->AddWidget(background, -1);
+  if (window) window->AttachWidget(background, -1);
   ResMgr& res = Resources();
   smallFont_ = res.GetFont("smalfont.fnt");
   overlay_ = res.GetIcon("overlay.icn");
@@ -94,9 +94,9 @@ int16_t OverlayManager::Open(int16_t orderValue) {
   previousArrow_ = new ButtonWidget(485, 313, 16, 16, "escroll.icn", 8, 9, 0, -1, ID_PREVIOUS_PAGE, 2);
   nextArrow_ = new ButtonWidget(604, 313, 16, 16, "escroll.icn", 10, 11, 0, -1, ID_NEXT_PAGE, 2);
   if (window) {
-    window->AddWidget(paletteBox_, -1);
-    window->AddWidget(previousArrow_, -1);
-    window->AddWidget(nextArrow_, -1);
+    window->AttachWidget(paletteBox_, -1);
+    window->AttachWidget(previousArrow_, -1);
+    window->AttachWidget(nextArrow_, -1);
     // The panel background is drawn once and stays on the screen; it need not live in the list.
     if (gFrameBuffer) window->Redraw(false);
     window->RemoveWidget(background);

@@ -70,7 +70,7 @@ int16_t FileRequester::Open(int16_t orderValue) {
   window_ = CreateWindowFromLayout(x_, y_, "request.bin");
   if (!window_) OutOfMemory();
   knob_ = new SpriteWidget(kKnobX, kKnobTop, 8, 17, "scroll.icn", 4, 0, ID_KNOB, SPRITE_PLAIN, 0);
-  window_->AddWidget(knob_, -1);
+  window_->AddWidget(std::unique_ptr<Widget>(knob_), -1);
   window_->Send(WidgetTextEvent(WE_SET_TEXT, ID_CAPTION, "Загрузить:"_cp));
   window_->Send(WidgetEvent(WE_SET_MAX_LENGTH, ID_TITLE, 255));
   DrawList(false);
@@ -105,7 +105,8 @@ void FileRequester::SetOkEnabled(bool on) {
 
 void FileRequester::DrawList(bool present) {
   if (!window_) return;
-  Font* font = HaveResources() ? Resources().GetFont("bigfont.fnt") : nullptr;
+  ResourceRef<Font> held(HaveResources() ? Resources().GetFont("bigfont.fnt") : nullptr);
+  Font* font = held.get();
   for (int r = 0; r < kRows; ++r) {
     const int16_t id = static_cast<int16_t>(ID_FIRST_ROW + r);
     const int e = top_ + r;
@@ -118,7 +119,6 @@ void FileRequester::DrawList(bool present) {
     }
     window_->Send(WidgetEvent(WE_SET_COLOUR, id, e == selection_ ? kSelectedColour : kRowColour));
   }
-  if (font) Resources().Release(font);
 
   window_->Send(WidgetEvent(WE_SET_FLAGS, ID_TITLE, WF_ACTIVE));
   if (selection_ >= 0 && selection_ < Count())

@@ -67,20 +67,20 @@ int16_t TerrainManager::Open(int16_t orderValue) {
   if (window) {
     panel_ = new SpriteWidget(kPanelX, kPanelY, kPanelW, kPanelH, "buttons.icn", kPanelSprite, 0, -1,
                               SPRITE_PLAIN, 0);
-    window->AddWidget(panel_, -1);
+    window->AddWidget(std::unique_ptr<Widget>(panel_), -1);
     for (int i = 0; i < kTerrainCount; ++i) {
       buttons_[i] = new SpriteWidget(kSwatchX, SwatchY(i), kSwatchW, kSwatchH, "terrains.icn", i, 0,
                                      static_cast<int16_t>(ID_FIRST_TERRAIN + i), SPRITE_PLAIN, 0);
-      window->AddWidget(buttons_[i], -1);
+      window->AddWidget(std::unique_ptr<Widget>(buttons_[i]), -1);
     }
     frame_ = new SpriteWidget(kSwatchX, SwatchY(current_), kSwatchW, kSwatchH, "terrains.icn",
                               kFrameSprite, 0, ID_TERRAIN_FRAME, SPRITE_IN_COLOUR, kFrameColour);
     // The frame lies over the chosen swatch; it only shows, so presses reach the swatch below
     // (its help text included).
     frame_->flags &= static_cast<uint16_t>(~WF_ACTIVE);
-    window->AddWidget(frame_, -1);
+    window->AddWidget(std::unique_ptr<Widget>(frame_), -1);
     area_ = new HotAreaWidget(kPanelX, kAreaY, kPanelW, kPanelH, -1, 0);
-    window->AddWidget(area_, -1);
+    window->AddWidget(std::unique_ptr<Widget>(area_), -1);
   }
   MarkOpen(KIND_EDITOR, orderValue, "terrainManager");
   SelectTerrain(RememberedTerrain());

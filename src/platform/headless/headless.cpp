@@ -25,6 +25,7 @@ bool HeadlessPlatform::CreateMainWindow(const WindowRequest& request, WindowProc
   proc_ = std::move(proc);
   windowExists = true;
   framed = request.framed;
+  title = request.title;
   clientWidth = request.clientWidth;
   clientHeight = request.clientHeight;
   if (request.left >= 0) left = request.left;

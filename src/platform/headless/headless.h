@@ -93,6 +93,7 @@ class HeadlessPlatform : public Platform {
   int clientWidth = 640, clientHeight = 480;
   int left = 10, top = 10;
   std::vector<Menu> menus;
+  std::string title;  // the caption as last set (code page 1251)
   std::vector<std::string> helpOpened;
   std::vector<std::vector<std::string>> aboutBoxes;
   std::vector<std::pair<int, int>> timers;  // id, period
@@ -108,6 +109,7 @@ class HeadlessPlatform : public Platform {
   void GetWindowPosition(int& l, int& t) override { l = left; t = top; }
   void SetFramed(bool on) override { framed = on; }
   void SetMenus(const std::vector<Menu>& m) override { menus = m; }
+  void SetTitle(const std::string& t) override { title = t; }
   int ScreenWidth() override { return screenWidth_; }
   int ScreenHeight() override { return screenHeight_; }
   int DisplayBitsPerPixel() override { return displayBits_; }

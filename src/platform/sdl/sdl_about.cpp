@@ -5,6 +5,7 @@
 
 #include "platform/program_icon.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/termination.h"
 
 namespace platform {
 namespace {
@@ -85,6 +86,8 @@ void SdlPlatform::AboutLoop(const std::vector<std::string>& lines, const std::st
       }
       redraw = false;
     }
+    // A termination signal closes the box, so the program can end the way it ends for one.
+    if (termination::Pending()) return;
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, 100)) continue;
     const double r = PixelRatio();

@@ -485,6 +485,10 @@ void SdlPlatform::SetFramed(bool framed) {
   ResizeForBar(oldBar);
 }
 
+void SdlPlatform::SetTitle(const std::string& title) {
+  if (window_) SDL_SetWindowTitle(window_, Utf8(title).c_str());
+}
+
 void SdlPlatform::SetMenus(const std::vector<Menu>& menus) {
   const int oldBar = BarHeight();
   menu_.SetMenus(menus);

@@ -35,6 +35,7 @@ class SdlPlatform : public Platform {
   void GetWindowPosition(int& left, int& top) override;
   void SetFramed(bool framed) override;
   void SetMenus(const std::vector<Menu>& menus) override;
+  void SetTitle(const std::string& title) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
   int DisplayBitsPerPixel() override;

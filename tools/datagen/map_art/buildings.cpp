@@ -258,10 +258,12 @@ void PaintWorks(Scene& s) {
     // A marker sits on the mine's second cell: a small heap of what the mine yields.
     static const int kinds[5] = {2, 3, 4, 5, 6};  // ore, sulphur, crystal, gems, gold
     int r = n[6] - '2';
-    // A pennant on a pole marks the claim; the heap beside it says what comes out of the mine.
-    Rect(p, 8, 6, 1.5f, 22, Hex(0x5A3A1A));
-    Polygon(p, {{9.5f, 6}, {17, 9}, {9.5f, 12}}, Hex(0xE03020));
-    PaintResource(s, kinds[r], 21, 30, 19);
+    // A pennant on a pole marks the claim, in the colour of what comes out of the mine, and a heap
+    // of it lies beside: ore grey, sulphur yellow, crystal rose, gems green, gold orange.
+    static const uint32_t pennant[5] = {0x8A8A98, 0xF0F040, 0xF088A8, 0x30C060, 0xF0A020};
+    Rect(p, 3, 2, 2, 27, Hex(0x5A3A1A));
+    Polygon(p, {{5, 2}, {18, 7}, {5, 12}}, Hex(pennant[r]));
+    PaintResource(s, kinds[r], 19, 30, 24);
     return;
   }
   if (n.starts_with("rsrc")) return PaintResource(s, n[6] - '0', 16, 29, 26);

@@ -14,62 +14,71 @@ constexpr uint32_t kRingSeed = 0x51ED;
 // under both flips and on both sides of every seam.
 float Fold(int v) { return static_cast<float>(v < N / 2 ? v : N - 1 - v); }
 
+// The textures take `feat`, how strongly a variant's own marks show: low in the ring every tile of
+// a terrain shares (which repeats, mirrored, along every seam and so must stay quiet), full inside.
 Rgb TexWater(uint32_t s, float x, float y, float feat) {
-  float n = Fbm(x, y * 1.8f, 11, 3, s);
-  Rgb c = Mix(Hex(0x1B4580), Hex(0x3270B0), 0.5f + 0.5f * n);
-  float crest = std::sin(x * 0.45f + y * 0.25f + n * 5 + Noise(x * 0.1f, y * 0.3f, s + 3) * 3);
-  if (crest > 0.82f) c = Mix(c, Hex(0x7FB4E0), (crest - 0.82f) * 4 * feat);
+  float n = Fbm(x, y * 1.6f, 11, 3, s);
+  Rgb c = Mix(Hex(0x1F4C8A), Hex(0x2D66A6), 0.5f + 0.5f * n);
+  // Glints: short horizontal dashes where a stretched noise peaks.
+  float g = Noise(x * 0.32f, y * 1.05f, s + 3) + 0.3f * Noise(x * 0.1f, y * 0.1f, s + 5);
+  if (g > 0.62f) c = Mix(c, Hex(0x6CA4D6), Clamp01((g - 0.62f) * 3) * feat * feat);
   return c;
 }
 Rgb TexGrass(uint32_t s, float x, float y, float feat) {
-  float n = Fbm(x, y, 9, 3, s);
-  float f = Noise(x * 0.9f, y * 0.45f, s + 9);
-  Rgb c = Mix(Hex(0x3B7526), Hex(0x6FA83A), 0.5f + 0.45f * n);
-  return Shade(c, 1 + 0.12f * f * (0.5f + 0.5f * feat));
+  float n = Fbm(x, y, 10, 3, s);
+  float blades = Noise(x * 1.1f, y * 0.42f, s + 9);
+  Rgb c = Mix(Hex(0x437C28), Hex(0x5E9B37), 0.5f + 0.5f * n);
+  return Shade(c, 1 + 0.08f * blades * feat);
 }
 Rgb TexSnow(uint32_t s, float x, float y, float feat) {
-  float r = 1 - std::fabs(Fbm(x, y, 12, 3, s));
+  float n = Fbm(x, y, 16, 3, s);
   float f = Noise(x * 0.6f, y * 0.6f, s + 5);
-  // Drifts cast soft blue shadows; near the cell's sides they are fainter, since the shared ring
-  // repeats from cell to cell and strong marks there would show the grid.
-  Rgb c = Mix(Hex(0xF2F6FA), Hex(0xB4C6DC), (1 - SmoothStep(0.35f, 0.85f, r)) * (0.2f + 0.8f * feat));
-  return Shade(c, 1 + 0.04f * f * feat);
+  // Faint grey hollows between the drifts, only inside the cells: along the shared ring they would
+  // mirror into a pattern (and stronger ones band into the palette's few whites).
+  Rgb c = Mix(Hex(0xF0F2F6), Hex(0xD8DDE6), SmoothStep(-0.1f, 0.7f, n) * feat * feat * 0.2f);
+  return Shade(c, 1 + 0.03f * f * feat);
 }
 Rgb TexSwamp(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 8, 3, s);
   float f = Noise(x * 0.8f, y * 0.5f, s + 2);
-  Rgb c = Mix(Hex(0x4A5628), Hex(0x66722F), 0.5f + (0.3f + 0.7f * feat) * 0.5f * n);
+  Rgb c = Mix(Hex(0x4A5628), Hex(0x647030), 0.5f + (0.3f + 0.7f * feat) * 0.5f * n);
   float pool = Fbm(x + 40, y, 7, 2, s + 17);
   float k = feat * feat;  // pools are the swamp's strongest marks: keep them out of the shared ring
-  if (pool < -0.22f) c = Mix(c, Mix(Hex(0x2E4840), Hex(0x24383A), SmoothStep(-0.22f, -0.45f, pool)), k);
-  else if (pool < -0.16f) c = Mix(c, Hex(0x2A3418), 0.6f * k);
-  return Shade(c, 1 + 0.1f * f);
+  if (pool < -0.3f) c = Mix(c, Mix(Hex(0x3A5440), Hex(0x30483E), SmoothStep(-0.3f, -0.5f, pool)), 0.8f * k);
+  else if (pool < -0.24f) c = Mix(c, Hex(0x38421E), 0.4f * k);
+  return Shade(c, 1 + 0.07f * f * feat);
 }
 Rgb TexLava(uint32_t s, float x, float y, float feat) {
   float d1, d2;
   Cells(x + 3 * Noise(x * 0.1f, y * 0.1f, s + 1), y, 9, s, &d1, &d2);
   float n = Fbm(x, y, 6, 2, s + 4);
-  Rgb c = Mix(Hex(0x2E211E), Hex(0x5A3C30), 0.5f + 0.5f * n);
-  float crack = (d2 - d1) / (0.6f + 0.4f * feat);
-  if (crack < 1.6f) {
-    float k = 1 - crack / 1.6f;
-    c = Mix(c, Mix(Hex(0xC8401A), Hex(0xFFC34A), k * k * feat), std::min(1.f, k * 1.6f) * (0.5f + 0.5f * feat));
+  Rgb c = Mix(Hex(0x30221E), Hex(0x503628), 0.5f + 0.5f * n);
+  // A net of dull red cracks between the crust plates, warmer where a broad noise says the crust is
+  // thin, and none in the shared ring: bright cracks or closed cells in every tile would draw the
+  // grid. (Two plate centres close together would make a round blob, not a crack.)
+  float crack = d1 < 3.5f || d1 > 6.5f ? 9.f : (d2 - d1) / (0.5f + 0.5f * feat);
+  if (crack < 1.5f) {
+    float k = (1 - crack / 1.5f) * feat * feat;
+    float warm = SmoothStep(-0.3f, 0.4f, Fbm(x + 17, y - 5, 14, 2, s + 23));
+    c = Mix(c, Mix(Hex(0x52261A), Hex(0x8A3A1C), warm), std::min(1.f, k * 1.2f) * 0.8f);
   }
   return c;
 }
 Rgb TexDesert(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 10, 2, s);
-  float rip = std::sin((y + x * 0.3f + n * 7) * 0.95f);
-  Rgb c = Mix(Hex(0xD4AF63), Hex(0xEDD18E), 0.5f + 0.3f * n);
-  return Shade(c, 1 + 0.07f * rip * (0.5f + 0.5f * feat));
+  float rip = std::sin((y + x * 0.35f + n * 8) * 0.9f);
+  Rgb c = Mix(Hex(0xD2AC62), Hex(0xE6C682), 0.5f + 0.35f * n);
+  return Shade(c, 1 + 0.03f * rip * feat * feat);
 }
 Rgb TexDirt(uint32_t s, float x, float y, float feat) {
-  float n = Fbm(x, y, 8, 3, s);
-  Rgb c = Mix(Hex(0x6A4A2C), Hex(0x9A7446), 0.5f + 0.5f * n);
+  float n = Fbm(x, y, 9, 3, s);
+  Rgb c = Mix(Hex(0x6E4E2E), Hex(0x8E6A42), 0.5f + 0.45f * n * (0.3f + 0.7f * feat));
   float d1, d2;
-  Cells(x, y, 5, s + 11, &d1, &d2);
-  if (d1 < 0.9f && Rand01(static_cast<uint32_t>(x / 5), static_cast<uint32_t>(y / 5), s) < 0.5f)
-    c = Mix(c, Hex(0xB09270), 0.55f * feat);
+  Cells(x, y, 6, s + 11, &d1, &d2);
+  // Packed stones: lighter where a cell's centre is near, their lower rims darker.
+  if (d1 < 1.2f) c = Mix(c, Hex(0xA08462), 0.25f * feat * feat);
+  else if (d1 < 1.9f && Rand01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), s) < 0.5f)
+    c = Shade(c, 1 - 0.08f * feat * feat);
   return c;
 }
 
@@ -85,50 +94,69 @@ Rgb Tex(int t, uint32_t s, float x, float y, float feat = 1) {
   }
 }
 
+constexpr float kRingFeat = 0.25f;
+
 // The terrain's look at a pixel: the shared ring near the cell's sides, the variant's own texture
-// inside.
-Rgb Surface(int t, uint32_t variantSeed, int x, int y) {
-  Rgb ring = Tex(t, kRingSeed + 977u * t, Fold(x), Fold(y), 0.55f);
+// inside. The ring is only a few pixels wide, so it does not draw a lattice over a field of one
+// terrain; `strength` scales the variant's own marks (the brushed dirt tile keeps them faint).
+Rgb Surface(int t, uint32_t variantSeed, int x, int y, float strength = 1) {
+  Rgb ring = Tex(t, kRingSeed + 977u * t, Fold(x), Fold(y), kRingFeat);
   int edge = std::min(std::min(x, N - 1 - x), std::min(y, N - 1 - y));
-  float w = SmoothStep(1.5f, 7.f, static_cast<float>(edge));
+  float w = SmoothStep(1.f, 5.5f, static_cast<float>(edge));  // the two outer lines: the 16-pixel rim
   if (w <= 0) return ring;
   // The variant samples a far-away part of the same noise so its grain matches the ring's.
-  Rgb own = Tex(t, kRingSeed + 977u * t, x + 64.f * (1 + variantSeed % 7),
-                y + 64.f * (1 + variantSeed / 7 % 5), 0.55f + 0.45f * w);
+  const float ox = 64.f * (1 + variantSeed % 7), oy = 64.f * (1 + variantSeed / 7 % 5);
+  Rgb own = Tex(t, kRingSeed + 977u * t, x + ox, y + oy, kRingFeat + (1 - kRingFeat) * w * strength);
+  // A broad lighter or darker patch somewhere in the cell, so neighbouring cells differ in tone.
+  float patch = Fbm(x + ox * 1.37f, y + oy * 0.71f, 14, 2, kRingSeed + 31u * t);
+  own = Shade(own, 1 + 0.07f * patch * w * strength);
   return Mix(ring, own, w);
 }
 
-// Small details strewn inside a plain tile, away from the ring.
-void Details(Paint& p, int t, uint32_t seed) {
+// Small details strewn inside a plain tile: how many and where differ from variant to variant, so
+// a field of one terrain shows no grid of them.
+void Details(Paint& p, int t, int variant, uint32_t seed) {
   Rng r(seed);
-  int n = t == kGrass ? 5 + r.Int(4) : 2 + r.Int(3);
+  // By terrain and variant (lava keeps only its cracks).
+  static const int kCounts[7][4] = {{2, 0, 3, 1}, {4, 1, 6, 2}, {2, 0, 3, 1}, {2, 4, 1, 3},
+                                    {0, 0, 0, 0}, {1, 0, 2, 1}, {0, 1, 2, 1}};
+  const int n = kCounts[t][variant & 3];
   for (int i = 0; i < n; ++i) {
-    int x = 8 + r.Int(16), y = 8 + r.Int(16);
+    int x = 3 + r.Int(25), y = 4 + r.Int(24);
+    const int kind = r.Int(4);
     switch (t) {
+      case kWater:  // a glint
+        p.Set(x, y, Hex(0x78AEDC));
+        p.Set(x + 1, y, Hex(0x5E96CC));
+        if (kind & 1) p.Set(x - 1, y, Hex(0x4A82BC));
+        break;
       case kGrass:
-        if (r.Int(3) == 0) {  // a few flowers
-          Rgb f = r.Int(2) ? Hex(0xF0E060) : Hex(0xF4F4F0);
-          p.Set(x, y, f);
-          p.Set(x + 1, y + 1, Hex(0x2E5E1E));
-        } else {  // tuft
-          p.Set(x, y, Hex(0x87C04A));
-          p.Set(x + 1, y - 1, Hex(0x87C04A));
-          p.Set(x + 2, y, Hex(0x2E5E1E));
+        if (kind == 0) {  // a few flowers
+          p.Set(x, y, r.Int(2) ? Hex(0xE8D860) : Hex(0xECECE4));
+          p.Set(x, y + 1, Hex(0x32621E));
+        } else {  // a tuft, leaning one way or the other
+          const int lean = kind == 1 ? 1 : -1;
+          p.Set(x, y, Hex(0x7AB446));
+          p.Set(x + lean, y - 1, Hex(0x7AB446));
+          p.Set(x - lean, y, Hex(0x36661F));
         }
         break;
       case kDirt:
-      case kDesert:  // pebbles
-        p.Set(x, y, t == kDirt ? Hex(0xB8A080) : Hex(0xB89858));
-        p.Set(x + 1, y, t == kDirt ? Hex(0x9C8466) : Hex(0xA88648));
-        p.Set(x, y + 1, t == kDirt ? Hex(0x4A3420) : Hex(0x9A7A40));
-        p.Set(x + 1, y + 1, t == kDirt ? Hex(0x4A3420) : Hex(0x8E703C));
+      case kDesert: {  // a pebble
+        const Rgb lit = t == kDirt ? Hex(0x9A8060) : Hex(0xB89A5C), dark = t == kDirt ? Hex(0x5E4630) : Hex(0x9A7C44);
+        p.Set(x, y, lit);
+        if (kind & 1) p.Set(x + 1, y, Shade(lit, 0.9f));
+        p.Set(x, y + 1, dark);
+        if (kind & 1) p.Set(x + 1, y + 1, dark);
         break;
+      }
       case kSwamp:  // reeds
-        for (int k = 0; k < 3; ++k) p.Set(x + k, y - (k == 1 ? 2 : 1), Hex(0x8A9A48));
-        for (int k = 0; k < 3; ++k) p.Set(x + k, y, Hex(0x2C3414));
+        for (int k = 0; k < 2 + (kind & 1); ++k) p.Set(x + k, y - (k == 1 ? 2 : 1), Hex(0x84944A));
+        for (int k = 0; k < 2 + (kind & 1); ++k) p.Set(x + k, y, Hex(0x2E3616));
         break;
       case kSnow:
         p.Set(x, y, Hex(0xFFFFFF));
+        if (kind == 0) p.Set(x + 1, y + 1, Hex(0xD0DCEA));
         break;
       default:
         break;
@@ -171,10 +199,15 @@ Rgb Earth(int x, int y) { return Tex(kDirt, kRingSeed + 977u * kDirt, Fold(x), F
 Paint PaintTile(int t, int shape, int variant) {
   Paint p(N, N);
   uint32_t seed = Hash(t, shape, variant);
+  // The first dirt variant is what the brush and the generator leave everywhere, one tile repeated
+  // over whole fields: it keeps only faint marks, so it reads as ground rather than as a grid.
+  const float strength = t == kDirt && shape == 0 && variant == 0 ? 0.6f : 1.f;
   for (int y = 0; y < N; ++y)
-    for (int x = 0; x < N; ++x) p.Set(x, y, Surface(t, seed % 35, x, y));
-  if (shape == 0) Details(p, t, seed);
-  if (shape == 0) return p;
+    for (int x = 0; x < N; ++x) p.Set(x, y, Surface(t, seed % 35, x, y, strength));
+  if (shape == 0) {
+    if (strength >= 1) Details(p, t, variant, seed);
+    return p;
+  }
   for (int y = 0; y < N; ++y)
     for (int x = 0; x < N; ++x) {
       // A shared, folded jitter roughens the line without breaking the seams.

@@ -39,7 +39,7 @@ constexpr float kObjectDither = 0.035f;
 constexpr float kGroundDither = 0.05f;
 
 // A cell of a finished picture as a trimmed sprite positioned within its cell.
-archive::Sprite CutSprite(const Paint& pic, int x0, int y0, int size) {
+archive::Sprite CutSprite(const Paint& pic, int x0, int y0, int size, float dither) {
   Paint cell = pic.Crop(x0, y0, size, size);
   int minx = size, miny = size, maxx = -1, maxy = -1;
   for (int y = 0; y < size; ++y)
@@ -58,7 +58,7 @@ archive::Sprite CutSprite(const Paint& pic, int x0, int y0, int size) {
   s.x = static_cast<int16_t>(minx);
   s.y = static_cast<int16_t>(miny);
   // Reduce the whole cell so the dither follows the cell, then keep the inked box.
-  archive::IndexedImage whole = Palette().Reduce(cell, kObjectDither);
+  archive::IndexedImage whole = Palette().Reduce(cell, dither);
   s.image.w = maxx - minx + 1;
   s.image.h = maxy - miny + 1;
   for (int y = miny; y <= maxy; ++y)
@@ -114,8 +114,10 @@ BuiltSet BuildGroup(int group, const datagen::IconSet* icons) {
           out.small.resize(index + 1);
         }
         if (out.big[index]) continue;
-        out.big[index] = CutSprite(big, geo.CellX(i), geo.CellY(i), kCell);
-        out.small[index] = CutSprite(small, geo.CellX(i) / 2, geo.CellY(i) / 2, kCell / 2);
+        // Creatures are shaded in exact palette colours, pixel by pixel: a dither would only blur them.
+        const float dither = group == kGroupMonsters ? 0 : kObjectDither;
+        out.big[index] = CutSprite(big, geo.CellX(i), geo.CellY(i), kCell, dither);
+        out.small[index] = CutSprite(small, geo.CellX(i) / 2, geo.CellY(i) / 2, kCell / 2, dither);
       }
     }
   }
@@ -136,7 +138,8 @@ std::vector<archive::Sprite> Complete(const std::vector<std::optional<archive::S
 
 std::vector<archive::IndexedImage> ReduceTiles(const std::vector<Paint>& tiles, bool half) {
   std::vector<archive::IndexedImage> out;
-  for (const Paint& t : tiles) out.push_back(Palette().Reduce(half ? t.Half() : t, kGroundDither, true));
+  for (size_t i = 0; i < tiles.size(); ++i)
+    out.push_back(Palette().Reduce(half ? tiles[i].Half() : tiles[i], kGroundDither, true, static_cast<uint32_t>(i)));
   return out;
 }
 

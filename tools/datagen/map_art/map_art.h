@@ -38,7 +38,12 @@ inline void AddMapArt(archive::Writer& w, const datagen::IconSet* icons) { AddMa
 
 // Contact sheets of the object palette's pages, DIR/objects-page-01-water.png ..
 // objects-page-11-treasure.png: every record of a page drawn whole, on the page's terrain or, on
-// the towns, monsters, artifacts and treasure pages, on each terrain it may stand on.
+// the towns, monsters, artifacts and treasure pages, on each terrain it may stand on; and the same
+// at 16 pixels a cell, objects-page-01-water-16.png ...
+// Also writes the ground fields (WriteGroundSheets).
 void WriteObjectSheets(const std::string& dir, const MapArt& art, const datagen::BitmapFont& font);
+// DIR/ground-field-<terrain>-32.png and -16.png: 20 x 20 plain cells of one terrain with random
+// variants, and ground-field-dirt-brushed-*.png with the first dirt variant under random mirrorings.
+void WriteGroundSheets(const std::string& dir, const MapArt& art);
 
 }  // namespace map_art

@@ -36,7 +36,7 @@ Rgb Quantiser::ColourOf(uint8_t i) const {
   return {pal_[3 * i] / 255.f, pal_[3 * i + 1] / 255.f, pal_[3 * i + 2] / 255.f};
 }
 
-archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirrorDither) const {
+archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirrorDither, uint32_t seed) const {
   static const int bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
   archive::IndexedImage out;
   out.w = p.w();
@@ -47,16 +47,21 @@ archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirro
       const Px& s = p.at(x, y);
       uint8_t v = kTransparent;
       if (s.a >= 0.5f) {
-        int dx = x, dy = y;
+        float t;
         if (mirrorDither) {
-          if (dx >= p.w() / 2) dx = p.w() - 1 - dx;
-          if (dy >= p.h() / 2) dy = p.h() - 1 - dy;
+          // Mirrored pictures take an irregular threshold: a mirrored ordered pattern would draw
+          // doubled lines along every seam.
+          const bool rim = x == 0 || y == 0 || x == p.w() - 1 || y == p.h() - 1;
+          int dx = x, dy = y;
+          if (rim) {
+            if (dx >= p.w() / 2) dx = p.w() - 1 - dx;
+            if (dy >= p.h() / 2) dy = p.h() - 1 - dy;
+          }
+          t = Rand01(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), rim ? 0x5EEDu : Hash(seed, 0xD17Eu)) - 0.5f;
+        } else {
+          t = (bayer[(y & 3) * 4 + (x & 3)] + 0.5f) / 16 - 0.5f;
         }
-        // Mirrored pictures take an irregular threshold: a mirrored ordered pattern would draw
-        // doubled lines along every seam.
-        float t = (mirrorDither ? Rand01(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), 0x5EEDu) - 0.5f
-                                : (bayer[(dy & 3) * 4 + (dx & 3)] + 0.5f) / 16 - 0.5f) *
-                  spread;
+        t *= spread;
         v = Nearest({s.c.r + t, s.c.g + t, s.c.b + t});
       }
       out.px[static_cast<size_t>(y) * out.w + x] = v;

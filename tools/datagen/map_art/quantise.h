@@ -23,9 +23,10 @@ class Quantiser {
   uint8_t Nearest(Rgb c) const;
   // Ordered dither with a 4 x 4 threshold: `spread` is how far (0..1 per component) a pixel may be
   // pushed towards a neighbouring colour. Pixels with coverage below one half become transparent.
-  // With `mirrorDither` the threshold pattern is mirrored about the picture's middle, so a picture
-  // that reads the same under flips still does after reduction (ground tiles).
-  archive::IndexedImage Reduce(const Paint& p, float spread, bool mirrorDither = false) const;
+  // With `mirrorDither` the threshold along the picture's outermost lines is mirrored about its
+  // middle, so those lines read the same under flips after reduction and tiles that share them still
+  // join; inside, the threshold is an irregular pattern of `seed`, so tiles do not repeat one grain.
+  archive::IndexedImage Reduce(const Paint& p, float spread, bool mirrorDither = false, uint32_t seed = 0) const;
   Rgb ColourOf(uint8_t index) const;
 
  private:
