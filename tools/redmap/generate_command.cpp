@@ -32,15 +32,15 @@ const RedmapCommand kGenerate{
     "generate OUT [--seed N] [--centre] [--water P] [--grass P] [--snow P] [--swamp P] [--lava P]\n"
     "         [--desert P] [--dirt P] [--mountains D] [--trees D] [--mines D] [--treasure D]\n"
     "         [--monsters D]\n"
-    "  redmap generate OUTDIR --count N [--jobs J] [--min-fairness F] [--seed N] [settings...]",
+    "  redmap generate OUTDIR --count N [--jobs J] [--min-fairness F] [--seed S] [settings...]",
     "Generates a random map and writes it to OUT. Shares P are percent of the map per terrain;\n"
     "once one is given the others not given are 0, and they are evened out as the settings\n"
     "dialog does (adding up to 100, water at most 75, land at least 20). Densities D are 0..100,\n"
     "50 the designed amount. --centre pulls the land towards the middle. Without --seed the seed\n"
     "comes from the clock; the seed used is printed. Exit 0, 3 when OUT cannot be written.\n"
     "With --count N (1..1000000) it writes N maps into the folder OUTDIR (made if missing):\n"
-    "map i from seed N + i, named seed-NNNNNNNNNN.MAP after its seed, so that `generate OUT\n"
-    "--seed` makes any one of them again byte for byte; J worker processes (1..256, default\n"
+    "map i (0..N-1) from seed S + i, named seed-SSSSSSSSSS.MAP after its seed, so that `generate\n"
+    "OUT --seed` makes any one again byte for byte; J worker processes (1..256, default\n"
     "the number of processors) make them, and any J gives the same files. OUTDIR/index.json\n"
     "and OUTDIR/index.csv list every map with its seed, attempts and what `info --json\n"
     "--balance` reports. A bar shows the progress on a terminal, else a line per map.\n"
