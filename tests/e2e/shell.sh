@@ -45,7 +45,7 @@ export DISPLAY=":$(head -n1 "$tmp/display")"
 
 # Settings and the working folder in the temporary folder; the window mode from the start (a
 # first run would open full screen).
-export XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run" SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/run" SDL_AUDIODRIVER=dummy
 # In a sanitizer build the desktop libraries SDL loads (the session bus) leave blocks behind at
 # exit that are not the editor's; the unit suites check the editor's own memory.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
