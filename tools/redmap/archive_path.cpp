@@ -23,10 +23,26 @@ fs::path FindIgnoringCase(const fs::path& folder, const std::string& name) {
   return folder / name;
 }
 
+// The archive installed with this program: <bindir>/<the way to the data folder>/rededit/DATA.
+fs::path InstalledArchive() {
+#ifdef REDMAP_BIN_TO_DATA
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.parent_path() / REDMAP_BIN_TO_DATA / "rededit" / "DATA" / "valdor.agg";
+#endif
+  return {};
+}
+
 }  // namespace
 
 fs::path ArchivePath(const std::string& data) {
-  if (data.empty()) return FindIgnoringCase(FindIgnoringCase(".", "DATA"), "valdor.agg");
+  if (data.empty()) {
+    const fs::path here = FindIgnoringCase(FindIgnoringCase(".", "DATA"), "valdor.agg");
+    std::error_code ec;
+    if (fs::exists(here, ec)) return here;
+    const fs::path installed = InstalledArchive();
+    return !installed.empty() && fs::is_regular_file(installed, ec) ? installed : here;
+  }
   std::error_code ec;
   if (fs::is_directory(data, ec)) return FindIgnoringCase(data, "valdor.agg");
   return data;

@@ -21,6 +21,7 @@
 #include "command.h"
 #include "map_input.h"
 #include "map_report.h"
+#include "map_text.h"
 
 namespace fs = std::filesystem;
 

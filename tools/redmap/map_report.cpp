@@ -8,6 +8,7 @@
 #include "model/object_type.h"
 #include "model/map_tables.h"
 #include "map_input.h"
+#include "map_text.h"
 
 namespace {
 
@@ -192,27 +193,4 @@ std::string ReportCsvFields(const MapModel& map) {
   for (int cells : n.terrainCells) out += "," + SharePercent(cells);
   const balance::MapBalance b = balance::MeasureBalance(map);
   return out + "," + Figure(b.spread) + "," + Figure(b.fairness);
-}
-
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (char ch : utf8) {
-    auto u = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (u < 0x20 || u == 0x7F) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", u);
-          out += esc;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
 }

@@ -37,6 +37,3 @@ std::string ReportJsonMembers(const MapModel& map, bool balance);
 // column names that go with them.
 std::string ReportCsvHeader();
 std::string ReportCsvFields(const MapModel& map);
-
-// A JSON string literal of UTF-8 text.
-std::string JsonString(const std::string& utf8);

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 int RunPlay(const std::vector<std::string>& args);
 
 const RedmapCommand kPlay{
-    "play", "play SCRIPT [--data PATH] [--workdir DIR] [--seed N]",
+    "play", "play SCRIPT [--data PATH] [--workdir DIR] [--seed N] [--debug-level N]",
     "Runs the editor without a window in DIR (default: here), which holds DATA/ and MAPS/, and\n"
     "feeds it the steps of SCRIPT, one a line ('#' starts a comment):\n"
     "  key NAME [COUNT]      a key: A..Z, 0..9, F1..F12, Enter, Tab, Escape, Space, Backspace,\n"
@@ -38,7 +38,12 @@ const RedmapCommand kPlay{
     "  move X Y              the pointer to a screen position (0..639, 0..479)\n"
     "  click X Y, rclick X Y the left or right button pressed and released there\n"
     "  drag X1 Y1 X2 Y2      the left button held from one position to the other\n"
-    "  press ID, rpress ID   a left or right click at the centre of widget ID of the top window\n"
+    "  drag shift+ X1 Y1 X2 Y2, click ctrl+ X Y  the same with shift, ctrl or alt held around\n"
+    "                        it (move, click, rclick and drag take them)\n"
+    "  hold shift, release   keys held down over the steps that follow (hold shift+ctrl); release\n"
+    "                        lets go of them all, release shift of one\n"
+    "  press ID, rpress ID   a left or right click at the centre of widget ID of the top window,\n"
+    "                        shown or not, as long as it takes clicks\n"
     "  wait MS               let MS milliseconds of the editor's time pass (none passes really)\n"
     "  answer yes|no|ok|cancel  the button for the next message box; without one a box is\n"
     "                        answered OK, Yes to a question, No to the question whether to save\n"
@@ -50,7 +55,9 @@ const RedmapCommand kPlay{
     "editor quits the usual way. File names in the script are taken in DIR. --data names the\n"
     "archive or the folder holding it instead of DIR/DATA. The editor's stored settings are\n"
     "neither read nor changed. The editor's random numbers come from its clock, which starts at\n"
-    "--seed N (0 to 1000000000, default 0): runs with the same seed repeat exactly. Exit 0 done, 2 a mistake in the script (its line on stderr,\n"
+    "--seed N (0 to 1000000000, default 0): runs with the same seed repeat exactly.\n"
+    "--debug-level N (0..9) is the editor's /D switch: 1 or more lets the raw cell window open.\n"
+    "Exit 0 done, 2 a mistake in the script (its line on stderr,\n"
     "nothing run) or a map or archive that cannot be read, 3 a file that cannot be written,\n"
     "4 a step that could not be carried out, a run that would not end, or the editor stopping\n"
     "with an error of its own (a damaged archive, say).",
@@ -103,9 +110,15 @@ struct PrivateSettings {
 int RunPlay(const std::vector<std::string>& args) {
   std::string scriptPath, data, workdir;
   uint32_t seed = 0;
+  std::string commandLine;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--seed") {
+    if (a == "--debug-level") {
+      const std::string value = i + 1 < args.size() ? args[++i] : "";
+      if (value.size() != 1 || !std::isdigit(static_cast<unsigned char>(value[0])))
+        return UsageError(kPlay, "--debug-level needs a number from 0 to 9");
+      commandLine = "/D" + value;
+    } else if (a == "--seed") {
       char* end = nullptr;
       const std::string value = i + 1 < args.size() ? args[++i] : "";
       const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
@@ -183,6 +196,7 @@ int RunPlay(const std::vector<std::string>& args) {
   play::RunOptions options;
   options.archive = archive.string();
   options.clockStart = seed;
+  options.commandLine = commandLine;
   return play::RunScript(script, options);
 }
 

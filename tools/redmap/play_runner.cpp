@@ -197,14 +197,25 @@ class PlayPlatform : public platform::HeadlessPlatform {
   void Pointer(int x, int y, platform::PointerAction action) { Push(ScriptStep::Pointer(x, y, action)); }
 
   void Stroke(const KeyStroke& k) {
-    if (k.ctrl) Push(ScriptStep::Key(kCtrl, true));
-    if (k.shift) Push(ScriptStep::Key(kShift, true));
-    if (k.alt) Push(ScriptStep::Key(kAlt, true));
+    const Modifiers pressed = PressModifiers({k.shift, k.ctrl, k.alt});
     Push(ScriptStep::Key(k.scan, true));
     Push(ScriptStep::Key(k.scan, false));
-    if (k.alt) Push(ScriptStep::Key(kAlt, false));
-    if (k.shift) Push(ScriptStep::Key(kShift, false));
-    if (k.ctrl) Push(ScriptStep::Key(kCtrl, false));
+    ReleaseModifiers(pressed);
+  }
+
+  // Presses the modifier keys of `m` that are not held already and returns them; a key held by
+  // `hold` stays down through the step.
+  Modifiers PressModifiers(const Modifiers& m) {
+    const Modifiers pressed{m.shift && !held_.shift, m.ctrl && !held_.ctrl, m.alt && !held_.alt};
+    if (pressed.ctrl) Push(ScriptStep::Key(kCtrl, true));
+    if (pressed.shift) Push(ScriptStep::Key(kShift, true));
+    if (pressed.alt) Push(ScriptStep::Key(kAlt, true));
+    return pressed;
+  }
+  void ReleaseModifiers(const Modifiers& m) {
+    if (m.alt) Push(ScriptStep::Key(kAlt, false));
+    if (m.shift) Push(ScriptStep::Key(kShift, false));
+    if (m.ctrl) Push(ScriptStep::Key(kCtrl, false));
   }
 
   void ClickAt(int x, int y, bool right) {
@@ -213,15 +224,17 @@ class PlayPlatform : public platform::HeadlessPlatform {
     Pointer(x, y, right ? platform::PTR_RIGHT_UP : platform::PTR_LEFT_UP);
   }
 
-  // The centre of widget `id` of the top window, clamped to the screen.
+  // The centre of widget `id` of the top window, clamped to the screen. A hidden widget is pressed
+  // as the editor's own widgets take clicks: a mark that is not shown still reports them.
   bool WidgetCentre(int id, int line, int& x, int& y) {
     const ScreenManager* screen = TheScreenManager();
     const Window* topWindow = screen ? screen->top : nullptr;
     const Widget* w = topWindow ? topWindow->FindWidget(static_cast<int16_t>(id)) : nullptr;
-    if (!w || !(w->flags & WF_VISIBLE)) {
+    if (!w || !(w->flags & WF_ACTIVE)) {
       std::string where = "the top window";
       if (topWindow && topWindow->name[0]) where += " \"" + text::ToUtf8(topWindow->name) + "\"";
-      Fail(EXIT_STOPPED, line, where + " has no widget " + std::to_string(id));
+      Fail(EXIT_STOPPED, line,
+           where + (w ? " has widget " + std::to_string(id) + ", but it takes no clicks" : " has no widget " + std::to_string(id)));
       return false;
     }
     x = std::clamp(w->ScreenX() + w->width / 2, 0, 639);
@@ -286,6 +299,23 @@ class PlayPlatform : public platform::HeadlessPlatform {
     }));
   }
 
+  void PointerStep(const Action& a) {
+    switch (a.kind) {
+      case Action::Move: Pointer(a.x1, a.y1, platform::PTR_MOVE); break;
+      case Action::Click: ClickAt(a.x1, a.y1, false); break;
+      case Action::RightClick: ClickAt(a.x1, a.y1, true); break;
+      default: {
+        Pointer(a.x1, a.y1, platform::PTR_MOVE);
+        Pointer(a.x1, a.y1, platform::PTR_LEFT_DOWN);
+        const int steps = std::max(1, std::max(std::abs(a.x2 - a.x1), std::abs(a.y2 - a.y1)) / kDragStep);
+        for (int i = 1; i <= steps; ++i)
+          Pointer(a.x1 + (a.x2 - a.x1) * i / steps, a.y1 + (a.y2 - a.y1) * i / steps, platform::PTR_MOVE);
+        Pointer(a.x2, a.y2, platform::PTR_LEFT_UP);
+        break;
+      }
+    }
+  }
+
   void Expand(const Action& a) {
     line_ = a.line;
     switch (a.kind) {
@@ -293,16 +323,26 @@ class PlayPlatform : public platform::HeadlessPlatform {
       case Action::Type:
         for (const KeyStroke& k : a.strokes) Stroke(k);
         break;
-      case Action::Move: Pointer(a.x1, a.y1, platform::PTR_MOVE); break;
-      case Action::Click: ClickAt(a.x1, a.y1, false); break;
-      case Action::RightClick: ClickAt(a.x1, a.y1, true); break;
+      case Action::Move:
+      case Action::Click:
+      case Action::RightClick:
       case Action::Drag: {
-        Pointer(a.x1, a.y1, platform::PTR_MOVE);
-        Pointer(a.x1, a.y1, platform::PTR_LEFT_DOWN);
-        const int steps = std::max(1, std::max(std::abs(a.x2 - a.x1), std::abs(a.y2 - a.y1)) / kDragStep);
-        for (int i = 1; i <= steps; ++i)
-          Pointer(a.x1 + (a.x2 - a.x1) * i / steps, a.y1 + (a.y2 - a.y1) * i / steps, platform::PTR_MOVE);
-        Pointer(a.x2, a.y2, platform::PTR_LEFT_UP);
+        const Modifiers pressed = PressModifiers(a.modifiers);
+        PointerStep(a);
+        ReleaseModifiers(pressed);
+        break;
+      }
+      case Action::Hold: {
+        const Modifiers pressed = PressModifiers(a.modifiers);
+        held_.shift |= pressed.shift, held_.ctrl |= pressed.ctrl, held_.alt |= pressed.alt;
+        break;
+      }
+      case Action::Release: {
+        const bool all = !a.modifiers.Any();
+        const Modifiers letGo{held_.shift && (all || a.modifiers.shift), held_.ctrl && (all || a.modifiers.ctrl),
+                              held_.alt && (all || a.modifiers.alt)};
+        ReleaseModifiers(letGo);
+        held_.shift &= !letGo.shift, held_.ctrl &= !letGo.ctrl, held_.alt &= !letGo.alt;
         break;
       }
       case Action::Press:
@@ -329,6 +369,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
   bool settled_ = false;
   size_t next_ = 0;
   int line_ = 0;
+  Modifiers held_;  // keys held down by `hold` steps
   std::deque<ScriptStep> pending_;
   std::deque<std::pair<int, int>> answers_;  // button id, script line
   std::vector<std::string> shown_;           // texts of the editor's boxes, code page 1251
@@ -352,7 +393,7 @@ int RunScript(const Script& script, const RunOptions& options) {
 
   bool ended = false, stalled = false;
   try {
-    RunEditor("", services);
+    RunEditor(options.commandLine.c_str(), services);
   } catch (const platform::ProcessExit&) {
     ended = true;
   } catch (const platform::HeadlessStalled&) {

@@ -18,6 +18,8 @@ struct RunOptions {
   // Where the virtual clock starts; the editor seeds its random numbers from it, so runs with the
   // same start repeat exactly.
   uint32_t clockStart = 0;
+  // The editor's command line, such as "/D1" for the cell information level.
+  std::string commandLine;
 };
 
 // Runs the editor in the current working folder with the script's steps; prints every message box

@@ -86,6 +86,26 @@ bool ParseKey(const std::string& word, KeyStroke& stroke, std::string& reason) {
   }
 }
 
+// "shift", "ctrl+alt" or "shift+" (a trailing + is allowed): modifier keys only.
+bool ParseModifiers(const std::string& word, Modifiers& m, std::string& reason) {
+  std::string rest = word;
+  if (!rest.empty() && rest.back() == '+') rest.pop_back();
+  size_t start = 0;
+  while (true) {
+    const size_t plus = rest.find('+', start);
+    const std::string part = Lower(rest.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+    if (part == "shift") m.shift = true;
+    else if (part == "ctrl") m.ctrl = true;
+    else if (part == "alt") m.alt = true;
+    else {
+      reason = "'" + word + "' is not a set of modifiers (shift, ctrl, alt, joined with +)";
+      return false;
+    }
+    if (plus == std::string::npos) return true;
+    start = plus + 1;
+  }
+}
+
 // The character each key gives in text entry, found by asking the input manager's own translation.
 struct CharacterKeys {
   std::array<KeyStroke, 256> stroke{};
@@ -291,13 +311,38 @@ bool ParseLine(const std::vector<std::string>& w, const std::vector<bool>& quote
     }
     return true;
   }
+  // Pointer steps may start with the modifiers held around them: "click ctrl+ X Y".
+  size_t first = 1;
+  if ((command == "move" || command == "click" || command == "rclick" || command == "drag") && args >= 1 &&
+      !w[1].empty() && w[1].back() == '+') {
+    if (!ParseModifiers(w[1], a.modifiers, reason)) return false;
+    first = 2;
+  }
+  const size_t rest = args + 1 - first;
   if (command == "move" || command == "click" || command == "rclick") {
     a.kind = command == "move" ? Action::Move : command == "click" ? Action::Click : Action::RightClick;
-    return expect(2, "X Y") && position(1, a.x1, a.y1);
+    if (rest != 2) {
+      reason = "'" + command + "' takes X Y, after the keys held (shift+, ctrl+, alt+) if any";
+      return false;
+    }
+    return position(first, a.x1, a.y1);
   }
   if (command == "drag") {
     a.kind = Action::Drag;
-    return expect(4, "X1 Y1 X2 Y2") && position(1, a.x1, a.y1) && position(3, a.x2, a.y2);
+    if (rest != 4) {
+      reason = "'drag' takes X1 Y1 X2 Y2, after the keys held (shift+, ctrl+, alt+) if any";
+      return false;
+    }
+    return position(first, a.x1, a.y1) && position(first + 2, a.x2, a.y2);
+  }
+  if (command == "hold" || command == "release") {
+    a.kind = command == "hold" ? Action::Hold : Action::Release;
+    if (args == 0 && command == "release") return true;
+    if (args != 1) {
+      reason = "'" + command + "' takes the keys to " + (command == "hold" ? "hold" : "let go") + ": shift, ctrl, alt or shift+ctrl";
+      return false;
+    }
+    return ParseModifiers(w[1], a.modifiers, reason);
   }
   if (command == "press" || command == "rpress") {
     a.kind = command == "press" ? Action::Press : Action::RightPress;

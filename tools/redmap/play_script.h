@@ -8,6 +8,8 @@
 //     move X Y                       pointer to a frame-buffer position (0..639, 0..479)
 //     click X Y | rclick X Y         left or right button pressed and released there
 //     drag X1 Y1 X2 Y2               left button held from one position to the other
+//     click ctrl+ X Y                the same with keys held around it (move, click, rclick, drag)
+//     hold shift | release [shift]   keys held down over the following steps, and let go
 //     press ID | rpress ID           left or right click at the centre of widget ID of the top window
 //     wait MS                        let virtual time pass
 //     answer yes|no|ok|cancel        the button for the next message box
@@ -28,6 +30,12 @@ struct KeyStroke {
   bool shift = false, ctrl = false, alt = false;
 };
 
+// Modifier keys held around a pointer step, or held and let go by `hold` and `release`.
+struct Modifiers {
+  bool shift = false, ctrl = false, alt = false;
+  bool Any() const { return shift || ctrl || alt; }
+};
+
 struct Action {
   enum Kind : uint8_t {
     Key,         // strokes: one key, as often as it is pressed
@@ -43,9 +51,12 @@ struct Action {
     Shot,        // file
     Load,        // file: a map file name with its extension
     Save,        // file: as Load, or empty for the map's own name
+    Hold,        // modifiers: pressed and kept down
+    Release,     // modifiers: the held ones let go (all of them when none is named)
   } kind = Key;
   int line = 0;
   std::vector<KeyStroke> strokes;
+  Modifiers modifiers;  // held around a pointer step; what Hold and Release name
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int id = 0;
   uint32_t ms = 0;

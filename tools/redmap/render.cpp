@@ -5,18 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "archive_path.h"
-#include "core/durable_file.h"
 #include "base/res/bitmap.h"
-#include "base/res/palette.h"
 #include "base/res/res_mgr.h"
 #include "command.h"
 #include "editor/view/cell_drawing.h"
 #include "editor/view/radar_picture.h"
-#include "map_input.h"
+#include "map_art.h"
 #include "render_png.h"
 
 namespace {
@@ -35,45 +33,7 @@ const RedmapCommand kRender{
     RunRender};
 const CommandRegistrar kRegisterRender(kRender);
 
-constexpr const char* kPaletteName = "kb.pal";
 constexpr int kLargestSize = 16384;
-
-// The resource manager ends the program on a missing entry, so the archive's directory is read
-// here first and every entry the picture needs is looked for, with a plain message if one is gone.
-bool CheckArchive(const fs::path& path, std::string& problem) {
-  std::string why;
-  std::FILE* f = OpenRegularFileStream(path, &why);
-  if (!f) {
-    problem = "cannot open the data archive " + path.string() + " (" + why + ")";
-    return false;
-  }
-  std::vector<uint16_t> ids;
-  uint8_t head[2];
-  bool ok = std::fread(head, 1, 2, f) == 2;
-  const int count = ok ? static_cast<int16_t>(head[0] | head[1] << 8) : -1;
-  ok = ok && count >= 0 && count <= ResMgr::kMaxEntries;
-  for (int i = 0; ok && i < count; ++i) {
-    uint8_t entry[10];
-    ok = std::fread(entry, 1, 10, f) == 10;
-    ids.push_back(static_cast<uint16_t>(entry[0] | entry[1] << 8));
-  }
-  std::fclose(f);
-  if (!ok) {
-    problem = path.string() + " is not a data archive";
-    return false;
-  }
-  std::vector<const char*> needed{kPaletteName};
-  for (int i = 0; i < CellArtEntryCount(); ++i) needed.push_back(CellArtEntryName(i));
-  for (const char* name : needed) {
-    bool found = false;
-    for (uint16_t id : ids) found = found || id == HashName(name);
-    if (!found) {
-      problem = "the data archive " + path.string() + " has no entry \"" + name + "\"";
-      return false;
-    }
-  }
-  return true;
-}
 
 IndexPicture PictureOf(const Bitmap& b) {
   IndexPicture p;
@@ -84,64 +44,27 @@ IndexPicture PictureOf(const Bitmap& b) {
 }
 
 int RunRender(const std::vector<std::string>& args) {
-  std::string input, output, data;
-  int scale = 32, size = 0;
+  DrawCommandLine line;
+  int size = 0;
   bool radar = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    auto number = [&](int& into) {
-      std::string text;
-      if (!value(text)) return false;
-      char* end = nullptr;
-      long n = std::strtol(text.c_str(), &end, 10);
-      if (text.empty() || *end || n < 1 || n > kLargestSize) return false;
-      into = static_cast<int>(n);
-      return true;
-    };
-    if (a == "-o" || a == "--output") {
-      if (!value(output)) return UsageError(kRender, "-o needs a file name");
-    } else if (a == "--scale") {
-      if (!number(scale) || (scale != 32 && scale != 16)) return UsageError(kRender, "--scale is 32 or 16");
-    } else if (a == "--size") {
-      if (!number(size)) return UsageError(kRender, "--size needs a number from 1 to 16384");
-    } else if (a == "--data") {
-      if (!value(data)) return UsageError(kRender, "--data needs a path");
-    } else if (a == "--radar") {
-      radar = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError(kRender, "unknown option " + a);
-    } else if (input.empty()) {
-      input = a;
-    } else {
-      return UsageError(kRender, "more than one map file");
-    }
-  }
-  if (input.empty()) return UsageError(kRender, "no map file");
-  if (output.empty()) return UsageError(kRender, "no output file (-o OUT.png)");
+  const int wrong = ReadDrawCommandLine(kRender, args, "OUT.png", line, [&](size_t& i) -> std::optional<int> {
+    if (args[i] == "--radar") return radar = true, 0;
+    if (args[i] != "--size") return std::nullopt;
+    if (!ReadNumberAfter(args, i, 1, kLargestSize, size)) return UsageError(kRender, "--size needs a number from 1 to 16384");
+    return 0;
+  });
+  if (wrong) return wrong;
+  const std::string& output = line.output;
+  const int scale = line.scale;
 
-  std::unique_ptr<MapModel> map = LoadMapForCommand(kRender.name, input);
+  fs::path archive;
+  std::unique_ptr<MapModel> map = LoadMapAndArchive(kRender.name, line.input, line.data, archive);
   if (!map) return EXIT_UNREADABLE;
   std::string reason;
-  const fs::path archive = ArchivePath(data);
-  if (!CheckArchive(archive, reason)) {
-    std::fprintf(stderr, "redmap render: %s\n", reason.c_str());
-    return EXIT_UNREADABLE;
-  }
 
   ResMgr resources;
   resources.OpenArchive(archive.string().c_str());
-  std::array<uint8_t, 768> palette{};
-  {
-    Palette* p = resources.GetPalette(kPaletteName);
-    std::copy(p->data, p->data + 768, palette.begin());
-    resources.Release(p);
-    RemapPalette(palette.data());
-  }
+  const std::array<uint8_t, 768> palette = ScreenPalette(resources);
 
   IndexPicture picture;
   if (radar) {
