@@ -14,11 +14,11 @@ PACKAGES := build-essential cmake pkg-config git \
             libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
-            clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream
+            clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench fuzz install clean
+.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor fuzz install clean
 
 all: build
 
@@ -77,8 +77,16 @@ test-nosdl: deps
 
 test: test-fast test-sanitize test-nosdl
 
+# Each program prints its table, then each figure beside its yardstick and their ratio (from the
+# fastest of the repetitions, which run interleaved so a figure and its yardstick share the machine).
+BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_FLAGS); done
+	@echo "== bench/render_vs_tmxrasterizer.sh"; sh bench/render_vs_tmxrasterizer.sh $(BUILD)
+
+# Start-up time to the first frame and peak memory of the real editor, under Xvfb.
+bench-editor: build
+	bench/editor_startup.sh $(BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF

@@ -1,5 +1,6 @@
 // The inner loops of the map view: tiles and sprites drawn into the frame buffer, each beside a
-// plain copy of the same bytes into the same rows.
+// plain copy of the same bytes into the same rows with memcpy of a size known when compiling (the
+// drawing code knows its tile sizes too). A sprite counts the pixels it inks, not its box.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/tileset.h"
+#include "yardstick.h"
 
 namespace {
 
@@ -32,7 +34,10 @@ struct Scene {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) {
         int dx = x - 16, dy = y - 18;
-        if (dx * dx + dy * dy < 15 * 15) sprite.px[y * 32 + x] = static_cast<uint8_t>(20 + (x + y) % 40);
+        if (dx * dx + dy * dy < 15 * 15) {
+          sprite.px[y * 32 + x] = static_cast<uint8_t>(20 + (x + y) % 40);
+          ++inked;
+        }
       }
     w.Add("obj.icn", archive::EncodeIcn({{0, 0, sprite}}, 0, archive::IcnMode::Pixels));
     archive::Bytes bytes = w.Build();
@@ -49,6 +54,7 @@ struct Scene {
   Tileset* t16 = nullptr;
   Tileset* t32 = nullptr;
   Icon* icon = nullptr;
+  int inked = 0;  // pixels of the sprite that are not transparent
 };
 
 Scene& TheScene() {
@@ -69,17 +75,21 @@ void BM_DrawTile(benchmark::State& state) {
 BENCHMARK(BM_DrawTile)
     ->ArgsProduct({{16, 32}, {0, kTileFlipVertical, kTileMirror, kTileMirror | kTileFlipVertical}});
 
-// The same rows of the same size copied with memcpy into the frame buffer.
-void BM_MemcpyRows(benchmark::State& state) {
-  Scene& s = TheScene();
-  const int n = static_cast<int>(state.range(0));
-  const uint8_t* src = (n == 16 ? s.t16 : s.t32)->pixels.data();
+// The same rows of the same size copied with memcpy into the frame buffer, n known when compiling.
+template <int n>
+void CopyRows(benchmark::State& state, const uint8_t* src, uint8_t* dst) {
   for (auto _ : state) {
-    uint8_t* dst = s.screen.pixels + 64 * 640 + 96;
-    for (int r = 0; r < n; ++r) std::memcpy(dst + r * 640, src + r * n, static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) std::memcpy(dst + r * 640, src + r * n, n);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * n * n);
+}
+
+void BM_MemcpyRows(benchmark::State& state) {
+  Scene& s = TheScene();
+  uint8_t* dst = s.screen.pixels + 64 * 640 + 96;
+  if (state.range(0) == 16) CopyRows<16>(state, s.t16->pixels.data(), dst);
+  else CopyRows<32>(state, s.t32->pixels.data(), dst);
 }
 BENCHMARK(BM_MemcpyRows)->Arg(16)->Arg(32);
 
@@ -90,8 +100,23 @@ void BM_DrawIcon(benchmark::State& state) {
     DrawIcon(s.icon, 200, 100, 0, mirrored);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * 32 * 32);
+  state.SetBytesProcessed(state.iterations() * s.inked);
 }
 BENCHMARK(BM_DrawIcon)->Arg(0)->Arg(1);
 
+const std::vector<yardstick::Pair> kPairs = {
+    {"DrawTile 16 plain / memcpy of its rows", "BM_DrawTile/16/0", "BM_MemcpyRows/16", yardstick::Compare::Rate},
+    {"DrawTile 32 plain / memcpy of its rows", "BM_DrawTile/32/0", "BM_MemcpyRows/32", yardstick::Compare::Rate},
+    {"DrawTile 16 flipped / plain (time)", "BM_DrawTile/16/16384", "BM_DrawTile/16/0"},
+    {"DrawTile 16 mirrored / plain (time)", "BM_DrawTile/16/32768", "BM_DrawTile/16/0"},
+    {"DrawTile 16 turned / plain (time)", "BM_DrawTile/16/49152", "BM_DrawTile/16/0"},
+    {"DrawTile 32 flipped / plain (time)", "BM_DrawTile/32/16384", "BM_DrawTile/32/0"},
+    {"DrawTile 32 mirrored / plain (time)", "BM_DrawTile/32/32768", "BM_DrawTile/32/0"},
+    {"DrawTile 32 turned / plain (time)", "BM_DrawTile/32/49152", "BM_DrawTile/32/0"},
+    {"DrawIcon 32 inked pixels / memcpy of its rows", "BM_DrawIcon/0", "BM_MemcpyRows/32", yardstick::Compare::Rate},
+    {"DrawIcon 32 mirrored / memcpy of its rows", "BM_DrawIcon/1", "BM_MemcpyRows/32", yardstick::Compare::Rate},
+};
+
 }  // namespace
+
+YARDSTICK_MAIN(kPairs)

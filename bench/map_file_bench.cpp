@@ -1,5 +1,6 @@
 // Saving and loading a map beside plain stdio writing and reading of the same number of bytes: the
-// map code's own cost is the difference.
+// map code's own cost is the difference. A save is durable (its bytes reach the disk before it
+// reports success), so its yardstick is fwrite followed by fsync.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "base/message_box.h"
+#include "core/durable_file.h"
 #include "model/map_adjust.h"
 #include "editor/map_io.h"
 #include "model/map_problems.h"
 #include "model/map_tables.h"
 #include "sample_map.h"
+#include "yardstick.h"
 
 namespace {
 
@@ -58,12 +61,27 @@ void BM_StdioWriteSameBytes(benchmark::State& state) {
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    fsync(fileno(f));
     std::fclose(f);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
   std::remove(path.c_str());
 }
 BENCHMARK(BM_StdioWriteSameBytes);
+
+// What the save's writer costs of its own: a temporary file beside the target, fsync, rename, and
+// the fsync of the folder that makes the rename durable.
+void BM_DurableWriteSameBytes(benchmark::State& state) {
+  auto map = SampleMap();
+  MapProblems problems;
+  std::vector<uint8_t> bytes = EncodeMapFile(*map, BuildDerivedTables(*map, problems));
+  std::string path = TempPath("durable.bin");
+  for (auto _ : state) benchmark::DoNotOptimize(WriteFileDurably(path, bytes, nullptr));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_DurableWriteSameBytes);
 
 void BM_LoadMap(benchmark::State& state) {
   Quiet();
@@ -93,4 +111,17 @@ void BM_StdioReadSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_StdioReadSameBytes);
 
+const std::vector<yardstick::Pair> kPairs = {
+    {"save / fwrite + fsync of the same bytes", "BM_SaveMap", "BM_StdioWriteSameBytes", yardstick::Compare::Time, 1,
+     yardstick::Clock::Wall},
+    {"save in memory / fwrite + fsync", "BM_SaveMapInMemory", "BM_StdioWriteSameBytes", yardstick::Compare::Time, 1,
+     yardstick::Clock::Wall},
+    {"the durable writer alone / fwrite + fsync", "BM_DurableWriteSameBytes", "BM_StdioWriteSameBytes",
+     yardstick::Compare::Time, 1, yardstick::Clock::Wall},
+    // Both read from the page cache: processor work.
+    {"load / fread of the same bytes", "BM_LoadMap", "BM_StdioReadSameBytes"},
+};
+
 }  // namespace
+
+YARDSTICK_MAIN(kPairs)

@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 #include <memory>
 
 #include "base/res/bitmap.h"
@@ -13,6 +15,7 @@
 #include "editor/view/radar_picture.h"
 #include "platform/headless/headless.h"
 #include "../tests/render/render_fixture.h"
+#include "yardstick.h"
 
 namespace {
 
@@ -97,6 +100,22 @@ void BM_ViewRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The yardstick of a redraw: the view's 448 x 448 pixels copied row by row into the same place of
+// the frame, 448 bytes a memcpy.
+void BM_CopyViewRows(benchmark::State& state) {
+  constexpr int kSide = 448;
+  Bitmap screen(0, 640, 480);
+  std::fill(screen.pixels, screen.pixels + 640 * 480, 0);
+  std::vector<uint8_t> picture(kSide * kSide);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 7);
+  for (auto _ : state) {
+    uint8_t* to = screen.pixels + 16 * 640 + 16;
+    for (int row = 0; row < kSide; ++row) std::memcpy(to + row * 640, picture.data() + row * kSide, kSide);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CopyViewRows)->Unit(benchmark::kMicrosecond);
+
 void BM_RadarPicture(benchmark::State& state) {
   Setup& s = Shared();
   Bitmap target(0, 144, 144);
@@ -107,4 +126,11 @@ void BM_RadarPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_RadarPicture)->Unit(benchmark::kMicrosecond);
 
+const std::vector<yardstick::Pair> kPairs = {
+    {"view redraw 14 x 14 at 32 / row copy of 448 x 448", "BM_ViewRedraw/0", "BM_CopyViewRows"},
+    {"view redraw 28 x 28 at 16 / row copy of 448 x 448", "BM_ViewRedraw/1", "BM_CopyViewRows"},
+};
+
 }  // namespace
+
+YARDSTICK_MAIN(kPairs)

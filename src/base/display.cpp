@@ -70,6 +70,48 @@ ClientRect RepaintRect(int& x, int& y, int& w, int& h) {
   return r;
 }
 
+int WholeFactor(int w, int h, int outW, int outH) {
+  if (w <= 0 || h <= 0) return 1;
+  return std::max(1, std::min(outW / w, outH / h));
+}
+
+Placement FitKeepingAspect(int outW, int outH) {
+  outW = std::max(outW, 1);
+  outH = std::max(outH, 1);
+  Placement p;
+  // The wider of the two sides limits: 4:3 exactly, rounded down, never zero.
+  if (int64_t{outW} * kScreenHeight <= int64_t{outH} * kScreenWidth) {
+    p.w = outW;
+    p.h = std::max(1, static_cast<int>(int64_t{outW} * kScreenHeight / kScreenWidth));
+  } else {
+    p.h = outH;
+    p.w = std::max(1, static_cast<int>(int64_t{outH} * kScreenWidth / kScreenHeight));
+  }
+  p.x = (outW - p.w) / 2;
+  p.y = (outH - p.h) / 2;
+  p.factor = WholeFactor(kScreenWidth, kScreenHeight, p.w, p.h);
+  return p;
+}
+
+Placement FillArea(int outW, int outH) {
+  Placement p;
+  p.w = std::max(outW, 1);
+  p.h = std::max(outH, 1);
+  p.factor = WholeFactor(kScreenWidth, kScreenHeight, p.w, p.h);
+  return p;
+}
+
+static int FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return static_cast<int>(q);
+}
+
+void OutputToFrame(const Placement& p, int outX, int outY, int& frameX, int& frameY) {
+  frameX = FloorDiv(int64_t{outX - p.x} * kScreenWidth, std::max(p.w, 1));
+  frameY = FloorDiv(int64_t{outY - p.y} * kScreenHeight, std::max(p.h, 1));
+}
+
 }  // namespace display
 
 void ShowFrameRect(int x, int y, int w, int h) {

@@ -36,6 +36,26 @@ struct ClientRect {
 // Also returns the enlarged frame rectangle through x, y, w, h.
 ClientRect RepaintRect(int& x, int& y, int& w, int& h);
 
+// Where the 640 x 480 picture lands in an output area, and which whole factor it is first enlarged
+// by. The picture is made sharp by enlarging every pixel to factor x factor output pixels, and only
+// the step from there to the final size (when there is one) is smooth: no uneven columns of
+// doubled pixels at sizes such as 800 x 600.
+struct Placement {
+  int x = 0, y = 0, w = 0, h = 0;  // the picture's rectangle in the output
+  int factor = 1;                  // the whole factor (1 when the picture is shown smaller)
+};
+
+// The largest whole factor at which a w x h picture fits into outW x outH (at least 1).
+int WholeFactor(int w, int h, int outW, int outH);
+// Full screen: the largest rectangle of the picture's aspect that fits, centred (black around it).
+Placement FitKeepingAspect(int outW, int outH);
+// A window's client area: the picture covers all of it.
+Placement FillArea(int outW, int outH);
+// The frame pixel under an output pixel: the one whose enlarged area holds it, so a position on
+// the edge of a pixel lands on that pixel. Outside the picture the result lies outside 0..639 or
+// 0..479.
+void OutputToFrame(const Placement& p, int outX, int outY, int& frameX, int& frameY);
+
 // Where a failure the display reports while presenting goes (number of the error table, line of
 // the call); set by the display layer. Empty: ignored.
 void SetErrorReporter(std::function<void(int number, int line)> reporter);

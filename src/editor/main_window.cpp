@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "base/display.h"
 #include "base/fatal.h"
@@ -102,9 +104,11 @@ void ClampDisplayRecord(DisplayRecord& d) {
 void OpenHelp() {
   const std::string path = HelpDocumentPath();
   if (platform::Get().OpenHelp(path)) return;
-  char text[200];
-  std::snprintf(text, sizeof text, "Ошибка открытия файла %s!"_cp, path.c_str());
-  ShowMessage(text, MSG_INFO);
+  // The user is told where the guide is, as this system writes paths, so it can be opened by hand.
+  const std::string shown = text::FromUtf8(HelpDocumentLocation());
+  char message[600];
+  std::snprintf(message, sizeof message, "Ошибка открытия файла %s!"_cp, shown.c_str());
+  ShowMessage(message, MSG_INFO);
 }
 }  // namespace
 
@@ -321,6 +325,15 @@ bool MainWindowProc(const platform::Message& m) {
 }
 
 std::string HelpDocumentPath() { return ".\\HELP\\valdor.html"; }
+
+std::string HelpDocumentLocation() {
+  std::string local = HelpDocumentPath();
+  std::replace(local.begin(), local.end(), '\\', '/');
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(local, ec);
+  if (ec) return local;
+  return full.lexically_normal().string();
+}
 
 std::vector<std::string> AboutLines() {
   return {"Редактор Rededezid"_cp, "Версия 1.1"_cp,

@@ -77,6 +77,8 @@ void EnableMenuCommands(bool on);
 
 // The help document and the About box.
 std::string HelpDocumentPath();
+// Where the guide is, as an absolute path of this system (UTF-8).
+std::string HelpDocumentLocation();
 std::vector<std::string> AboutLines();
 
 // Position of the first / last occurrence of `c` in `text`, -1 when there is none.

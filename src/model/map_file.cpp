@@ -4,9 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/durable_file.h"
 #include "core/text.h"
@@ -52,13 +59,6 @@ void WriteInfoBody(Writer& w, const MapInfo& info) {
   w.Bytes(info.reserved1, sizeof info.reserved1);
   w.Bytes(info.descriptions, sizeof info.descriptions);
   w.Bytes(info.reserved2, sizeof info.reserved2);
-}
-
-void WriteCell(Writer& w, const Cell& c) {
-  const uint8_t bytes[kCellBytes] = {c.ground,      c.lowerGroup,   c.lowerSprite, c.upperGroup,
-                                     c.upperSprite, c.markerSprite, c.flags,       c.secondaryType,
-                                     c.primaryType, c.recordIndex};
-  w.Bytes(bytes, sizeof bytes);
 }
 
 void WriteTable(Writer& w, const std::array<TableEntry, kTableEntries>& table) {
@@ -117,12 +117,6 @@ void ReadInfoBody(Reader& r, MapInfo& info) {
   for (auto& text : info.descriptions) text[MapInfo::kDescriptionBytes - 1] = 0;
 }
 
-void ReadCell(Reader& r, Cell& c) {
-  uint8_t b[kCellBytes] = {};
-  r.Bytes(b, sizeof b);
-  c = {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9]};
-}
-
 std::string CellReason(const char* what, int index) {
   char text[120];
   std::snprintf(text, sizeof text, "%s в клетке X:%d Y:%d"_cp, what, index / kMapHeight,
@@ -135,33 +129,234 @@ bool RefersToRecord(uint8_t primaryType) {
          primaryType == Entrance(TYPE_RANDOM_CASTLE) || primaryType == Entrance(TYPE_HERO);
 }
 
+// Where the parts of a file image lie, found in one pass over its header and its record sizes;
+// the cells, serials and records are then taken straight from the image into their places.
+struct Layout {
+  bool hasHeader = false;
+  bool current = false;
+  MapInfo info;
+  const uint8_t* cells = nullptr;
+  uint32_t records = 0;  // records 1 .. records - 1 follow...
+  std::array<uint32_t, kRecordSlots> recordAt{}, recordBytes{};  // ...at these offsets, this long
+  const uint8_t* serials = nullptr;  // current layout only
+  uint16_t placementCounter = 0;
+};
+
+// The cells of the file, in the order of the fields of Cell, which has no padding: a copy.
+static_assert(sizeof(Cell) == kCellBytes && std::is_trivially_copyable_v<Cell> &&
+              offsetof(Cell, ground) == 0 && offsetof(Cell, lowerGroup) == 1 &&
+              offsetof(Cell, lowerSprite) == 2 && offsetof(Cell, upperGroup) == 3 &&
+              offsetof(Cell, upperSprite) == 4 && offsetof(Cell, markerSprite) == 5 &&
+              offsetof(Cell, flags) == 6 && offsetof(Cell, secondaryType) == 7 &&
+              offsetof(Cell, primaryType) == 8 && offsetof(Cell, recordIndex) == 9);
+
+void CopyCells(const uint8_t* from, MapGrid& grid) {
+  std::memcpy(grid.cells.data(), from, sizeof grid.cells);
+}
+
+// Serials are two little-endian words a cell.
+void CopySerials(const uint8_t* from, MapGrid& grid) {
+  if constexpr (std::endian::native == std::endian::little && sizeof(CellSerials) == 4 &&
+                std::is_trivially_copyable_v<CellSerials>) {
+    static_assert(offsetof(CellSerials, lowerSerial) == 0 && offsetof(CellSerials, upperSerial) == 2);
+    std::memcpy(grid.serials.data(), from, sizeof grid.serials);
+  } else {
+    for (CellSerials& s : grid.serials) {
+      s.lowerSerial = static_cast<uint16_t>(from[0] | from[1] << 8);
+      s.upperSerial = static_cast<uint16_t>(from[2] | from[3] << 8);
+      from += 4;
+    }
+  }
+}
+
+// Writing is the same copies the other way round.
+void WriteCells(Writer& w, const MapGrid& grid) { w.Bytes(grid.cells.data(), sizeof grid.cells); }
+
+void WriteSerials(Writer& w, const MapGrid& grid) {
+  if constexpr (std::endian::native == std::endian::little && sizeof(CellSerials) == 4 &&
+                std::is_trivially_copyable_v<CellSerials>) {
+    w.Bytes(grid.serials.data(), sizeof grid.serials);
+  } else {
+    for (const CellSerials& s : grid.serials) {
+      w.U16(s.lowerSerial);
+      w.U16(s.upperSerial);
+    }
+  }
+}
+
 // The cells must be drawable and their record references must point at records of the right size:
 // the drawing code indexes the terrain table and the sprite groups with these bytes, the dialogs
 // read whole town and hero records.
-bool CheckCells(const DecodedMap& d, std::string& reason) {
-  for (int i = 0; i < kCellCount; ++i) {
-    const Cell& c = d.grid.cells[i];
-    if (c.ground >= kTerrainTiles) {
-      reason = CellReason("неверный номер земли"_cp, i);
+// A cell that may fail the checks: an unknown ground tile or group, or a reference to a record.
+bool NeedsCheck(const uint8_t* c) {
+  return (c[0] >= kTerrainTiles) | ((c[1] & 0x0F) > 13) | ((c[3] & 0x0F) > 13) | (RefersToRecord(c[8]) & (c[9] != 0));
+}
+
+bool CheckCell(const Layout& l, int i, std::string& reason) {
+  const uint8_t* c = l.cells + i * kCellBytes;
+  const uint8_t ground = c[0], lowerGroup = c[1], upperGroup = c[3], primaryType = c[8], recordIndex = c[9];
+  if (ground >= kTerrainTiles) {
+    reason = CellReason("неверный номер земли"_cp, i);
+    return false;
+  }
+  if ((lowerGroup & 0x0F) > 13 || (upperGroup & 0x0F) > 13) {
+    reason = CellReason("неверная группа объекта"_cp, i);
+    return false;
+  }
+  if (RefersToRecord(primaryType) && recordIndex != 0) {
+    if (recordIndex >= l.records) {
+      reason = CellReason("ссылка на несуществующую запись"_cp, i);
       return false;
     }
-    if ((c.lowerGroup & 0x0F) > 13 || (c.upperGroup & 0x0F) > 13) {
-      reason = CellReason("неверная группа объекта"_cp, i);
+    const uint32_t need = primaryType == Entrance(TYPE_HERO) ? kHeroRecordSize : kTownRecordSize;
+    if (l.recordBytes[recordIndex] != need) {
+      reason = CellReason("запись неверного размера"_cp, i);
       return false;
-    }
-    if (RefersToRecord(c.primaryType) && c.recordIndex != 0) {
-      if (c.recordIndex > d.records.size()) {
-        reason = CellReason("ссылка на несуществующую запись"_cp, i);
-        return false;
-      }
-      size_t need = c.primaryType == Entrance(TYPE_HERO) ? kHeroRecordSize : kTownRecordSize;
-      if (d.records[c.recordIndex - 1].size() != need) {
-        reason = CellReason("запись неверного размера"_cp, i);
-        return false;
-      }
     }
   }
   return true;
+}
+
+#if defined(__SSE2__)
+// Eight cells (80 bytes, five 16-byte lanes) at a time: whether any of them needs the full check.
+// Byte k of a lane is byte (16 * lane + k) % 10 of its cell; a record index always shares the lane
+// of the type before it (types sit at 8, 18, ... 78, never at the end of a lane).
+class EightCells {
+ public:
+  EightCells() {
+    alignas(16) uint8_t ground[80] = {}, group[80] = {}, type[80] = {};
+    for (int b = 0; b < 80; ++b) {
+      ground[b] = b % kCellBytes == 0 ? 0xFF : 0;
+      group[b] = b % kCellBytes == 1 || b % kCellBytes == 3 ? 0xFF : 0;
+      type[b] = b % kCellBytes == 8 ? 0xFF : 0;
+    }
+    for (int lane = 0; lane < 5; ++lane) {
+      ground_[lane] = _mm_load_si128(reinterpret_cast<const __m128i*>(ground + 16 * lane));
+      group_[lane] = _mm_load_si128(reinterpret_cast<const __m128i*>(group + 16 * lane));
+      type_[lane] = _mm_load_si128(reinterpret_cast<const __m128i*>(type + 16 * lane));
+    }
+  }
+
+  bool AnyNeedsCheck(const uint8_t* cells) const {
+    const __m128i lastGround = _mm_set1_epi8(static_cast<char>(kTerrainTiles - 1));
+    const __m128i fourteen = _mm_set1_epi8(14), zero = _mm_setzero_si128();
+    __m128i flagged = zero;
+    for (int lane = 0; lane < 5; ++lane) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 16 * lane));
+      // ground > 139: the unsigned minimum with 139 differs from the byte.
+      const __m128i badGround = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, lastGround), v), ground_[lane]);
+      // group & 15 is 14 or 15: bits 1..3 all set.
+      const __m128i badGroup = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, fourteen), fourteen), group_[lane]);
+      auto is = [&v](ObjectType type) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(Entrance(type)))); };
+      const __m128i refers = _mm_or_si128(_mm_or_si128(is(TYPE_TOWN), is(TYPE_RANDOM_TOWN)),
+                                          _mm_or_si128(is(TYPE_RANDOM_CASTLE), is(TYPE_HERO)));
+      const __m128i indexSet = _mm_srli_si128(_mm_andnot_si128(_mm_cmpeq_epi8(v, zero), _mm_set1_epi8(-1)), 1);
+      const __m128i record = _mm_and_si128(_mm_and_si128(refers, indexSet), type_[lane]);
+      flagged = _mm_or_si128(flagged, _mm_or_si128(_mm_or_si128(badGround, badGroup), record));
+    }
+    return _mm_movemask_epi8(flagged) != 0;
+  }
+
+ private:
+  __m128i ground_[5], group_[5], type_[5];
+};
+static_assert(kCellCount % 8 == 0);
+#endif
+
+bool CheckCells(const Layout& l, std::string& reason) {
+#if defined(__SSE2__)
+  static const EightCells eight;
+  for (int first = 0; first < kCellCount; first += 8) {
+    if (!eight.AnyNeedsCheck(l.cells + first * kCellBytes)) continue;
+    for (int i = first; i < first + 8; ++i)
+      if (NeedsCheck(l.cells + i * kCellBytes) && !CheckCell(l, i, reason)) return false;
+  }
+#else
+  for (int i = 0; i < kCellCount; ++i)
+    if (NeedsCheck(l.cells + i * kCellBytes) && !CheckCell(l, i, reason)) return false;
+#endif
+  return true;
+}
+
+// Finds the parts of a whole file image; false with `reason` when it is short or inconsistent.
+bool ReadLayout(const uint8_t* data, size_t size, Layout& l, std::string& reason) {
+  if (size > kMaxMapFileBytes) {
+    reason = "файл слишком велик для карты"_cp;
+    return false;
+  }
+  Reader r{data, size};
+  uint16_t marker = r.U16();
+  if (marker == kMapHeaderWord) {
+    l.hasHeader = true;
+    l.info.magic = kMapHeaderWord;
+    ReadInfoBody(r, l.info);
+    l.info.version = r.U16();
+    marker = r.U16();
+  }
+  l.current = l.hasHeader && CurrentVersion(l.info.version);
+  r.Skip(4);  // width and height: always 72
+  l.cells = data + r.pos;
+  r.Skip(static_cast<size_t>(kCellCount) * kCellBytes);
+  r.Skip(kDerivedBytes);
+  l.records = 1;
+  if (marker == kRecordMarker) {
+    uint32_t count = r.U32();
+    if (!r.short_ && (count < 1 || count > kRecordSlots)) {
+      reason = "неверное число записей"_cp;
+      return false;
+    }
+    for (uint32_t i = 1; i < count && !r.short_; ++i) {
+      uint32_t bytes = r.U32();
+      if (r.short_) break;
+      if (bytes != kTownRecordSize && bytes != kHeroRecordSize) {
+        reason = "запись неверного размера"_cp;
+        return false;
+      }
+      l.recordAt[i] = static_cast<uint32_t>(r.pos);
+      l.recordBytes[i] = bytes;
+      r.Skip(bytes);
+      if (!r.short_) l.records = i + 1;
+    }
+  }
+  if (l.current) {
+    l.serials = data + r.pos;
+    r.Skip(static_cast<size_t>(kCellCount) * 4);
+    l.placementCounter = r.U16();
+  }
+  if (r.short_) {
+    reason = "файл короче, чем нужно"_cp;
+    return false;
+  }
+  return CheckCells(l, reason);
+}
+
+// The information, format and counter of a file replace the map's; a file without information
+// block gets that of a new map.
+void InstallHead(MapModel& map, bool hasHeader, const MapInfo& info, bool current, uint16_t counter,
+                 const NewMapInfo& newMapInfo) {
+  if (hasHeader) {
+    map.info = info;
+  } else if (newMapInfo) {
+    newMapInfo(map);
+  } else {
+    FillNewMapInfo(map, false, 0, 0);
+  }
+  map.formatFlag = current ? 1 : 0;
+  // An old file has no serials and no counter: the counter goes on from where the editor is.
+  if (current) map.placementCounter = counter;
+  ClearRecords(map);
+}
+
+// Straight from the image into the map: the cells and serials are copied once, into the live
+// grid, and from there into the snapshot.
+void InstallLayout(MapModel& map, const uint8_t* data, const Layout& l, const NewMapInfo& newMapInfo) {
+  InstallHead(map, l.hasHeader, l.info, l.current, l.placementCounter, newMapInfo);
+  CopyCells(l.cells, map.grid);
+  if (l.current) CopySerials(l.serials, map.grid);
+  else map.grid.serials.fill(CellSerials{});
+  for (uint32_t i = 1; i < l.records; ++i)
+    map.records[map.recordCount++].assign(data + l.recordAt[i], data + l.recordAt[i] + l.recordBytes[i]);
+  TakeSnapshot(map);
 }
 
 }  // namespace
@@ -192,7 +387,7 @@ std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tab
   w.U16(kRecordMarker);
   w.U16(kMapWidth);
   w.U16(kMapHeight);
-  for (const Cell& c : map.grid.cells) WriteCell(w, c);
+  WriteCells(w, map.grid);
   WriteTable(w, tables.towns);
   WriteTable(w, tables.specials);
   w.Bytes(tables.artifacts.data(), tables.artifacts.size());
@@ -205,80 +400,30 @@ std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tab
     w.Bytes(map.records[i].data(), map.records[i].size());
   }
   if (current) {
-    for (const CellSerials& s : map.grid.serials) {
-      w.U16(s.lowerSerial);
-      w.U16(s.upperSerial);
-    }
+    WriteSerials(w, map.grid);
     w.U16(map.placementCounter);
   }
   return out;
 }
 
 std::unique_ptr<DecodedMap> DecodeMapFile(const uint8_t* data, size_t size, std::string& reason) {
-  if (size > kMaxMapFileBytes) {
-    reason = "файл слишком велик для карты"_cp;
-    return nullptr;
-  }
+  auto l = std::make_unique<Layout>();
+  if (!ReadLayout(data, size, *l, reason)) return nullptr;
   auto d = std::make_unique<DecodedMap>();
-  Reader r{data, size};
-  uint16_t marker = r.U16();
-  if (marker == kMapHeaderWord) {
-    d->hasHeader = true;
-    d->info.magic = kMapHeaderWord;
-    ReadInfoBody(r, d->info);
-    d->info.version = r.U16();
-    marker = r.U16();
-  }
-  d->current = d->hasHeader && CurrentVersion(d->info.version);
-  r.Skip(4);  // width and height: always 72
-  for (Cell& c : d->grid.cells) ReadCell(r, c);
-  r.Skip(kDerivedBytes);
-  if (marker == kRecordMarker) {
-    uint32_t count = r.U32();
-    if (!r.short_ && (count < 1 || count > kRecordSlots)) {
-      reason = "неверное число записей"_cp;
-      return nullptr;
-    }
-    for (uint32_t i = 1; i < count && !r.short_; ++i) {
-      uint32_t bytes = r.U32();
-      if (r.short_) break;
-      if (bytes != kTownRecordSize && bytes != kHeroRecordSize) {
-        reason = "запись неверного размера"_cp;
-        return nullptr;
-      }
-      std::vector<uint8_t> record(bytes);
-      r.Bytes(record.data(), bytes);
-      d->records.push_back(std::move(record));
-    }
-  }
-  if (d->current) {
-    for (CellSerials& s : d->grid.serials) {
-      s.lowerSerial = r.U16();
-      s.upperSerial = r.U16();
-    }
-    d->placementCounter = r.U16();
-  }
-  if (r.short_) {
-    reason = "файл короче, чем нужно"_cp;
-    return nullptr;
-  }
-  if (!CheckCells(*d, reason)) return nullptr;
+  d->hasHeader = l->hasHeader;
+  d->current = l->current;
+  if (l->hasHeader) d->info = l->info;
+  CopyCells(l->cells, d->grid);
+  if (l->current) CopySerials(l->serials, d->grid);
+  d->placementCounter = l->placementCounter;
+  for (uint32_t i = 1; i < l->records; ++i)
+    d->records.emplace_back(data + l->recordAt[i], data + l->recordAt[i] + l->recordBytes[i]);
   return d;
 }
 
 void InstallDecodedMap(MapModel& map, DecodedMap& d, const NewMapInfo& newMapInfo) {
-  if (d.hasHeader) {
-    map.info = d.info;
-  } else if (newMapInfo) {
-    newMapInfo(map);
-  } else {
-    FillNewMapInfo(map, false, 0, 0);
-  }
-  map.formatFlag = d.current ? 1 : 0;
+  InstallHead(map, d.hasHeader, d.info, d.current, d.placementCounter, newMapInfo);
   map.grid = d.grid;
-  // An old file has no serials and no counter: the counter goes on from where the editor is.
-  if (d.current) map.placementCounter = d.placementCounter;
-  ClearRecords(map);
   for (auto& record : d.records) map.records[map.recordCount++] = std::move(record);
   d.records.clear();
   TakeSnapshot(map);
@@ -335,12 +480,13 @@ MapLoad LoadMapFile(MapModel& map, const fs::path& path, const NewMapInfo& newMa
     load.status = MapFileStatus::kFileError;
     return load;
   }
-  std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), load.reason);
-  if (!decoded) {
+  // Read in one pass over the image, and only then into the map, so a damaged file changes nothing.
+  auto layout = std::make_unique<Layout>();
+  if (!ReadLayout(bytes.data(), bytes.size(), *layout, load.reason)) {
     load.status = MapFileStatus::kDamaged;
     return load;
   }
-  InstallDecodedMap(map, *decoded, newMapInfo);
-  load.oldFormat = !decoded->current;
+  InstallLayout(map, bytes.data(), *layout, newMapInfo);
+  load.oldFormat = !layout->current;
   return load;
 }

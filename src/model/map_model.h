@@ -1,6 +1,7 @@
 // The one map the editor holds: 72 x 72 cells stored column after column, two placement serials per
 // cell, the extra-record table (towns, castles, hero objects), the information block and the undo
-// snapshot. Files carry the same byte layout (map_file.h); nothing here is ever dumped as a struct.
+// snapshot. Files carry the same byte layout (map_file.h), which copies cells and serials whole only
+// where static checks prove the structs match it byte for byte.
 #pragma once
 
 #include <array>

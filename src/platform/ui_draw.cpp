@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/ui_font.h"
 
@@ -8,6 +9,31 @@ void Canvas::Resize(int w, int h) {
   width = std::max(w, 0);
   height = std::max(h, 0);
   pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+}
+
+void LayOver(const Canvas& canvas, uint32_t* picture, int stride, int x, int y, int w, int h) {
+  const int x0 = std::clamp(x, 0, canvas.width), x1 = std::clamp(x + w, 0, canvas.width);
+  const int y0 = std::clamp(y, 0, canvas.height), y1 = std::clamp(y + h, 0, canvas.height);
+  for (int row = y0; row < y1; ++row) {
+    const uint32_t* from = canvas.pixels.data() + static_cast<size_t>(row) * canvas.width;
+    uint32_t* to = picture + static_cast<std::ptrdiff_t>(row) * stride;
+    for (int col = x0; col < x1; ++col) {
+      const uint32_t c = from[col], a = c >> 24;
+      if (a == 0) continue;
+      if (a == 255) {
+        to[col] = c;
+        continue;
+      }
+      // Channel by channel: a packed division would carry one channel's remainder into the next.
+      const uint32_t under = to[col];
+      uint32_t mixed = 0xFF000000u;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t top = (c >> shift) & 0xFF, bottom = (under >> shift) & 0xFF;
+        mixed |= ((top * a + bottom * (255 - a) + 127) / 255) << shift;
+      }
+      to[col] = mixed;
+    }
+  }
 }
 
 void Canvas::Clear(uint32_t argb) { std::fill(pixels.begin(), pixels.end(), argb); }

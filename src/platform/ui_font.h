@@ -26,6 +26,11 @@ struct Canvas {
   uint32_t At(int x, int y) const;
 };
 
+// Lays the canvas's pixels over a picture of the same size (rows `stride` pixels apart) within the
+// rectangle x, y, w, h: by their alpha, transparent ones leaving the picture as it is. The result is
+// opaque.
+void LayOver(const Canvas& canvas, uint32_t* picture, int stride, int x, int y, int w, int h);
+
 // Text with '&' before the underlined letter ("&&" is a plain '&'). `scale` repeats every glyph
 // pixel; returns the width drawn.
 int DrawUiText(Canvas& canvas, const std::string& cp1251, int x, int y, uint32_t argb, int scale,

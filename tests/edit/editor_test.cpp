@@ -4,6 +4,7 @@
 
 #include "base/frame_buffer.h"
 #include "core/random.h"
+#include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/resource.h"
 #include "base/text.h"
@@ -12,6 +13,7 @@
 #include "base/ui/widgets.h"
 #include "model/map_file.h"
 #include "model/map_folder.h"
+#include "editor/view/radar_picture.h"
 #include "editor_fixture.h"
 
 namespace {
@@ -354,6 +356,56 @@ TEST_F(EditorTest, AMapHeldBackForSavingShowsCoverTilesAndABlankRadar) {
     EXPECT_FALSE(viewPixels() == water);
     e.DrawRadar();
     EXPECT_EQ(radarPixel(), ColourMap[99]);  // grass
+  });
+  Run(s);
+}
+
+// The radar keeps its picture between redraws and repaints only the cells that changed: after
+// every change (a cell, the whole map, the held-back state, something drawn over the radar, the
+// view marker moving) the radar must look as if every cell's dot and the marker were drawn anew.
+TEST_F(EditorTest, TheRadarLooksAsIfEveryDotWereDrawnAnew) {
+  auto radar = [] {
+    std::vector<uint8_t> v;
+    for (int y = 16; y < 160; ++y) v.insert(v.end(), gFrameBuffer->pixels + y * 640 + 480, gFrameBuffer->pixels + y * 640 + 624);
+    return v;
+  };
+  auto drawnAnew = [&radar](EditManager& e) {
+    Icon* icon = Resources().GetIcon("buttons.icn");
+    const auto colours = RadarColours(e.map, e.view.pendingSave);
+    for (int i = 0; i < kCellCount; ++i)
+      DrawIconInColour(icon, static_cast<int16_t>(480 + 2 * (i % 72)), static_cast<int16_t>(16 + 2 * (i / 72)), 21,
+                       colours[i], false);
+    DrawIconInColour(icon, static_cast<int16_t>(480 + 2 * e.view.state.originX),
+                     static_cast<int16_t>(16 + 2 * e.view.state.originY), e.view.state.zoom == 0 ? 22 : 23, 190, false);
+    Resources().Release(icon);
+    return radar();
+  };
+  platform::Script s;
+  Check(s, [&] {
+    EditManager& e = Editor();
+    auto same = [&](const char* what) {
+      e.DrawRadar();
+      const std::vector<uint8_t> shown = radar();
+      EXPECT_TRUE(shown == drawnAnew(e)) << what;
+    };
+    same("the first redraw");
+    e.map.CellAt(10, 10).ground = 20;
+    e.map.CellAt(71, 71).ground = 45;
+    same("two cells painted");
+    e.map.CellAt(30, 5).lowerGroup = 10;
+    e.map.CellAt(30, 5).lowerSprite = 3;
+    same("a town");
+    for (Cell& c : e.map.grid.cells) c.ground = 100;
+    same("the whole map");
+    FillRect(gFrameBuffer, 470, 10, 100, 100, 7);
+    same("something drawn over the radar");
+    e.view.state.originX = 40, e.view.state.originY = 12;
+    same("the marker moved");
+    e.view.pendingSave = true;
+    same("held back");
+    e.view.pendingSave = false;
+    e.view.state.zoom = 1 - e.view.state.zoom;
+    same("shown again, the other zoom");
   });
   Run(s);
 }

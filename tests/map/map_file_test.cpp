@@ -331,6 +331,42 @@ TEST(MapFile, TheLimitsOfTheDamageChecksAreAccepted) {
   }
 }
 
+// The cell checks read eight cells at a time: every damage is found at every place of such a
+// group (first and last cells of the map too), and the first damaged cell is the one named.
+TEST(MapFile, EveryDamagedCellIsFoundWhereverItLies) {
+  auto source = BusyMap();
+  const std::vector<uint8_t> good = EncodeMapFile(*source, DerivedTables{});
+  std::string reason;
+  ASSERT_TRUE(DecodeMapFile(good.data(), good.size(), reason)) << reason;
+  struct Damage {
+    int byte;
+    uint8_t value;
+    const char* reason;
+  } damages[] = {{0, 140, "неверный номер земли"}, {0, 255, "неверный номер земли"},
+                 {1, 14, "неверная группа объекта"}, {1, 0x1F, "неверная группа объекта"},
+                 {3, 0xBE, "неверная группа объекта"}};
+  auto where = [](int i) {
+    return " в клетке X:"_cp + std::to_string(i / kMapHeight) + " Y:" + std::to_string(i % kMapHeight);
+  };
+  for (int cell : {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 2595, 5176, 5183})
+    for (const Damage& d : damages) {
+      std::vector<uint8_t> bad = good;
+      bad[kOffsetCells + kCellBytes * cell + d.byte] = d.value;
+      // A later damaged cell does not hide the first.
+      if (cell != 5183) bad[kOffsetCells + kCellBytes * 5183] = 141;
+      EXPECT_FALSE(DecodeMapFile(bad.data(), bad.size(), reason)) << cell;
+      EXPECT_EQ(reason, text::FromUtf8(d.reason) + where(cell)) << cell << " byte " << d.byte;
+    }
+  // A town's gate that names a record beyond the table, at each place of a group of eight.
+  for (int cell = 8; cell < 16; ++cell) {
+    std::vector<uint8_t> bad = good;
+    uint8_t* c = bad.data() + kOffsetCells + kCellBytes * cell;
+    c[0] = 20, c[1] = 0, c[3] = 0, c[8] = 0xA8, c[9] = 200;
+    EXPECT_FALSE(DecodeMapFile(bad.data(), bad.size(), reason)) << cell;
+    EXPECT_EQ(reason, text::FromUtf8("ссылка на несуществующую запись") + where(cell));
+  }
+}
+
 TEST(MapFile, MissingFileLeavesTheMapAndShowsNothing) {
   TempWorkingDir tmp;
   BoxRecorder boxes;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,48 @@ void PickFirstTown(platform::Script& s) {
   });
 }
 
+// Whether the 480 x 16 line at y holds a name: the fill and one text colour, and some text.
+bool NameLineAt(int y) {
+  const uint8_t* px = gFrameBuffer->pixels;
+  const uint8_t fill = px[y * 640 + 479];
+  int text = 0;
+  for (int row = y; row < y + 16; ++row)
+    for (int x = 0; x < 480; ++x) {
+      const uint8_t v = px[row * 640 + x];
+      if (v == fill) continue;
+      if (v != ColourMap[1]) return false;
+      ++text;
+    }
+  return text > 20;
+}
+
+TEST_F(ObjectTool, HoveredObjectsAreNamedInThePickerAndOnTheBox) {
+  platform::Script s;
+  PickFirstTown(s);
+  s.push_back(ScriptStep::Pointer(kBoxX, kBoxY, PTR_MOVE));
+  Check(s, [] { EXPECT_EQ(text::ToUtf8(Editor().status.Text()), "Город (синий)"); });
+  Click(s, kBoxX, kBoxY);
+  for (int i = 0; i < 5; ++i) Key(s, 77);  // page 1: 76 entries, the last row partly filled
+  Check(s, [] {
+    ASSERT_EQ(overlay::Palette().currentPage, 1);
+    EXPECT_FALSE(NameLineAt(464));
+  });
+  s.push_back(ScriptStep::Pointer(SlotX(1), SlotY(0), PTR_MOVE));
+  Check(s, [] {
+    EXPECT_TRUE(NameLineAt(464)) << "a name line at the bottom";
+    EXPECT_FALSE(NameLineAt(0));
+  });
+  s.push_back(ScriptStep::Pointer(SlotX(0), SlotY(8), PTR_MOVE));  // the bottom row: the line goes up
+  Check(s, [] {
+    EXPECT_TRUE(NameLineAt(0));
+    EXPECT_FALSE(NameLineAt(464));
+  });
+  s.push_back(ScriptStep::Pointer(SlotX(8), SlotY(8), PTR_MOVE));  // an empty slot: no name
+  Check(s, [] { EXPECT_FALSE(NameLineAt(0) || NameLineAt(464)); });
+  Key(s, 1);
+  Run(std::move(s));
+}
+
 TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
   platform::Script s;
   PickFirstTown(s);
@@ -272,6 +315,34 @@ TEST_F(ObjectTool, ClickPlacesTheChosenObjectAtThePreviewedCell) {
     EXPECT_EQ(backend.beeps, *beeps + 1);
     EXPECT_EQ(Editor().map.recordCount, 2u);
   });
+  Run(std::move(s));
+}
+
+// Over a place the object cannot take, its preview shows shaded; the refusal keeps its words.
+TEST_F(ObjectTool, PreviewOverARefusedPlaceIsShaded) {
+  platform::Script s;
+  PickFirstTown(s);
+  auto accepted = std::make_shared<std::vector<uint8_t>>();
+  // The gate cell (12, 10) of a town anchored there, at 16 pixels a cell.
+  auto gateCell = [] {
+    std::vector<uint8_t> px;
+    for (int y = 176; y < 192; ++y)
+      for (int x = 208; x < 224; ++x) px.push_back(gFrameBuffer->pixels[y * 640 + x]);
+    return px;
+  };
+  s.push_back(ScriptStep::Pointer(ViewX(12), ViewY(10), PTR_MOVE));
+  Check(s, [=] { *accepted = gateCell(); });
+  // The next cell of the bottom row taken: the same place is refused, the gate cell's ground unchanged.
+  Check(s, [] { Editor().map.CellAt(13, 10).lowerSprite = 0; });
+  s.push_back(ScriptStep::Pointer(ViewX(5), ViewY(5), PTR_MOVE));
+  s.push_back(ScriptStep::Pointer(ViewX(12), ViewY(10), PTR_MOVE));
+  Check(s, [=] {
+    const std::vector<uint8_t> refused = gateCell();
+    ASSERT_EQ(refused.size(), accepted->size());
+    for (size_t i = 0; i < refused.size(); ++i) ASSERT_EQ(refused[i], ShadeTable[(*accepted)[i]]) << i;
+  });
+  Click(s, ViewX(12), ViewY(10));
+  Check(s, [] { EXPECT_EQ(Editor().status.Text(), "Неподходящее место"_cp); });
   Run(std::move(s));
 }
 

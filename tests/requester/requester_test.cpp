@@ -6,6 +6,7 @@
 
 #include "base/res/font.h"
 #include "base/res/res_mgr.h"
+#include "base/text.h"
 #include "base/ui/widgets.h"
 #include "edit/editor_fixture.h"
 #include "model/map_file.h"
@@ -147,6 +148,25 @@ TEST_F(RequesterTest, OkLoadsTheSelectionAndCancelLeavesTheMap) {
   Click(s, kRowX, RowY(1));
   Click(s, kOk[0], kOk[1]);
   Check(s, [] { EXPECT_EQ(MapName(Editor().map.info), "Second"); });
+  Run(s);
+}
+
+// The titles are the maps' own names; the status line below the list tells which file the chosen
+// row is, and goes when the list does.
+TEST_F(RequesterTest, TheChosenRowsFileIsNamedInTheStatusLine) {
+  WriteMap("a.MAP", "First");
+  WriteMap("VADP1234.MAP", "Second");
+  platform::Script s;
+  OpenRequester(s);
+  Click(s, kRowX, RowY(1));
+  Check(s, [] { EXPECT_EQ(text::ToUtf8(Editor().status.Text()), "Файл: MAPS/VADP1234.MAP"); });
+  Key(s, 72);  // up: the first row
+  Check(s, [] {
+    EXPECT_EQ(text::ToUtf8(Editor().status.Text()), "Файл: MAPS/a.MAP");
+    EXPECT_TRUE(Editor().status.Showing());
+  });
+  Click(s, kCancel[0], kCancel[1]);
+  Check(s, [] { EXPECT_FALSE(Editor().status.Showing()); });
   Run(s);
 }
 

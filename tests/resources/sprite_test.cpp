@@ -146,3 +146,86 @@ TEST_F(SpriteTest, AStreamDrawnInTheWrongModeEndsTheProgramNamingTheSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stream read pixel by pixel as the format describes it, for comparing with the drawing.
+void DrawByTheRules(const Icon& icon, int index, uint8_t* frame, int x, int y, bool mirrored, int colour) {
+  const SpriteRecord rec = icon.Record(index);
+  const int top = std::max(0, y + rec.y);
+  int start = mirrored ? x - rec.x : x + rec.x;
+  start = std::max(0, start);
+  if (top + rec.height > 480) return;
+  if (!mirrored && start + rec.width > 640) return;
+  if (mirrored && (start - rec.width + (colour >= 0 ? 0 : 1) < 0 || start > 639)) return;
+  const uint8_t* s = icon.data.data() + rec.offset;
+  int row = top, col = 0;
+  for (;;) {
+    const uint8_t c = *s++;
+    if (c == 0x80) return;
+    if (c == 0x00) {
+      ++row, col = 0;
+    } else if (c > 0x80) {
+      col += c & 0x7F;
+    } else {
+      for (int i = 0; i < c; ++i, ++col) {
+        const uint8_t v = colour >= 0 ? ColourMap[colour] : *s++;
+        frame[row * 640 + (mirrored ? start - col : start + col)] = v;
+      }
+    }
+  }
+}
+
+// Sprites of many widths (runs of every length class up to the longest code, 127, and longer rows
+// split into several runs), with holes, tall ones with long empty stretches, drawn plain and
+// mirrored, in both modes, at the left edge (where a negative offset moves them whole), the right
+// edge and in between: the whole frame must match the pixel-by-pixel reading.
+TEST_F(SpriteTest, TheDrawingMatchesTheStreamReadPixelByPixel) {
+  struct Shape {
+    int w, h;
+    int16_t xOffset, yOffset;
+  };
+  const Shape shapes[] = {{1, 1, 0, 0},   {2, 3, 0, 0},   {3, 2, -2, 1}, {7, 5, 1, -3},  {8, 4, 0, 0},
+                          {15, 6, 3, 0},  {16, 3, 0, 2},  {17, 9, -5, 0}, {31, 4, 0, 0}, {32, 32, 0, 0},
+                          {33, 7, 2, 2},  {64, 5, 0, 0},  {127, 3, 0, 0}, {130, 4, -1, 0}, {200, 3, 0, 0},
+                          {5, 300, 0, 0}};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (const Shape& sh : shapes)
+    for (int pattern = 0; pattern < 3; ++pattern) {
+      IndexedImage img{sh.w, sh.h, std::vector<uint8_t>(static_cast<size_t>(sh.w) * sh.h, 0)};
+      for (int y = 0; y < sh.h; ++y) {
+        // Pattern 0 solid, 1 runs and holes of random lengths, 2 ink only on the first and last rows.
+        int x = 0;
+        bool ink = next() % 2;
+        while (x < sh.w) {
+          const int len = pattern == 0 ? sh.w : static_cast<int>(next() % 40) + 1;
+          for (int i = 0; i < len && x < sh.w; ++i, ++x) {
+            const bool on = pattern == 0 || (pattern == 1 ? ink : (y == 0 || y == sh.h - 1));
+            if (on) img.px[y * sh.w + x] = static_cast<uint8_t>(next() % 250 + 1);
+          }
+          ink = !ink;
+        }
+      }
+      for (IcnMode mode : {IcnMode::Pixels, IcnMode::Colour}) {
+        Icon* icon = Load({{sh.xOffset, sh.yOffset, img}}, mode);
+        const int colour = mode == IcnMode::Colour ? 77 : -1;
+        for (bool mirrored : {false, true})
+          for (int x : {0, 1, 3, 200, 639 - sh.w, 639})
+            for (int y : {0, 2, 479 - sh.h}) {
+              std::vector<uint8_t> want(640 * 480);
+              for (size_t i = 0; i < want.size(); ++i) want[i] = static_cast<uint8_t>(i * 29 + 3);
+              std::copy(want.begin(), want.end(), screen->pixels);
+              DrawByTheRules(*icon, 0, want.data(), x, y, mirrored, colour);
+              if (colour >= 0) DrawIconInColour(icon, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, colour, mirrored);
+              else DrawIcon(icon, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, mirrored);
+              ASSERT_TRUE(std::equal(want.begin(), want.end(), screen->pixels))
+                  << sh.w << " x " << sh.h << " pattern " << pattern << (colour >= 0 ? " colour" : " pixels")
+                  << (mirrored ? " mirrored" : "") << " at " << x << "," << y;
+            }
+        resources->Release(icon);
+      }
+    }
+}
+
+}  // namespace

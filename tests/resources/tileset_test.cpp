@@ -53,3 +53,36 @@ TEST_F(TilesetTest, TilesOutsideTheSetOrTheTargetAreNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every tile width the drawing has its own path for (16, 32) and the general one (8, 24, 40), in
+// each orientation, at the corners of the target and in between, over a background that must stay:
+// the whole frame is compared with the tile set down pixel by pixel.
+TEST_F(TilesetTest, EveryPathDrawsWhatThePlainRuleGives) {
+  for (int n : {8, 16, 24, 32, 40}) {
+    std::vector<archive::IndexedImage> tiles(3, Solid(n, n, 0));
+    for (int t = 0; t < 3; ++t)
+      for (int i = 0; i < n * n; ++i) tiles[t].px[i] = static_cast<uint8_t>((i * 37 + t * 101 + i / n) % 251 + 1);
+    archive::Writer w;
+    w.Add("g.til", archive::EncodeTileset(n, n, tiles));
+    Open(w);
+    Tileset* set = resources->GetTileset("g.til");
+    for (uint16_t bits : {0x0000, 0x4000, 0x8000, 0xC000})
+      for (auto [x, y] : {std::pair{0, 0}, std::pair{640 - n, 480 - n}, std::pair{17, 5}, std::pair{3, 480 - n}}) {
+        std::vector<uint8_t> want(640 * 480);
+        for (size_t i = 0; i < want.size(); ++i) want[i] = static_cast<uint8_t>(i * 13 + 7);
+        std::copy(want.begin(), want.end(), screen->pixels);
+        const bool mirror = bits & 0x8000, flip = bits & 0x4000;
+        for (int r = 0; r < n; ++r)
+          for (int c = 0; c < n; ++c)
+            want[(y + r) * 640 + x + c] = tiles[1].px[(flip ? n - 1 - r : r) * n + (mirror ? n - 1 - c : c)];
+        DrawTile(set, static_cast<uint16_t>(bits | 1), screen.get(), x, y);
+        ASSERT_TRUE(std::equal(want.begin(), want.end(), screen->pixels))
+            << "tile " << n << " bits " << std::hex << bits << std::dec << " at " << x << "," << y;
+      }
+    resources->Release(set);
+  }
+}
+
+}  // namespace

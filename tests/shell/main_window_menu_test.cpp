@@ -201,7 +201,10 @@ TEST_F(ShellTest, HelpAndAboutCommands) {
     return static_cast<int>(ID_OK);
   });
   EXPECT_TRUE(MainWindowProc({Msg::MenuCommand, CMD_HELP}));
-  EXPECT_EQ(told, "Ошибка открытия файла "_cp + HelpDocumentPath() + "!");
+  // It names the guide where this system has it, so the user can open it by hand.
+  const std::string where = (std::filesystem::current_path() / "HELP" / "valdor.html").string();
+  EXPECT_EQ(HelpDocumentLocation(), where);
+  EXPECT_EQ(told, "Ошибка открытия файла "_cp + text::FromUtf8(where) + "!");
   EXPECT_TRUE(backend.windowExists);
 }
 

@@ -2,6 +2,8 @@
 // greyed items, and how greyed items look.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/text.h"
 #include "editor/main_window.h"
 #include "platform/menu_bar.h"
@@ -134,3 +136,20 @@ TEST(MenuBarScale, HiDpiDoublesTheBar) {
 }
 
 }  // namespace
+
+// The chrome laid over the picture: opaque pixels replace it, transparent ones leave it, and a
+// half-transparent dimming darkens each channel by itself (no channel's rounding spills into the
+// next), only inside the rectangle asked for.
+TEST(ChromeOverPicture, LaysPixelsOverByTheirAlpha) {
+  platform::Canvas chrome;
+  chrome.Resize(4, 2);
+  chrome.pixels = {0x00000000u, 0xFF112233u, 0x80000000u, 0x80FFFFFFu,
+                   0x80000000u, 0x80000000u, 0x80000000u, 0x80000000u};
+  std::vector<uint32_t> picture(8, 0xFF8040C0u);
+  platform::LayOver(chrome, picture.data(), 4, 0, 0, 4, 1);
+  EXPECT_EQ(picture[0], 0xFF8040C0u);
+  EXPECT_EQ(picture[1], 0xFF112233u);
+  EXPECT_EQ(picture[2], 0xFF402060u);
+  EXPECT_EQ(picture[3], 0xFFC0A0E0u);
+  for (int i = 4; i < 8; ++i) EXPECT_EQ(picture[i], 0xFF8040C0u) << "outside the rectangle";
+}

@@ -97,6 +97,30 @@ TEST_F(TerrainToolTest, RightButtonOnASwatchShowsItsHelpTheSelectedOneIncluded) 
   EXPECT_EQ(boxes[1].type, MSG_HELP);
 }
 
+// The brushes are told where a new user looks: the panel's right-click help, and the status line
+// whenever the tool is chosen (which it is when the editor opens).
+TEST_F(TerrainToolTest, ThePanelAndTheStatusLineTellHowTheBrushesWork) {
+  platform::Script s;
+  Check(s, [&] {
+    EXPECT_TRUE(Editor().status.Showing());
+    EXPECT_STREQ(Editor().status.Text().c_str(), terrain::BrushNote());
+  });
+  s.push_back(ScriptStep::Wait(3100));
+  Check(s, [&] { EXPECT_FALSE(Editor().status.Showing()) << "the note goes by itself"; });
+  RightClick(s, 604, 320);  // the panel beside the swatches
+  Click(s, ToolX(3), kToolY);
+  Click(s, ToolX(0), kToolY);
+  Check(s, [&] { EXPECT_STREQ(Editor().status.Text().c_str(), terrain::BrushNote()); });
+  Run(s);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, terrain::BrushHelp());
+  EXPECT_EQ(boxes[0].type, MSG_HELP);
+  for (const char* word : {"Shift", "Ctrl", "2 x 2"}) {
+    EXPECT_NE(std::string(terrain::BrushHelp()).find(word), std::string::npos) << word;
+    EXPECT_NE(std::string(terrain::BrushNote()).find(word), std::string::npos) << word;
+  }
+}
+
 TEST_F(TerrainToolTest, SingleCellBrushPaintsEachCellEnteredThenRepairTakesTheLineBack) {
   platform::Script s;
   Click(s, SwatchX(), SwatchY(1));  // grass

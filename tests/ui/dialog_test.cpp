@@ -141,6 +141,13 @@ TEST_F(DialogTest, FieldEditingKeys) {
       {"left, delete and rub-out", 256, "", {2, 3, 4, 0x4B, 0x4B, 0x53, 14, 28}, "3"},
       {"right stops at the end", 514, "ab", {0x4D, 0x4D, 2, 28}, "ab1"},
       {"letters by the Russian layout", 256, "", {30, 28}, "ф"},
+      // Keys of the cursor block come with the 0xE0 prefix; the number pad's keys of the same
+      // codes come without it.
+      {"home and end move the cursor", 514, "ab", {0xE047, 2, 0xE04F, 3, 28}, "1ab2"},
+      {"cursor block keys and F-keys type nothing", 256, "",
+       {0xE048, 0xE050, 0xE049, 0xE051, 0xE052, 60, 68, 87, 88, 2, 28}, "1"},
+      {"the number pad types digits", 256, "", {0x48, 0x49, 0x51, 0x4F, 28}, "8931"},
+      {"the cursor block's arrows and delete", 514, "ab", {0xE04B, 0xE04B, 0xE053, 0xE04D, 2, 28}, "b1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

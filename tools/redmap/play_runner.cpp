@@ -98,6 +98,8 @@ const char* AnswerName(int id) {
 class PlayPlatform : public platform::HeadlessPlatform {
  public:
   PlayPlatform(const Script& script, uint32_t clockStart) : script_(script), start_(clockStart) {
+    // Nothing looks at the display: a shot is taken from the frame buffer itself.
+    keepFrame = false;
     budgetMs_ = kSettleMs + script.totalWaitMs + kSpareMs + kSpareMsPerStep * script.actions.size();
     SetTicks(clockStart);
   }

@@ -20,8 +20,9 @@ void InputManager::Close() {
 
 int16_t InputManager::Main(Event&) { return 0; }
 
-void InputManager::Add(const Event& event) {
+void InputManager::Add(const Event& event, bool extended) {
   queue_[head_] = event;
+  extended_[head_] = extended;
   head_ = static_cast<int16_t>((head_ + 1) % kQueueSize);
   if (head_ == tail_) tail_ = static_cast<int16_t>((tail_ + 1) % kQueueSize);
 }
@@ -30,13 +31,16 @@ void InputManager::PutBack(const Event& event) {
   tail_ = static_cast<int16_t>((tail_ + kQueueSize - 1) % kQueueSize);
   if (tail_ == head_) head_ = static_cast<int16_t>((head_ + kQueueSize - 1) % kQueueSize);
   queue_[tail_] = event;
+  extended_[tail_] = lastExtended_;  // the event put back is the one taken last
 }
 
 void InputManager::FlushEvents() { head_ = tail_ = 0; }
 
 Event InputManager::GetEvent() {
+  lastExtended_ = false;
   if (!active || head_ == tail_) return Event{};
   Event e = queue_[tail_];
+  lastExtended_ = extended_[tail_];
   tail_ = static_cast<int16_t>((tail_ + 1) % kQueueSize);
   return e;
 }
@@ -64,7 +68,7 @@ bool InputManager::PostKeyMessage(bool pressed, int scanCode) {
     else modifiers_ &= static_cast<uint16_t>(~bit);
   }
   e.modifiers = modifiers_;
-  Add(e);
+  Add(e, (scanCode & 0xFF00) == 0xE000);
 
   sys::Objects& s = sys::Get();
   if (pressed && s.screen && s.screen->active) {

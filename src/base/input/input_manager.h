@@ -26,10 +26,13 @@ enum ScanCode : int {
   SC_TAB = 15,
   SC_R = 19,
   SC_Y = 21,
+  SC_O = 24,
   SC_ENTER = 28,
   SC_CTRL = 29,
+  SC_S = 31,
   SC_LEFT_SHIFT = 42,
   SC_Z = 44,
+  SC_N = 49,
   SC_RIGHT_SHIFT = 54,
   SC_ALT = 56,
   SC_SPACE = 57,
@@ -37,12 +40,15 @@ enum ScanCode : int {
   SC_F3 = 61,
   SC_F4 = 62,
   SC_F10 = 68,
+  SC_HOME = 71,
   SC_UP = 72,
   SC_PAGE_UP = 73,
   SC_LEFT = 75,
   SC_RIGHT = 77,
+  SC_END = 79,
   SC_DOWN = 80,
   SC_PAGE_DOWN = 81,
+  SC_INSERT = 82,
   SC_DELETE = 83,
   SC_F11 = 87,
   SC_F12 = 88,
@@ -63,6 +69,10 @@ class InputManager : public Manager {
 
   // The oldest queued event, or an all-zero EV_NONE event.
   Event GetEvent();
+  // Whether the key event GetEvent handed out last came with the 0xE0 prefix: a key of the cursor
+  // block (Home, End, arrows, Page Up/Down, Insert, Delete) rather than the number pad key of the
+  // same code. Kept beside the queue, so the events themselves stay as they are.
+  bool LastKeyExtended() const { return lastExtended_; }
   // Puts an event taken with GetEvent back at the head of the queue, so it comes next (the
   // newest event goes when the queue is full).
   void PutBack(const Event& event);
@@ -76,9 +86,11 @@ class InputManager : public Manager {
   const uint16_t* KeyTable() const { return keyTable_; }
 
  private:
-  void Add(const Event& event);
+  void Add(const Event& event, bool extended = false);
 
   Event queue_[kQueueSize] = {};
+  bool extended_[kQueueSize] = {};
+  bool lastExtended_ = false;
   int16_t tail_ = 0;
   int16_t head_ = 0;
   uint16_t busy_ = 0;

@@ -1,7 +1,9 @@
 #include "base/res/icon.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "base/fatal.h"
 #include "base/frame_buffer.h"
@@ -39,36 +41,139 @@ bool StreamFits(const std::vector<uint8_t>& block, size_t at, int width, int hei
   return false;
 }
 
-// Runs are short (a few to a few dozen bytes), too short for a library call to pay: whole words
-// first, then the rest byte by byte, never touching a byte beyond the run.
-inline void CopyRun(uint8_t* to, const uint8_t* from, int n) {
-  for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
-  if (n >= 4) {
-    std::memcpy(to, from, 4);
-    to += 4, from += 4, n -= 4;
+// The runs of a stream that StreamFits accepted in the given mode, appended to `runs` (a run in
+// colour mode is its code byte alone; its source is left 0).
+void ListRuns(const std::vector<uint8_t>& block, size_t at, bool colour, std::vector<SpriteRun>& runs) {
+  int col = 0, rows = 0;
+  for (;;) {
+    const uint8_t c = block[at++];
+    if (c == 0x00) {
+      ++rows;
+      col = 0;
+    } else if (c < 0x80) {
+      for (; rows > 255; rows -= 255) runs.push_back({0, 0, 0, 255});
+      runs.push_back({colour ? 0u : static_cast<uint32_t>(at), static_cast<uint16_t>(col), c, static_cast<uint8_t>(rows)});
+      rows = 0;
+      if (!colour) at += c;
+      col += c;
+    } else if (c == 0x80) {
+      return;
+    } else {
+      col += c & 0x7F;
+    }
   }
-  for (; n > 0; --n) *to++ = *from++;
 }
 
-// A run written leftwards from `to` (its rightmost byte), eight bytes reversed in a register a step.
-inline void CopyRunMirrored(uint8_t* to, const uint8_t* from, int n) {
-  for (; n >= 8; n -= 8, to -= 8, from += 8) {
-    uint64_t v;
-    std::memcpy(&v, from, 8);
-    v = __builtin_bswap64(v);
-    std::memcpy(to - 7, &v, 8);
-  }
-  for (; n > 0; --n) *to-- = *from++;
+// Runs are short (a few to a hundred bytes), too short for a library call to pay. Exactly the n
+// bytes of the run are written: two moves of the widest size that fits, overlapping in the middle
+// (the overlap is written twice with the same bytes), or whole 16-byte moves and a last one that
+// ends with the run.
+template <int k>
+inline void Move(uint8_t* to, const uint8_t* from) {
+  std::memcpy(to, from, k);
 }
 
-inline void FillRun(uint8_t* to, uint8_t v, int n) {
+inline void CopyRun(uint8_t* to, const uint8_t* from, unsigned n) {
+  if (n >= 16) {
+    // Most runs are 16 to 32 long: the first and the last sixteen bytes cover them.
+    for (unsigned i = 16; n > 32 && i + 16 < n; i += 16) Move<16>(to + i, from + i);
+    Move<16>(to, from);
+    Move<16>(to + n - 16, from + n - 16);
+  } else if (n >= 8) {
+    Move<8>(to, from);
+    Move<8>(to + n - 8, from + n - 8);
+  } else if (n >= 4) {
+    Move<4>(to, from);
+    Move<4>(to + n - 4, from + n - 4);
+  } else if (n >= 2) {
+    Move<2>(to, from);
+    Move<2>(to + n - 2, from + n - 2);
+  } else if (n) {
+    *to = *from;
+  }
+}
+
+// The same bytes reversed into a value of k bytes.
+template <int k>
+inline void MoveReversed(uint8_t* to, const uint8_t* from) {
+  if constexpr (k == 16) {
+    MoveReversed<8>(to + 8, from);
+    MoveReversed<8>(to, from + 8);
+  } else {
+    using Word = std::conditional_t<k == 8, uint64_t, std::conditional_t<k == 4, uint32_t, uint16_t>>;
+    Word v;
+    std::memcpy(&v, from, k);
+    if constexpr (k == 8) v = __builtin_bswap64(v);
+    else if constexpr (k == 4) v = __builtin_bswap32(v);
+    else v = __builtin_bswap16(v);
+    std::memcpy(to, &v, k);
+  }
+}
+
+// A run written leftwards from `right` (its rightmost byte): source byte j lands at right - j.
+inline void CopyRunMirrored(uint8_t* right, const uint8_t* from, unsigned n) {
+  uint8_t* left = right - (n - 1);
+  if (n >= 16) {
+    for (unsigned i = 16; n > 32 && i + 16 < n; i += 16) MoveReversed<16>(right - i - 15, from + i);
+    MoveReversed<16>(right - 15, from);
+    MoveReversed<16>(left, from + n - 16);
+  } else if (n >= 8) {
+    MoveReversed<8>(right - 7, from);
+    MoveReversed<8>(left, from + n - 8);
+  } else if (n >= 4) {
+    MoveReversed<4>(right - 3, from);
+    MoveReversed<4>(left, from + n - 4);
+  } else if (n >= 2) {
+    MoveReversed<2>(right - 1, from);
+    MoveReversed<2>(left, from + n - 2);
+  } else if (n) {
+    *right = *from;
+  }
+}
+
+// Pixel mode: the sprite's runs, each at its column of its row.
+void DrawPixelRuns(const Icon* icon, int index, uint8_t* row, int W, bool mirrored) {
+  const uint8_t* block = icon->data.data();
+  const SpriteRun* run = icon->runs.data() + icon->firstRun[index];
+  const SpriteRun* end = icon->runs.data() + icon->firstRun[index + 1];
+  if (!mirrored) {
+    for (; run != end; ++run) {
+      row += static_cast<ptrdiff_t>(run->rows) * W;
+      CopyRun(row + run->column, block + run->source, run->length);
+    }
+  } else {
+    for (; run != end; ++run) {
+      row += static_cast<ptrdiff_t>(run->rows) * W;
+      CopyRunMirrored(row - run->column, block + run->source, run->length);
+    }
+  }
+}
+
+// Exactly n bytes of one value, written as CopyRun writes: overlapping moves of the widest size.
+inline void FillRun(uint8_t* to, uint8_t v, unsigned n) {
   const uint64_t word = 0x0101010101010101ull * v;
-  for (; n >= 8; n -= 8, to += 8) std::memcpy(to, &word, 8);
-  if (n >= 4) {
+  if (n >= 8) {
+    for (unsigned i = 0; i + 8 < n; i += 8) std::memcpy(to + i, &word, 8);
+    std::memcpy(to + n - 8, &word, 8);
+  } else if (n >= 4) {
     std::memcpy(to, &word, 4);
-    to += 4, n -= 4;
+    std::memcpy(to + n - 4, &word, 4);
+  } else if (n >= 2) {
+    std::memcpy(to, &word, 2);
+    std::memcpy(to + n - 2, &word, 2);
+  } else if (n) {
+    *to = v;
   }
-  for (; n > 0; --n) *to++ = v;
+}
+
+// Colour mode: every run painted in the ink; mirrored, a run ends at its column.
+void DrawColourRuns(const Icon* icon, int index, uint8_t* row, int W, bool mirrored, uint8_t ink) {
+  const SpriteRun* run = icon->colourRuns.data() + icon->firstColourRun[index];
+  const SpriteRun* end = icon->colourRuns.data() + icon->firstColourRun[index + 1];
+  for (; run != end; ++run) {
+    row += static_cast<ptrdiff_t>(run->rows) * W;
+    FillRun(mirrored ? row - run->column - (run->length - 1) : row + run->column, ink, run->length);
+  }
 }
 
 void DrawSprite(const Icon* icon, Bitmap* target, int x, int y, int index, bool mirrored, int colour) {
@@ -101,50 +206,9 @@ void DrawSprite(const Icon* icon, Bitmap* target, int x, int y, int index, bool 
     FatalExit(message);
   }
 
-  const uint8_t* s = icon->data.data() + rec.offset;
   uint8_t* row = target->pixels + static_cast<size_t>(top) * W + start;
-  uint8_t* p = row;
-  const uint8_t ink = colourMode ? ColourMap[colour & 0xFF] : 0;
-  if (!mirrored) {
-    for (;;) {
-      uint8_t c = *s++;
-      if (c == 0x00) {
-        row += W;
-        p = row;
-      } else if (c < 0x80) {
-        if (colourMode) {
-          FillRun(p, ink, c);
-        } else {
-          CopyRun(p, s, c);
-          s += c;
-        }
-        p += c;
-      } else if (c == 0x80) {
-        return;
-      } else {
-        p += c & 0x7F;
-      }
-    }
-  }
-  for (;;) {
-    uint8_t c = *s++;
-    if (c == 0x00) {
-      row += W;
-      p = row;
-    } else if (c < 0x80) {
-      if (colourMode) {
-        FillRun(p - (c - 1), ink, c);
-      } else {
-        CopyRunMirrored(p, s, c);
-        s += c;
-      }
-      p -= c;
-    } else if (c == 0x80) {
-      return;
-    } else {
-      p -= c & 0x7F;
-    }
-  }
+  if (colourMode) DrawColourRuns(icon, index, row, W, mirrored, ColourMap[colour & 0xFF]);
+  else DrawPixelRuns(icon, index, row, W, mirrored);
 }
 
 }  // namespace
@@ -173,6 +237,8 @@ Icon::Icon(ResMgr& resources, int16_t fileId, const char* askedName) : Resource(
   data.assign(entry.begin() + 6, entry.begin() + 6 + dataSize);
   records.resize(spriteCount);
   readable.resize(spriteCount);
+  firstRun.resize(spriteCount + 1u);
+  firstColourRun.resize(spriteCount + 1u);
   for (int i = 0; i < spriteCount; ++i) {
     const uint8_t* r = data.data() + i * 12;
     SpriteRecord& rec = records[i];
@@ -192,7 +258,15 @@ Icon::Icon(ResMgr& resources, int16_t fileId, const char* askedName) : Resource(
       std::snprintf(problem, sizeof problem, "the stream of sprite %d runs outside its picture", i);
       resources.EntryDamaged(problem);
     }
+    firstRun[i] = static_cast<uint32_t>(runs.size());
+    if (readable[i] & kReadablePixels) ListRuns(data, rec.offset, false, runs);
+    firstColourRun[i] = static_cast<uint32_t>(colourRuns.size());
+    if (readable[i] & kReadableColour) ListRuns(data, rec.offset, true, colourRuns);
   }
+  firstRun[spriteCount] = static_cast<uint32_t>(runs.size());
+  firstColourRun[spriteCount] = static_cast<uint32_t>(colourRuns.size());
+  runs.shrink_to_fit();
+  colourRuns.shrink_to_fit();
 }
 
 SpriteRecord Icon::Record(int index) const {

@@ -10,6 +10,16 @@
 class Bitmap;
 class ResMgr;
 
+// One run of a sprite's stream in pixel mode, as the stream gives it: `rows` rows further down
+// than the run before it (or than the sprite's top), at `column` of its row, `length` pixels taken
+// from `source` in the sprite data block.
+struct SpriteRun {
+  uint32_t source;
+  uint16_t column;
+  uint8_t length;  // 0 for a step of 255 rows with nothing drawn
+  uint8_t rows;
+};
+
 struct SpriteRecord {
   int16_t x;        // left edge relative to the drawing position
   int16_t y;        // top edge relative to the drawing position
@@ -35,6 +45,14 @@ class Icon : public Resource {
   // pixel mode, bit 1 colour mode). Checked once at load so drawing needs no tests per pixel.
   std::vector<uint8_t> readable;
   std::vector<SpriteRecord> records;
+  // The runs of every sprite, read from the streams once at load, for each mode the sprite is
+  // readable in: sprite i has pixel-mode runs firstRun[i] .. firstRun[i + 1] - 1, and colour-mode
+  // runs likewise. Drawing walks these instead of the stream, so no run waits for the code before
+  // it to be read.
+  std::vector<SpriteRun> runs;
+  std::vector<uint32_t> firstRun;
+  std::vector<SpriteRun> colourRuns;
+  std::vector<uint32_t> firstColourRun;
   char name[60] = "";  // as asked for, for messages; empty when loaded by id
 };
 

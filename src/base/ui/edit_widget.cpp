@@ -15,6 +15,15 @@ namespace {
 constexpr int kCharEnter = 10;
 constexpr int kCharRubOut = 127;
 
+// The cursor block's keys that have nothing to do in a line of text: without this they would type
+// the digit of the number pad key that shares their code.
+bool InertCursorKey(int scanCode) {
+  switch (scanCode) {
+    case SC_UP: case SC_DOWN: case SC_PAGE_UP: case SC_PAGE_DOWN: case SC_INSERT: return true;
+    default: return false;
+  }
+}
+
 // The keypad keys type their digits whatever the key translation says.
 char KeypadDigit(int scanCode) {
   switch (scanCode) {
@@ -139,6 +148,9 @@ int16_t EditWidget::Edit(Event& event) {
       if (cursor < static_cast<int>(working.size())) ++cursor;
     } else if (scan == SC_DELETE) {
       if (cursor < static_cast<int>(working.size())) working.erase(static_cast<size_t>(cursor), 1);
+    } else if (input->LastKeyExtended() && (scan == SC_HOME || scan == SC_END || InertCursorKey(scan))) {
+      if (scan == SC_HOME) cursor = 0;
+      if (scan == SC_END) cursor = static_cast<int>(working.size());
     } else {
       input->KeyToChar(e);
       const int ch = static_cast<uint16_t>(e.code);

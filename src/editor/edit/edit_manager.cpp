@@ -268,7 +268,7 @@ int16_t EditManager::OnKey(Event& event) {
       view.PresentView();
       return 1;
     default:
-      return 0;
+      return OnShortcut(event);
   }
 }
 
@@ -339,10 +339,17 @@ void EditManager::Load() {
   ManagerList* list = List();
   if (!list || AskToLeave() == Leave::kStay) return;
   int16_t result;
+  bool named = false;
   {
     requester::FileRequester r(160, 40, 0, "*.MAP", MapFolder(), ".MAP");
+    // The status line below the list names the file of the chosen row.
+    r.showChosenFile = [this, &named](const std::string& file) {
+      status.Show(edit::ChosenFileNote((MapFolder() / file).generic_string()).c_str());
+      named = true;
+    };
     result = RunModal(*list, &r);
   }
+  if (named) status.Clear();
   if (result != ID_OK) return;
   LoadFile(requester::ChosenFileName());
 }
@@ -381,6 +388,7 @@ bool EditManager::Save() {
   char text[120];
   std::snprintf(text, sizeof text, edit::SavedFormat(), MapName(map.info).c_str());
   ShowMessage(text, MSG_INFO);
+  status.Note(edit::SavedFileNote(MapFilePath(map.fileName).generic_string()).c_str());
   return true;
 }
 

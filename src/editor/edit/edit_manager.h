@@ -62,6 +62,7 @@ class EditManager : public Manager {
   void ShowStatus(const char* text) { status.Show(text); }
   void ClearStatus() { status.Clear(); }
   void StatusBeep(const char* text) { status.Beep(text); }
+  void StatusNote(const char* text) { status.Note(text); }
 
   void ScatterDecorations();
   // Swaps the map's cells and serials with the snapshot: undo, and pressed again, redo.
@@ -111,6 +112,7 @@ class EditManager : public Manager {
 
  private:
   int16_t OnKey(Event& event);
+  int16_t OnShortcut(Event& event);  // the keys beside the screen's own (shortcuts.cpp)
   int16_t HistoryKey(const Event& event);
   int16_t OnWidget(Event& event);
   int16_t Command(int16_t id);

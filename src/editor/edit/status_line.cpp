@@ -37,6 +37,12 @@ void StatusLine::Beep(const char* text) {
   if (clearAt_ == 0) clearAt_ = 1;
 }
 
+void StatusLine::Note(const char* text) {
+  Show(text);
+  clearAt_ = GetTicks() + kNoteClearMs;
+  if (clearAt_ == 0) clearAt_ = 1;
+}
+
 void StatusLine::Tick(uint32_t now, bool mayRedraw) {
   if (clearAt_ == 0 || now < clearAt_ || !mayRedraw) return;
   Clear();

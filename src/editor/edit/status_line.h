@@ -15,6 +15,7 @@ class StatusLine {
  public:
   static constexpr int kMaxText = 199;
   static constexpr uint32_t kBeepClearMs = 1500;
+  static constexpr uint32_t kNoteClearMs = 3000;
 
   void Attach(Window* window, const Font* font) {
     window_ = window;
@@ -29,6 +30,9 @@ class StatusLine {
   void Clear();
   // Shows the text, beeps and clears it 1.5 s later.
   void Beep(const char* text);
+  // A note that something was done or how a tool works: shown without a beep, cleared 3 s later
+  // (the line lies over the horizontal scroll bar, so it does not stay).
+  void Note(const char* text);
   // Clears a beep message whose time has come. `mayRedraw` is false while another window lies over
   // the editing screen, whose redraw would paint over that window: the clear then waits.
   void Tick(uint32_t now, bool mayRedraw);

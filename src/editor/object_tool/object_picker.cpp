@@ -6,11 +6,14 @@
 #include "base/frame_buffer.h"
 #include "base/input/input_manager.h"
 #include "base/res/bitmap.h"
+#include "base/res/font.h"
 #include "base/res/icon.h"
+#include "base/res/res_mgr.h"
 #include "base/system.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "editor/object_tool/object_names.h"
 #include "editor/object_tool/object_palette.h"
 #include "editor/object_tool/overlay_manager.h"
 
@@ -19,6 +22,18 @@ namespace {
 
 constexpr int kSlotW = 69, kSlotH = 53, kGrid = 9, kSlots = kGrid * kGrid;
 constexpr int kSlotSprite = 3;
+
+// The name of the object under the pointer, in a line like the editing screen's status line: at
+// the bottom of the screen, or at its top while the pointer is in the bottom row of slots.
+void ShowHoveredName(const std::string& name, bool bottomRow) {
+  constexpr int kLineW = 480, kLineH = 16;
+  const int y = bottomRow ? 0 : kScreenHeight - kLineH;
+  if (!gFrameBuffer || !HaveResources()) return;
+  Font* font = Resources().GetFont("smalfont.fnt");
+  FillRect(gFrameBuffer, 0, y, kLineW, kLineH, 0);
+  if (font) font->DrawTextWrapped(name.c_str(), 0, y, kLineW, kLineH, 1, 1);
+  if (font) Resources().Release(font);
+}
 
 // An entry in its slot (x0, y0): its picture over its footprint outline, the outline kept only a
 // clear pixel away from the picture, so it neither hides nor crowds what the slot shows. The slot
@@ -70,9 +85,10 @@ int OverlayManager::PickObject(int page) {
   if (input) input->FlushEvents();
 
   int scroll = 0, result = 0;
+  int hovered = -1;  // the slot under the pointer
   bool redraw = true;
-  for (bool done = false; !done;) {
-    PumpMessages();
+  // Drawn when something changed, and at once after the input that changed it.
+  auto draw = [&] {
     if (redraw) {
       const int count = static_cast<int>(entries_.size());
       if (gFrameBuffer) {
@@ -87,10 +103,16 @@ int OverlayManager::PickObject(int page) {
           const FootprintSpot at{(k % kGrid) * kSlotW + 2, (k / kGrid) * kSlotH + 34, 4, 3, 1};
           DrawEntry(overlay_, e, at, (k % kGrid) * kSlotW, (k / kGrid) * kSlotH);
         }
+        if (hovered >= 0 && scroll + hovered < count)
+          ShowHoveredName(ObjectName(entries_[static_cast<size_t>(scroll + hovered)]), hovered / kGrid == kGrid - 1);
       }
       UpdateRect(0, 0, kScreenWidth, kScreenHeight);
       redraw = false;
     }
+  };
+  for (bool done = false; !done;) {
+    PumpMessages();
+    draw();
     if (!input) {
       result = -1;
       break;
@@ -137,6 +159,13 @@ int OverlayManager::PickObject(int page) {
         redraw = true;
         BuildEntries(page);
       }
+    } else if (e.type == EV_MOUSE_MOVE) {
+      const int col = e.code / kSlotW, row = e.param / kSlotH;
+      const int slot = e.code >= 0 && e.param >= 0 && col < kGrid && row < kGrid ? col + kGrid * row : -1;
+      if (slot != hovered) {
+        hovered = slot;
+        redraw = true;
+      }
     } else if (e.type == EV_LEFT_UP && e.code >= 0 && e.param >= 0) {
       const int col = e.code / kSlotW, row = e.param / kSlotH;
       if (col < kGrid && row < kGrid) {
@@ -145,6 +174,7 @@ int OverlayManager::PickObject(int page) {
         done = result < count;
       }
     }
+    if (!done) draw();
   }
 
   if (window) RemoveWindow(window.get());

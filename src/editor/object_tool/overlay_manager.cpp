@@ -1,5 +1,7 @@
 #include "editor/object_tool/overlay_manager.h"
 
+#include <algorithm>
+
 #include "base/frame_buffer.h"
 #include "base/input/input_manager.h"
 #include "base/message_box.h"
@@ -13,6 +15,7 @@
 #include "base/ui/window.h"
 #include "model/catalogue/catalogue.h"
 #include "editor/edit/edit_manager.h"
+#include "editor/object_tool/object_names.h"
 #include "editor/object_tool/object_palette.h"
 #include "model/placement.h"
 #include "editor/view/view_geometry.h"
@@ -51,6 +54,20 @@ void DrawOutline(Icon* overlay, const ObjectRecord& entry, const FootprintSpot& 
     DrawIconInColour(overlay, static_cast<int16_t>(at.px + o.dx * size),
                      static_cast<int16_t>(at.py + o.dy * size), at.zoom == 0 ? kOutline32 : kOutline16,
                      colour, false);
+  }
+}
+
+void ShadeFootprint(const ObjectRecord& entry, const FootprintSpot& at) {
+  if (!gFrameBuffer) return;
+  const int size = view::TileSize(at.zoom);
+  for (int i = 0; i < kFootprintCells; ++i) {
+    if (!((entry.occupiedMask >> i) & 1) || !CellShown(i, at)) continue;
+    const FootprintOffset o = FootprintCellOffset(i);
+    // Within the view: the rulers and the panel around it stay as they are.
+    const int x0 = std::max(at.px + o.dx * size, view::kViewX), y0 = std::max(at.py + o.dy * size, view::kViewY);
+    const int x1 = std::min(at.px + (o.dx + 1) * size, view::kViewX + view::kViewSize);
+    const int y1 = std::min(at.py + (o.dy + 1) * size, view::kViewY + view::kViewSize);
+    if (x0 < x1 && y0 < y1) ShadeRect(gFrameBuffer, x0, y0, x1 - x0, y1 - y0);
   }
 }
 
@@ -187,6 +204,10 @@ void OverlayManager::DrawMapPreview() {
                          v.zoom};
   DrawOutline(overlay_, *e, at);
   DrawObject(*e, at, v.frame);
+  // Where the object cannot stand its preview shows shaded, before a click is refused.
+  const int x = v.originX + v.cursorColumn, y = v.originY + v.cursorRow;
+  if (!(e->attachFlags & kAttachIsMarker) && CanPlace(editor_.map, *e, x, y) != PlaceResult::kPlaced)
+    ShadeFootprint(*e, at);
 }
 
 void OverlayManager::ClearPreview() {
@@ -200,8 +221,18 @@ void OverlayManager::ClearPreview() {
 int16_t OverlayManager::OnHover(const Event& event) {
   if (event.param != ID_MAP_VIEW) {
     if (previewShown_) ClearPreview();
+    // Resting on the palette's box names the object chosen, once for each time the pointer comes
+    // and for each new choice.
+    const int chosenIndex = Palette().selection;
+    if (event.param != ID_PALETTE_BOX) {
+      namedSelection_ = -2;
+    } else if (chosenIndex != namedSelection_) {
+      if (const ObjectRecord* chosen = Selected()) editor_.StatusNote(ObjectName(*chosen).c_str());
+      namedSelection_ = chosenIndex;
+    }
     return 1;
   }
+  namedSelection_ = -2;
   editor_.hoveredWidget = ID_MAP_VIEW;
   view::ViewState& v = editor_.view.state;
   int px, py;

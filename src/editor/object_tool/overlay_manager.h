@@ -35,6 +35,8 @@ struct FootprintSpot {
 
 // The outline sprites of a footprint, upper-layer cells in one colour and the rest in another.
 void DrawOutline(Icon* overlay, const ObjectRecord& entry, const FootprintSpot& at);
+// Shades the footprint's cells (inside the map view): the preview of a place that is refused.
+void ShadeFootprint(const ObjectRecord& entry, const FootprintSpot& at);
 // The sprites of a footprint from the group's sprite set, the animated ones with their frame, and
 // the marker a palette mine brings.
 void DrawObject(const ObjectRecord& entry, const FootprintSpot& at, int frame);
@@ -78,6 +80,7 @@ class OverlayManager : public Manager {
   ButtonWidget* nextArrow_ = nullptr;
   ButtonWidget* previousArrow_ = nullptr;
   std::vector<ObjectRecord> entries_;
+  int namedSelection_ = -2;  // the choice named while the pointer rests on the palette's box
   int selectedWidth_ = 0, selectedHeight_ = 0;
   bool previewShown_ = false;
   // The view cell the pointer was last seen on, before clamping: a move within it draws nothing.

@@ -121,8 +121,10 @@ void FileRequester::DrawList(bool present) {
   }
 
   window_->Send(WidgetEvent(WE_SET_FLAGS, ID_TITLE, WF_ACTIVE));
-  if (selection_ >= 0 && selection_ < Count())
+  if (selection_ >= 0 && selection_ < Count()) {
     window_->Send(WidgetTextEvent(WE_SET_TEXT, ID_TITLE, entries_[selection_].title.c_str()));
+    if (showChosenFile) showChosenFile(entries_[selection_].fileName + entries_[selection_].extension);
+  }
   if (mode_ == 0) window_->Send(WidgetEvent(WE_CLEAR_FLAGS, ID_TITLE, WF_ACTIVE));
 
   if (knob_)

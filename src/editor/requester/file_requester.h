@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ class FileRequester : public Manager {
   Window* GetWindow() const { return window_.get(); }
   SpriteWidget* Knob() const { return knob_; }
   uint16_t eventMask = 0x32F;
+  // Told the chosen row's file name (with its extension) whenever the list shows a selection, so
+  // the user sees which file a title stands for. Empty: nobody is told.
+  std::function<void(const std::string& file)> showChosenFile;
 
  private:
   void DrawList(bool present);

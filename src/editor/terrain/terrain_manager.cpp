@@ -65,8 +65,8 @@ TerrainManager::~TerrainManager() {
 int16_t TerrainManager::Open(int16_t orderValue) {
   Window* window = editor_.GetWindow();
   if (window) {
-    panel_ = new SpriteWidget(kPanelX, kPanelY, kPanelW, kPanelH, "buttons.icn", kPanelSprite, 0, -1,
-                              SPRITE_PLAIN, 0);
+    panel_ = new SpriteWidget(kPanelX, kPanelY, kPanelW, kPanelH, "buttons.icn", kPanelSprite, 0,
+                              ID_TERRAIN_PANEL, SPRITE_PLAIN, 0);
     window->AddWidget(std::unique_ptr<Widget>(panel_), -1);
     for (int i = 0; i < kTerrainCount; ++i) {
       buttons_[i] = new SpriteWidget(kSwatchX, SwatchY(i), kSwatchW, kSwatchH, "terrains.icn", i, 0,
@@ -84,6 +84,7 @@ int16_t TerrainManager::Open(int16_t orderValue) {
   }
   MarkOpen(KIND_EDITOR, orderValue, "terrainManager");
   SelectTerrain(RememberedTerrain());
+  if (window) editor_.StatusNote(BrushNote());
   return 0;
 }
 
@@ -123,8 +124,8 @@ int16_t TerrainManager::Main(Event& event) {
   if (event.code != WE_PRESSED) return 0;
   const bool onSwatch = id >= ID_FIRST_TERRAIN && id <= ID_LAST_TERRAIN;
   if (event.modifiers & MOD_RIGHT_BUTTON) {
-    if (!onSwatch) return 0;
-    ShowMessage(TerrainHelp(id), MSG_HELP);
+    if (!onSwatch && id != ID_TERRAIN_PANEL) return 0;
+    ShowMessage(onSwatch ? TerrainHelp(id) : BrushHelp(), MSG_HELP);
     // The help box took the button's release.
     if (Window* window = editor_.GetWindow()) window->Send(WidgetEvent(WE_CLEAR_FLAGS, id, WF_PRESSED));
   } else if (onSwatch) {

@@ -22,6 +22,7 @@ enum : int16_t {
   ID_FIRST_TERRAIN = 51,
   ID_LAST_TERRAIN = 57,
   ID_TERRAIN_FRAME = 25,
+  ID_TERRAIN_PANEL = 58,  // the panel around the buttons: its right-click help tells the brushes
 };
 constexpr int kTerrainCount = 7;
 constexpr int kRepairKey = SC_R;
@@ -31,6 +32,9 @@ int& RememberedTerrain();
 
 // The help text of a terrain button (code page 1251), or none for other ids.
 const char* TerrainHelp(int16_t id);
+// How the brushes work: the panel's help, and the status line's note when the tool is chosen.
+const char* BrushHelp();
+const char* BrushNote();
 
 // Map operations of the tool, without drawing.
 // Each cell of the rectangle loses its lower-layer objects (whole objects, by their serials) and

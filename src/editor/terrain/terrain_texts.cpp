@@ -16,4 +16,12 @@ const char* TerrainHelp(int16_t id) {
   }
 }
 
+const char* BrushHelp() {
+  return "Кисти\n\nПротяните указатель по карте: местность ляжет прямоугольником.\n"
+         "С Shift: по одной клетке.\nС Ctrl: квадратами 2 x 2.\n"
+         "Клавиша R исправляет края местности на всей карте."_cp;
+}
+
+const char* BrushNote() { return "Протяните: прямоугольник;  Shift: одна клетка;  Ctrl: 2 x 2"_cp; }
+
 }  // namespace terrain

@@ -11,16 +11,17 @@ namespace {
 constexpr const char* kGroundSets[2] = {"ground32.til", "ground16.til"};
 constexpr const char* kCoverSets[2] = {"clof32.til", "clof16.til"};
 
-// One object layer: the sprite and, when animated, the current frame over it.
-void DrawLayer(const CellArt& art, int group, uint8_t sprite, bool animated, int frame, Bitmap& target,
-               int px, int py) {
+// One object layer: the sprite and, when animated, the current frame over it. Inlined, like the
+// cell below, into the loop over the view's cells, so an empty layer costs a test.
+[[gnu::always_inline]] inline void DrawLayer(const CellArt& art, int group, uint8_t sprite, bool animated,
+                                             int frame, Bitmap& target, int px, int py) {
   if (sprite == kNoSprite || group >= kSpriteGroups || !art.groups[group]) return;
   Icon* set = art.groups[group];
   BlitIcon(set, &target, static_cast<int16_t>(px), static_cast<int16_t>(py), sprite);
   if (animated) BlitIcon(set, &target, static_cast<int16_t>(px), static_cast<int16_t>(py), sprite + 1 + frame);
 }
 
-bool TileFits(const Tileset* tiles, const Bitmap& target, int px, int py) {
+inline bool TileFits(const Tileset* tiles, const Bitmap& target, int px, int py) {
   return tiles && target.pixels && px >= 0 && py >= 0 && px + tiles->width <= target.width &&
          py + tiles->height <= target.height;
 }
@@ -55,8 +56,11 @@ const char* CellArtEntryName(int i) {
   return SpriteSetName(i / 2, i % 2);
 }
 
-void DrawCell(const MapModel& map, int x, int y, const CellArt& art, Bitmap& target, int px, int py,
-              int layers, int frame, bool hidden) {
+namespace {
+
+[[gnu::always_inline]] inline void DrawOneCell(const MapModel& map, int x, int y, const CellArt& art,
+                                               Bitmap& target, int px, int py, int layers, int frame,
+                                               bool hidden) {
   if (!InsideMap(x, y) || !target.pixels) return;
   if (frame < 0 || frame >= kAnimationFrames) frame = 0;
   if (hidden) {
@@ -82,9 +86,23 @@ void DrawCell(const MapModel& map, int x, int y, const CellArt& art, Bitmap& tar
               target, px, py);
 }
 
+}  // namespace
+
+void DrawCell(const MapModel& map, int x, int y, const CellArt& art, Bitmap& target, int px, int py,
+              int layers, int frame, bool hidden) {
+  DrawOneCell(map, x, y, art, target, px, py, layers, frame, hidden);
+}
+
+void DrawCells(const MapModel& map, int x, int y, int columns, int rows, const CellArt& art, Bitmap& target,
+               int px, int py, int frame, bool hidden) {
+  const int s = art.cellPixels;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      DrawOneCell(map, x + column, y + row, art, target, px + column * s, py + row * s, LAYER_ALL, frame, hidden);
+}
+
 void DrawMapPicture(const MapModel& map, const CellArt& art, Bitmap& target, int frame) {
   const int s = art.cellPixels;
   if (!target.pixels || target.width < kMapWidth * s || target.height < kMapHeight * s) return;
-  for (int y = 0; y < kMapHeight; ++y)
-    for (int x = 0; x < kMapWidth; ++x) DrawCell(map, x, y, art, target, x * s, y * s, LAYER_ALL, frame);
+  DrawCells(map, 0, 0, kMapWidth, kMapHeight, art, target, 0, 0, frame);
 }

@@ -58,6 +58,11 @@ const char* CellArtEntryName(int i);
 void DrawCell(const MapModel& map, int x, int y, const CellArt& art, Bitmap& target, int px, int py,
               int layers, int frame, bool hidden = false);
 
+// The rectangle of `columns` x `rows` map cells from (x, y), every layer, cell (x + i, y + j) at
+// (px + i * s, py + j * s) with s = art.cellPixels: DrawCell for each, row by row.
+void DrawCells(const MapModel& map, int x, int y, int columns, int rows, const CellArt& art, Bitmap& target,
+               int px, int py, int frame, bool hidden = false);
+
 // The whole map, every layer, cell (x, y) at (x * s, y * s); the target must be at least 72 s pixels
 // square (s = art.cellPixels), else nothing is drawn.
 void DrawMapPicture(const MapModel& map, const CellArt& art, Bitmap& target, int frame);

@@ -1,7 +1,7 @@
 #include "editor/view/map_view.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "base/frame_buffer.h"
@@ -9,6 +9,7 @@
 #include "base/input/input_manager.h"
 #include "base/mouse/mouse_manager.h"
 #include "base/res/font.h"
+#include "base/res/bitmap.h"
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/system.h"
@@ -35,7 +36,42 @@ void GiveToMouseManager(Event& e) {
   if (MouseManager* m = TheMouseManager()) m->Main(e);
 }
 
+// "%02d" of a number 0..99, which the rulers print some fifty times a redraw.
+void TwoDigits(char* label, int n) {
+  label[0] = static_cast<char>('0' + n / 10);
+  label[1] = static_cast<char>('0' + n % 10);
+  label[2] = 0;
+}
+
+// Whether the dot sprite paints exactly the 2 x 2 square at its drawing position in colour mode,
+// so a radar cell is a square of its colour whatever lies under it.
+bool DotIsSquare(const Icon* icon, int index) {
+  if (!icon || index >= icon->Count() || !(icon->readable[index] & 2)) return false;
+  const SpriteRecord r = icon->Record(index);
+  if (r.x != 0 || r.y != 0 || r.width != kRadarCellPixels || r.height != kRadarCellPixels) return false;
+  bool painted[kRadarCellPixels][kRadarCellPixels] = {};
+  int row = 0, col = 0;
+  for (size_t at = r.offset; at < icon->data.size();) {
+    const uint8_t c = icon->data[at++];
+    if (c == 0x80) break;
+    if (c == 0x00) {
+      ++row, col = 0;
+    } else if (c > 0x80) {
+      col += c & 0x7F;
+    } else {
+      for (int i = 0; i < c; ++i, ++col) painted[row][col] = true;  // the load check keeps runs inside
+    }
+  }
+  for (const auto& line : painted)
+    for (bool p : line)
+      if (!p) return false;
+  return true;
+}
+
 }  // namespace
+
+MapView::MapView(const MapModel& map) : map_(map) {}
+MapView::~MapView() = default;
 
 void PointerPosition(int& x, int& y) {
   x = y = 0;
@@ -54,8 +90,9 @@ void MapView::DrawCell(int x, int y, int column, int row, int layers) const {
 void MapView::DrawView(int ox, int oy) {
   const int zoom = pendingSave ? 0 : state.zoom;
   const int n = VisibleCount(zoom), s = TileSize(zoom);
-  for (int row = 0; row < n; ++row)
-    for (int column = 0; column < n; ++column) DrawCell(ox + column, oy + row, column, row, LAYER_ALL);
+  // What DrawCell does for each visible cell, row by row.
+  if (gFrameBuffer && parts_.art)
+    ::DrawCells(map_, ox, oy, n, n, parts_.art->At(zoom), *gFrameBuffer, kViewX, kViewY, state.frame, pendingSave);
   state.frame = (state.frame + 1) % 6;
 
   const CellRect& r = state.dragged;
@@ -92,12 +129,12 @@ void MapView::DrawRulers() {
       const int cell = i / k;
       DrawIcon(parts_.buttons, static_cast<int16_t>(16 + 16 * i), 0, k == 2 ? kRulerTop : kRulerSmall,
                false);
-      std::snprintf(label, sizeof label, "%02d", (state.originX + cell) % 100);
+      TwoDigits(label, (state.originX + cell) % 100);
       parts_.smallFont->DrawText(label, k == 2 ? 16 * i + 27 : 16 * i + 19, 2,
                                  cell == column ? kRulerHighlight : kRulerColour);
       DrawIcon(parts_.buttons, 0, static_cast<int16_t>(16 + 16 * i), k == 2 ? kRulerLeft : kRulerSmall,
                false);
-      std::snprintf(label, sizeof label, "%02d", (state.originY + cell) % 100);
+      TwoDigits(label, (state.originY + cell) % 100);
       parts_.smallFont->DrawText(label, 3, k == 2 ? 16 * i + 26 : 16 * i + 18,
                                  cell == row ? kRulerHighlight : kRulerColour);
     }
@@ -106,14 +143,53 @@ void MapView::DrawRulers() {
   Present(0, 16, 16, 448);
 }
 
-void MapView::DrawRadar() {
-  if (gFrameBuffer && HaveResources()) {
-    Icon* icon = Resources().GetIcon("buttons.icn");
+void MapView::PaintRadarCells(Icon* icon) {
+  if (!DotIsSquare(icon, kRadarDot)) {
+    radarPicture_.reset();
     const auto colours = RadarColours(map_, pendingSave);
     for (int y = 0; y < kMapHeight; ++y)
       for (int x = 0; x < kMapWidth; ++x)
         DrawIconInColour(icon, static_cast<int16_t>(kRadarX + 2 * x), static_cast<int16_t>(kRadarY + 2 * y),
                          kRadarDot, colours[y * kMapWidth + x], false);
+    return;
+  }
+  constexpr int kSide = kMapWidth * kRadarCellPixels;
+  const bool fresh = !radarPicture_ || radarDotSet_ != icon || radarHidden_ != pendingSave;
+  if (!radarPicture_) {
+    radarPicture_ = std::make_unique<Bitmap>(0, kSide, kSide);
+    radarCells_ = std::make_unique<std::array<Cell, kCellCount>>();
+  }
+  radarDotSet_ = icon;
+  radarHidden_ = pendingSave;
+  // The cells of a map column lie together (CellIndex(x, y) = x * 72 + y); a column whose cells
+  // are as they were keeps its colours.
+  const Cell* cells = map_.grid.cells.data();
+  std::array<uint8_t, kCellCount> colours;
+  bool any = fresh;
+  for (int x = 0; x < kMapWidth && !any; ++x)
+    any = std::memcmp(cells + x * kMapHeight, radarCells_->data() + x * kMapHeight, kMapHeight * sizeof(Cell)) != 0;
+  if (any) colours = RadarColours(map_, pendingSave);
+  uint8_t* picture = radarPicture_->pixels;
+  for (int x = 0; x < kMapWidth && any; ++x) {
+    if (!fresh && std::memcmp(cells + x * kMapHeight, radarCells_->data() + x * kMapHeight, kMapHeight * sizeof(Cell)) == 0)
+      continue;
+    for (int y = 0; y < kMapHeight; ++y) {
+      const int i = y * kMapWidth + x;
+      if (!fresh && colours[i] == radarColours_[i]) continue;
+      radarColours_[i] = colours[i];
+      const uint8_t physical = ColourMap[colours[i]];
+      uint8_t* at = picture + y * kRadarCellPixels * kSide + x * kRadarCellPixels;
+      for (int row = 0; row < kRadarCellPixels; ++row) std::memset(at + row * kSide, physical, kRadarCellPixels);
+    }
+    std::memcpy(radarCells_->data() + x * kMapHeight, cells + x * kMapHeight, kMapHeight * sizeof(Cell));
+  }
+  CopyRect(radarPicture_.get(), 0, 0, kSide, kSide, gFrameBuffer, kRadarX, kRadarY);
+}
+
+void MapView::DrawRadar() {
+  if (gFrameBuffer && HaveResources()) {
+    Icon* icon = Resources().GetIcon("buttons.icn");
+    PaintRadarCells(icon);
     DrawIconInColour(icon, static_cast<int16_t>(kRadarX + 2 * state.originX),
                      static_cast<int16_t>(kRadarY + 2 * state.originY),
                      state.zoom == 0 ? kMarker32 : kMarker16, kMarkerColour, false);

@@ -4,11 +4,14 @@
 // through the screen manager; without a frame buffer (the screen manager closed) it draws nothing.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <memory>
 
 #include "model/map_model.h"
 #include "editor/view/view_geometry.h"
 
+class Bitmap;
 class CellArtSets;
 class Font;
 class Icon;
@@ -29,7 +32,8 @@ enum : int16_t {
 
 class MapView {
  public:
-  explicit MapView(const MapModel& map) : map_(map) {}
+  explicit MapView(const MapModel& map);
+  ~MapView();
 
   // What the view draws with, held by the editing screen while it is open. Any of them may be
   // missing: the matching part is then not drawn.
@@ -75,8 +79,19 @@ class MapView {
  private:
   void SetOriginFromRadar(int px, int py);
   void ShowOrigin();
+  // Paints the radar's cells into the frame buffer with the dot sprite of `icon`.
+  void PaintRadarCells(Icon* icon);
   const MapModel& map_;
   Parts parts_;
+  // The radar as last painted, when its dot is a plain 2 x 2 square (then every cell is a square of
+  // its colour and the cells cover the radar): the cells it was painted from, the colour of each
+  // and the picture they make. A redraw looks again only at the map columns whose cells changed,
+  // repaints the cells whose colour changed and copies the picture into the frame.
+  std::unique_ptr<Bitmap> radarPicture_;
+  std::unique_ptr<std::array<Cell, kCellCount>> radarCells_;
+  std::array<uint8_t, kCellCount> radarColours_{};
+  const Icon* radarDotSet_ = nullptr;  // the set the picture was painted with
+  bool radarHidden_ = false;
 };
 
 // The pointer position in frame-buffer pixels (0, 0 without a mouse manager).

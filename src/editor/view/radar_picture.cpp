@@ -2,9 +2,24 @@
 
 #include "base/frame_buffer.h"
 
-uint8_t RadarColour(const Cell& cell, bool hidden) {
-  if (hidden) return 0;
-  const uint8_t terrain = kRadarTerrainColours[TerrainOf(cell.ground)];
+namespace {
+
+// The terrain colour of every ground tile, looked up on first use (the terrain table it reads is
+// filled when the program starts).
+struct TerrainColours {
+  TerrainColours() {
+    for (int tile = 0; tile < 256; ++tile) of[tile] = kRadarTerrainColours[TerrainOf(tile)];
+  }
+  uint8_t of[256];
+};
+
+const uint8_t* TerrainColourTable() {
+  static const TerrainColours table;
+  return table.of;
+}
+
+uint8_t ColourOf(const Cell& cell, const uint8_t* terrainColours) {
+  const uint8_t terrain = terrainColours[cell.ground];
   if (cell.lowerSprite == kNoSprite) return terrain;
   switch (cell.lowerGroup & 15) {
     case 8:   // mountains
@@ -19,10 +34,17 @@ uint8_t RadarColour(const Cell& cell, bool hidden) {
   }
 }
 
+}  // namespace
+
+uint8_t RadarColour(const Cell& cell, bool hidden) { return hidden ? 0 : ColourOf(cell, TerrainColourTable()); }
+
 std::array<uint8_t, kCellCount> RadarColours(const MapModel& map, bool hidden) {
   std::array<uint8_t, kCellCount> colours{};
-  for (int y = 0; y < kMapHeight; ++y)
-    for (int x = 0; x < kMapWidth; ++x) colours[y * kMapWidth + x] = RadarColour(map.CellAt(x, y), hidden);
+  if (hidden) return colours;
+  const uint8_t* table = TerrainColourTable();
+  // Column by column, the order the cells are stored in.
+  for (int x = 0; x < kMapWidth; ++x)
+    for (int y = 0; y < kMapHeight; ++y) colours[y * kMapWidth + x] = ColourOf(map.CellAt(x, y), table);
   return colours;
 }
 

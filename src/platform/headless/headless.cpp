@@ -150,7 +150,7 @@ void HeadlessPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h
   ++presentCount;
   lastX = x, lastY = y, lastW = w, lastH = h;
   if (colours) std::memcpy(lastColours, colours, sizeof lastColours);
-  if (!pixels) return;
+  if (!pixels || !keepFrame) return;
   const int x0 = std::clamp(x, 0, 640), x1 = std::clamp(x + w, 0, 640);
   const int y0 = std::clamp(y, 0, 480), y1 = std::clamp(y + h, 0, 480);
   for (int row = y0; row < y1; ++row)

@@ -80,6 +80,7 @@ class HeadlessPlatform : public Platform {
   int lastX = 0, lastY = 0, lastW = 0, lastH = 0;
   Rgb lastColours[256] = {};
   std::vector<uint8_t> frame = std::vector<uint8_t>(640 * 480);  // pixels of every present, kept
+  bool keepFrame = true;  // off: presents are counted, their pixels not copied into `frame`
   int pumpCalls = 0;       // PumpOne calls
   int delivered = 0;       // messages handed to the window procedure
   bool captured = false;

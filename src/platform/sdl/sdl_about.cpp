@@ -58,7 +58,7 @@ void DrawAbout(Canvas& c, const AboutLayout& l, int s, const std::vector<std::st
 }  // namespace
 
 void SdlPlatform::ShowAboutBox(const std::vector<std::string>& lines, const std::string& button) {
-  if (!window_ || !renderer_ || aboutOpen_) return;
+  if (!window_ || !Surface() || aboutOpen_) return;
   menu_.Dismiss();
   aboutOpen_ = true;
   AboutLoop(lines, button);
@@ -79,11 +79,7 @@ void SdlPlatform::AboutLoop(const std::vector<std::string>& lines, const std::st
       DrawAbout(canvas_, l, s, lines, button, pressed);
       if (BarHeight()) menu_.Draw(canvas_, ow);  // the bar stays as it was, above the dimmed picture
       overlayDirty_ = false;
-      Render();  // makes the overlay texture the output's size
-      if (overlay_) {
-        SDL_UpdateTexture(overlay_, nullptr, canvas_.pixels.data(), ow * 4);
-        Render();
-      }
+      Render();
       redraw = false;
     }
     // A termination signal closes the box, so the program can end the way it ends for one.

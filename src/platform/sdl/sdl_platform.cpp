@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,7 @@ SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
   if (cursor_) SDL_FreeCursor(cursor_);
+  if (staging_) SDL_FreeSurface(staging_);
   DestroyMainWindow();
   if (videoReady_) SDL_Quit();
 }
@@ -77,8 +79,12 @@ bool SdlPlatform::EnsureVideo() {
   SDL_SetHint(SDL_HINT_APP_NAME, "rededit");
   // Closing the window is the window procedure's question, not an automatic quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window's surface stays in main memory and goes to the display directly: a graphics
+  // library would cost far more to load (a software one, without a graphics card, tens of
+  // megabytes and milliseconds) than it saves on a picture this small. The environment variable
+  // SDL_FRAMEBUFFER_ACCELERATION=1 still asks for it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
@@ -93,6 +99,7 @@ bool SdlPlatform::EnsureVideo() {
     SDL_Quit();
     return false;
   }
+  EndOnLostDisplay();
   videoReady_ = true;
   videoFailed_ = false;
   return true;
@@ -100,11 +107,14 @@ bool SdlPlatform::EnsureVideo() {
 
 uint32_t SdlPlatform::Ticks() { return SDL_GetTicks(); }
 
+SDL_Surface* SdlPlatform::Surface() const { return window_ ? SDL_GetWindowSurface(window_) : nullptr; }
+
 double SdlPlatform::PixelRatio() const {
-  if (!window_ || !renderer_) return 1.0;
+  if (!window_) return 1.0;
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ww <= 0 || ow <= 0) return 1.0;
+  OutputSize(ow, oh);
+  if (ww <= 0 || ow <= 0) return 1.0;
   return static_cast<double>(ow) / ww;
 }
 
@@ -112,37 +122,40 @@ int SdlPlatform::BarHeight() const { return framed_ && !fullScreen_ ? menu_.Heig
 
 void SdlPlatform::OutputSize(int& w, int& h) const {
   w = 640, h = 480;
-  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) return;
-  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  if (!window_) return;
+  if (const SDL_Surface* surface = Surface()) {
+    w = surface->w, h = surface->h;
+    return;
+  }
+  SDL_GetWindowSize(window_, &w, &h);
 }
 
 SDL_Rect SdlPlatform::ClientRect() const {
   int w = 0, h = 0;
   OutputSize(w, h);
-  if (fullScreen_) {
-    // One to one in the middle; a screen smaller than the picture gets it scaled down to fit.
-    int cw = 640, ch = 480;
-    if (w < cw || h < ch) {
-      const double f = std::min(static_cast<double>(w) / cw, static_cast<double>(h) / ch);
-      cw = std::max(1, static_cast<int>(cw * f));
-      ch = std::max(1, static_cast<int>(ch * f));
-    }
-    return {(w - cw) / 2, (h - ch) / 2, cw, ch};
-  }
+  if (fullScreen_) return {0, 0, std::max(w, 1), std::max(h, 1)};
   const int bar = BarHeight();
   return {0, bar, std::max(w, 1), std::max(h - bar, 1)};
 }
 
+display::Placement SdlPlatform::PicturePlacement() const {
+  const SDL_Rect c = ClientRect();
+  display::Placement p = fullScreen_ ? display::FitKeepingAspect(c.w, c.h) : display::FillArea(c.w, c.h);
+  p.x += c.x;
+  p.y += c.y;
+  return p;
+}
+
 void SdlPlatform::ToClient(int wx, int wy, int& cx, int& cy) const {
   const double r = PixelRatio();
-  const SDL_Rect c = ClientRect();
-  int px = static_cast<int>(wx * r), py = static_cast<int>(wy * r);
-  cx = px - c.x;
-  cy = py - c.y;
-  if (fullScreen_ && (c.w != 640 || c.h != 480)) {
-    cx = cx * 640 / std::max(c.w, 1);
-    cy = cy * 480 / std::max(c.h, 1);
+  const int px = static_cast<int>(std::floor(wx * r)), py = static_cast<int>(std::floor(wy * r));
+  if (fullScreen_) {
+    display::OutputToFrame(PicturePlacement(), px, py, cx, cy);
+    return;
   }
+  const SDL_Rect c = ClientRect();
+  cx = static_cast<int>(std::floor((px - c.x) / r));
+  cy = static_cast<int>(std::floor((py - c.y) / r));
 }
 
 void SdlPlatform::ReportResize() {
@@ -156,31 +169,14 @@ void SdlPlatform::ReportResize() {
     return;
   }
   const SDL_Rect c = ClientRect();
+  const double r = PixelRatio();
   // Full screen always shows a 640 x 480 picture, whatever the screen.
   if (fullScreen_) Deliver({Msg::Resized, 640, 480, state});
-  else Deliver({Msg::Resized, c.w, c.h, state});
+  else
+    Deliver({Msg::Resized, std::max(1, static_cast<int>(std::lround(c.w / r))),
+             std::max(1, static_cast<int>(std::lround(c.h / r))), state});
   OverlayChanged();
   Render();
-}
-
-bool SdlPlatform::MakeRenderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return false;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
-  if (!texture_) return false;
-  SDL_UpdateTexture(texture_, nullptr, shadow_.data(), 640 * 4);
-  overlayDirty_ = true;
-  return true;
-}
-
-void SdlPlatform::DropRenderer() {
-  if (overlay_) SDL_DestroyTexture(overlay_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  overlay_ = texture_ = nullptr;
-  renderer_ = nullptr;
-  overlayW_ = overlayH_ = 0;
 }
 
 bool SdlPlatform::CreateMainWindow(const WindowRequest& request, WindowProc proc) {
@@ -196,19 +192,14 @@ bool SdlPlatform::CreateMainWindow(const WindowRequest& request, WindowProc proc
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
   }
-  if (!MakeRenderer()) {
+  if (!Surface()) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-    DropRenderer();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;
   }
-  // The size was asked in pixels; on a HiDPI screen a point holds more than one.
-  const double r = PixelRatio();
-  menu_.SetScale(static_cast<int>(std::lround(std::max(r, 1.0))));
-  if (r > 1.01)
-    SDL_SetWindowSize(window_, static_cast<int>(std::ceil(request.clientWidth / r)),
-                      static_cast<int>(std::ceil(request.clientHeight / r)));
+  // The size is the desktop's logical pixels; on a HiDPI screen the bar's text grows with them.
+  menu_.SetScale(static_cast<int>(std::lround(std::max(PixelRatio(), 1.0))));
   Canvas icon;
   icon.Resize(kIconSize, kIconSize);
   DrawProgramIcon(icon, 0, 0, 1);
@@ -226,7 +217,8 @@ bool SdlPlatform::CreateMainWindow(const WindowRequest& request, WindowProc proc
 
 void SdlPlatform::DestroyMainWindow() {
   if (!window_) return;
-  DropRenderer();
+  if (staging_) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   posted_.push_back({Msg::Destroyed});
@@ -356,17 +348,6 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       // Closing the window comes as its own event; this one is a termination signal, which no
       // one is there to answer a question for: the program ends the normal way at once.
       Deliver({Msg::Quit});
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-      // The picture lives in the shadow copy: put it back and show it again.
-      if (texture_) SDL_UpdateTexture(texture_, nullptr, shadow_.data(), 640 * 4);
-      OverlayChanged();
-      Render();
-      break;
-    case SDL_RENDER_DEVICE_RESET:
-      DropRenderer();
-      if (window_ && !MakeRenderer()) FailDisplay("SDL_CreateRenderer");
-      Render();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -535,52 +516,111 @@ int SdlPlatform::TakeDisplayError(std::string& what) {
 void SdlPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, const Rgb* colours) {
   const int x0 = std::clamp(x, 0, 640), x1 = std::clamp(x + w, 0, 640);
   const int y0 = std::clamp(y, 0, 480), y1 = std::clamp(y + h, 0, 480);
-  if (pixels && x0 < x1 && y0 < y1) {
-    uint32_t table[256];
-    for (int i = 0; i < 256; ++i)
-      table[i] = colours ? Argb(colours[i]) : 0xFF000000u | (uint32_t(i) * 0x010101u);  // grey ramp
-    for (int row = y0; row < y1; ++row) {
-      const uint8_t* src = pixels + row * 640;
-      uint32_t* dst = shadow_.data() + row * 640;
-      for (int col = x0; col < x1; ++col) dst[col] = table[src[col]];
-    }
-    if (texture_) {
-      const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-      if (SDL_UpdateTexture(texture_, &r, shadow_.data() + y0 * 640 + x0, 640 * 4) != 0 && fullScreen_)
-        FailDisplay("SDL_UpdateTexture");
-    }
+  if (!pixels || x0 >= x1 || y0 >= y1) return;
+  uint32_t table[256];
+  for (int i = 0; i < 256; ++i)
+    table[i] = colours ? Argb(colours[i]) : 0xFF000000u | (uint32_t(i) * 0x010101u);  // grey ramp
+  for (int row = y0; row < y1; ++row) {
+    const uint8_t* src = pixels + row * 640;
+    uint32_t* dst = shadow_.data() + row * 640;
+    for (int col = x0; col < x1; ++col) dst[col] = table[src[col]];
   }
-  Render();
+  if (!window_) return;
+  const display::Placement p = PicturePlacement();
+  scaler_.Configure(640, 480, p.w, p.h, p.factor);
+  ShowPicturePart(scaler_.Reach({x0, y0, x1 - x0, y1 - y0}));
+}
+
+namespace {
+
+bool IsXrgb32(const SDL_Surface* s) {
+  return s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u && s->format->Gmask == 0xFF00u &&
+         s->format->Bmask == 0xFFu;
+}
+
+}  // namespace
+
+SDL_Surface* SdlPlatform::Target(SDL_Surface* surface) {
+  if (IsXrgb32(surface)) return surface;
+  if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!staging_) FailDisplay("SDL_CreateRGBSurfaceWithFormat");
+  }
+  return staging_;
+}
+
+void SdlPlatform::Send(SDL_Surface* surface, SDL_Surface* target, const SDL_Rect* rect) {
+  if (target != surface) {
+    SDL_Rect from = rect ? *rect : SDL_Rect{0, 0, surface->w, surface->h}, to = from;
+    if (SDL_BlitSurface(target, &from, surface, &to) != 0) FailDisplay("SDL_BlitSurface");
+  }
+  const int failed = rect ? SDL_UpdateWindowSurfaceRects(window_, rect, 1) : SDL_UpdateWindowSurface(window_);
+  if (failed != 0 && fullScreen_) FailDisplay("SDL_UpdateWindowSurface");
+}
+
+bool SdlPlatform::ScalePicture(SDL_Surface* target, SharpScaler::Rect out, SDL_Rect& shown) {
+  const display::Placement p = PicturePlacement();
+  scaler_.Configure(640, 480, p.w, p.h, p.factor);
+  out.w = std::min(out.x + out.w, p.w) - out.x;
+  out.h = std::min(out.y + out.h, p.h) - out.y;
+  // The picture may reach past a surface that has not caught up with a size change yet.
+  out.w = std::min(p.x + out.x + out.w, target->w) - (p.x + out.x);
+  out.h = std::min(p.y + out.y + out.h, target->h) - (p.y + out.y);
+  if (out.w <= 0 || out.h <= 0) return false;
+  const int stride = target->pitch / 4;
+  uint32_t* pixels = static_cast<uint32_t*>(target->pixels);
+  scaler_.Scale(shadow_.data(), 640, pixels + static_cast<std::ptrdiff_t>(p.y) * stride + p.x, stride, out);
+  shown = {p.x + out.x, p.y + out.y, out.w, out.h};
+  return true;
+}
+
+bool SdlPlatform::ChromeShown(const SDL_Surface* target) const {
+  return (BarHeight() > 0 || aboutOpen_) && canvas_.width == target->w && canvas_.height == target->h;
+}
+
+void SdlPlatform::ShowPicturePart(SharpScaler::Rect out) {
+  SDL_Surface* surface = Surface();
+  if (!surface || out.w <= 0 || out.h <= 0) return;
+  SDL_Surface* target = Target(surface);
+  if (!target) return;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    FailDisplay("SDL_LockSurface");
+    return;
+  }
+  SDL_Rect shown{};
+  const bool any = ScalePicture(target, out, shown);
+  uint32_t* pixels = static_cast<uint32_t*>(target->pixels);
+  if (any && ChromeShown(target)) LayOver(canvas_, pixels, target->pitch / 4, shown.x, shown.y, shown.w, shown.h);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (any) Send(surface, target, &shown);
 }
 
 void SdlPlatform::Render() {
-  if (!renderer_ || !texture_) return;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect client = ClientRect();
-  if (SDL_RenderCopy(renderer_, texture_, nullptr, &client) != 0 && fullScreen_) FailDisplay("SDL_RenderCopy");
-  // The bar, its drop-down and the About box are drawn in software over the picture.
-  const bool chrome = BarHeight() > 0 || aboutOpen_;
-  if (chrome) {
-    int ow = 0, oh = 0;
-    OutputSize(ow, oh);
-    if (!overlay_ || ow != overlayW_ || oh != overlayH_) {
-      if (overlay_) SDL_DestroyTexture(overlay_);
-      overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ow, oh);
-      if (overlay_) SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
-      overlayW_ = ow;
-      overlayH_ = oh;
-      overlayDirty_ = true;
-    }
-    if (overlay_ && overlayDirty_ && !aboutOpen_) {
-      canvas_.Resize(ow, oh);
-      menu_.Draw(canvas_, ow);
-      SDL_UpdateTexture(overlay_, nullptr, canvas_.pixels.data(), ow * 4);
-      overlayDirty_ = false;
-    }
-    if (overlay_) SDL_RenderCopy(renderer_, overlay_, nullptr, nullptr);
+  SDL_Surface* surface = Surface();
+  if (!surface) return;
+  // The chrome: the bar with its drop-down, or the About box, drawn in software over the picture.
+  if (BarHeight() == 0 && !aboutOpen_) {
+    if (canvas_.width) canvas_ = Canvas{};  // a full-screen window needs none of it
+  } else if (!aboutOpen_ && (overlayDirty_ || canvas_.width != surface->w || canvas_.height != surface->h)) {
+    canvas_.Resize(surface->w, surface->h);
+    menu_.Draw(canvas_, surface->w);
+    overlayDirty_ = false;
   }
-  SDL_RenderPresent(renderer_);
+  SDL_Surface* target = Target(surface);
+  if (!target) return;
+  // Black around the picture (full screen), then the picture, then the chrome over all of it.
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    FailDisplay("SDL_LockSurface");
+    return;
+  }
+  SDL_Rect shown{};
+  ScalePicture(target, {0, 0, 1 << 20, 1 << 20}, shown);
+  if (ChromeShown(target))
+    LayOver(canvas_, static_cast<uint32_t*>(target->pixels), target->pitch / 4, 0, 0, target->w, target->h);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  Send(surface, target, nullptr);
 }
 
 bool SdlPlatform::FullScreenAvailable() { return EnsureVideo() && SDL_GetNumVideoDisplays() > 0; }

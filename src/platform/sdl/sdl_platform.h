@@ -1,9 +1,12 @@
-// The real backend on SDL2: one window with a renderer and a streaming 640 x 480 ARGB texture that
-// the 8-bit frame buffer is converted into through the 256-entry colour table; the renderer
-// stretches it over the client area. While the frame is shown the backend draws the menu bar
-// above the client area itself. Full screen is the desktop-sized full-screen window with the
-// picture one to one in its middle and black around it; the program sees a 640 x 480 client area.
-// Sizes are in pixels of the renderer's output, so a HiDPI screen gets a sharp picture.
+// The real backend on SDL2: one window whose surface the backend draws into itself. The 8-bit frame
+// buffer is converted through the 256-entry colour table into a 640 x 480 true-colour copy, which
+// is scaled sharply (a whole factor, then a smooth step) over the client area; only the part of
+// the window a presented rectangle reaches is computed and sent. No graphics library is needed for
+// a picture this small, so the window opens quickly and light. While the frame is shown the backend
+// draws the menu bar above the client area. Full screen is the desktop-sized full-screen window
+// with the picture as large as it fits at its own aspect, black around it; the program sees a
+// 640 x 480 client area. The program's client sizes are in the desktop's logical pixels; on a HiDPI
+// screen the window's surface has more pixels than that and the picture is scaled to all of them.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "base/display.h"
+#include "base/sharp_scaler.h"
 #include "platform/instance_lock.h"
 #include "platform/menu_bar.h"
 #include "platform/platform.h"
@@ -55,19 +60,33 @@ class SdlPlatform : public Platform {
 
  private:
   bool EnsureVideo();
-  bool MakeRenderer();
-  void DropRenderer();
   void Translate(const SDL_Event& e);
   void Deliver(const Message& m);
+  // The whole window drawn again: black around the picture, the picture, the chrome.
   void Render();
+  // The output rectangle `out` of the picture (in its own coordinates) scaled from the copy,
+  // the chrome laid over it, and sent to the screen.
+  void ShowPicturePart(SharpScaler::Rect out);
+  // Where the window's pixels are composed: its surface, or the staging one for other depths.
+  SDL_Surface* Target(SDL_Surface* surface);
+  // The picture's output rectangle `out` scaled into the target; `shown` where it went.
+  bool ScalePicture(SDL_Surface* target, SharpScaler::Rect out, SDL_Rect& shown);
+  bool ChromeShown(const SDL_Surface* target) const;
+  // Sends the composed rectangle (null: all) to the screen.
+  void Send(SDL_Surface* surface, SDL_Surface* target, const SDL_Rect* rect);
   void DeliverTimer();
+  // The window's surface (made again by SDL after a size change); null without a window.
+  SDL_Surface* Surface() const;
   // Output pixels per window point (HiDPI), and the menu bar as shown now.
   double PixelRatio() const;
   int BarHeight() const;
   void OutputSize(int& w, int& h) const;
   SDL_Rect ClientRect() const;  // in output pixels
+  // Where the picture lies in the output now, and the scaler set up for it.
+  display::Placement PicturePlacement() const;
   void ReportResize();
-  // Window points to client pixels; false when the point is on the bar (or off the picture).
+  // Window points to client coordinates: the client area's logical pixels, in full screen the
+  // frame pixel under the point.
   void ToClient(int wx, int wy, int& cx, int& cy) const;
   void ResizeForBar(int oldBar);
   bool MenuPointer(const SDL_Event& e);
@@ -79,12 +98,11 @@ class SdlPlatform : public Platform {
   bool videoReady_ = false;
   bool videoFailed_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  SDL_Texture* overlay_ = nullptr;
-  int overlayW_ = 0, overlayH_ = 0;
+  // Where the window's pixels are composed when its surface is not 32-bit xRGB (then blitted).
+  SDL_Surface* staging_ = nullptr;
+  SharpScaler scaler_;
   bool overlayDirty_ = true;
-  Canvas canvas_;
+  Canvas canvas_;  // the chrome, output-sized while shown; transparent where the picture shows
   SDL_Cursor* cursor_ = nullptr;
   WindowProc proc_;
   std::deque<Message> posted_;

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/sdl/sdl_x11.h"
@@ -44,6 +46,28 @@ bool WindowManagerAbsent(SDL_Window* window) {
   }
   dlclose(x11);
   return absent;
+}
+
+namespace {
+
+int OnLostDisplay(Display*) {
+  static const char kText[] = "rededit: the connection to the X display was lost\n";
+  if (::write(STDERR_FILENO, kText, sizeof kText - 1) < 0) {}
+  ::_exit(1);
+}
+
+}  // namespace
+
+void EndOnLostDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  // The library SDL loaded; the handler stays set for the rest of the process.
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(Display*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"))) set(OnLostDisplay);
+  dlclose(x11);
 }
 
 }  // namespace platform
