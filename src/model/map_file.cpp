@@ -462,10 +462,15 @@ bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes, std::st
   return !failed;
 }
 
-MapFileStatus SaveMapFile(MapModel& map, const fs::path& path, MapProblems& problems, std::string* error) {
+std::vector<uint8_t> EncodeMapForSave(MapModel& map, MapProblems& problems) {
   PreSaveAdjust(map, problems);
   DerivedTables tables = BuildDerivedTables(map, problems);
-  return WriteFileDurably(path, EncodeMapFile(map, tables), error) ? MapFileStatus::kOk : MapFileStatus::kFileError;
+  return EncodeMapFile(map, tables);
+}
+
+MapFileStatus SaveMapFile(MapModel& map, const fs::path& path, MapProblems& problems, std::string* error) {
+  return WriteFileDurably(path, EncodeMapForSave(map, problems), error) ? MapFileStatus::kOk
+                                                                         : MapFileStatus::kFileError;
 }
 
 MapLoad LoadMapFile(MapModel& map, const fs::path& path, const NewMapInfo& newMapInfo) {

@@ -55,6 +55,9 @@ using NewMapInfo = std::function<void(MapModel& map)>;
 void InstallDecodedMap(MapModel& map, DecodedMap& decoded, const NewMapInfo& newMapInfo = {});
 // The bytes SaveMapFile writes for this map and these tables (the feature codes come from the map).
 std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tables);
+// What SaveMapFile writes: the pre-save adjustments made (they change the map), the tables built,
+// what both find added to `problems`, and everything encoded.
+std::vector<uint8_t> EncodeMapForSave(MapModel& map, MapProblems& problems);
 
 // Writes the map as a save does: the pre-save adjustments change the map, the tables are built, and
 // what both find is added to `problems`. The file is written beside the old one and renamed over

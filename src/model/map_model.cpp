@@ -8,15 +8,6 @@
 
 namespace {
 
-// Filled once: the terrain of every ground tile, as the drawing and repair code look it up.
-struct TerrainTable {
-  uint8_t terrain[kTerrainTiles];
-  TerrainTable() {
-    for (int i = 0; i < kTerrainTiles; ++i) terrain[i] = static_cast<uint8_t>(i / 20);
-  }
-};
-const TerrainTable kTerrainTable;
-
 bool IsTreasure(int group, int sprite) {
   if (group == 11) return (sprite >= 61 && sprite <= 67) || sprite == 84;
   if (group == 7) return sprite == 3 || sprite == 4 || sprite == 42;
@@ -95,11 +86,6 @@ std::vector<uint8_t>* MapModel::RecordOf(const Cell& cell) {
 const std::vector<uint8_t>* MapModel::RecordOf(const Cell& cell) const {
   if (cell.recordIndex == 0 || cell.recordIndex >= recordCount) return nullptr;
   return &records[cell.recordIndex];
-}
-
-int TerrainOf(int tile) {
-  if (tile < 0 || tile >= kTerrainTiles) return TERRAIN_WATER;
-  return kTerrainTable.terrain[tile];
 }
 
 uint16_t ObjectCategory(const MapModel& map, int group, int sprite, int x, int y) {

@@ -129,8 +129,9 @@ struct MapModel {
 inline bool InsideMap(int x, int y) { return x >= 0 && x < kMapWidth && y >= 0 && y < kMapHeight; }
 inline int CellIndex(int x, int y) { return x * kMapHeight + y; }
 
-// Terrain of a ground tile: tile / 20 (the 140-entry table of the editor; tiles beyond it are water).
-int TerrainOf(int tile);
+// Terrain of a ground tile: tile / 20 for the 140 tiles, water for anything beyond (inline: the
+// generator and the terrain repair ask for it millions of times).
+inline int TerrainOf(int tile) { return tile >= 0 && tile < kTerrainTiles ? tile / 20 : TERRAIN_WATER; }
 // The category bit of an object of this group and sprite standing on cell (x, y); 0 for none.
 uint16_t ObjectCategory(const MapModel& map, int group, int sprite, int x, int y);
 // Resets every cell of the rectangle to a random plain water tile with no objects and no serials.

@@ -19,11 +19,19 @@ constexpr uint8_t kWorksEntranceTypes[] = {Entrance(TYPE_MINE), Entrance(TYPE_SA
 constexpr uint8_t kHeroCell = Entrance(TYPE_HERO);
 constexpr uint8_t kMarkerGroupNibble = 0xB0;  // group 11 in the high nibble of lowerGroup
 
-bool IsTownGate(uint8_t type) {
-  for (uint8_t t : kTownGateTypes)
-    if (type == t) return true;
-  return false;
-}
+// A type byte's membership of a list, looked up in one step: the limits scan the whole map for
+// every town, works or artifact placed.
+struct TypeSet {
+  bool has[256] = {};
+  template <size_t N>
+  constexpr explicit TypeSet(const uint8_t (&types)[N]) {
+    for (uint8_t t : types) has[t] = true;
+  }
+};
+constexpr TypeSet kTownGateSet(kTownGateTypes);
+constexpr TypeSet kWorksEntranceSet(kWorksEntranceTypes);
+
+bool IsTownGate(uint8_t type) { return kTownGateSet.has[type]; }
 
 template <typename Pred>
 int CountCells(const MapModel& map, Pred pred) {
@@ -96,11 +104,7 @@ PlaceResult CanPlace(const MapModel& map, const ObjectRecord& record, int x, int
 int CountTownGates(const MapModel& map) { return CountCells(map, IsTownGate); }
 
 int CountWorksEntrances(const MapModel& map) {
-  return CountCells(map, [](uint8_t t) {
-    for (uint8_t w : kWorksEntranceTypes)
-      if (t == w) return true;
-    return false;
-  });
+  return CountCells(map, [](uint8_t t) { return kWorksEntranceSet.has[t]; });
 }
 
 int CountArtifacts(const MapModel& map) {

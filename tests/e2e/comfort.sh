@@ -8,47 +8,13 @@
 set -u
 rededit=$(readlink -f "$1")
 build=$(readlink -f "$2")
+here=$(dirname "$(readlink -f "$0")")
 
-for tool in Xvfb xdotool xwininfo import python3; do
-  command -v "$tool" >/dev/null || { echo "e2e comfort: $tool is not installed; skipped"; exit 0; }
-done
-
-tmp=$(mktemp -d /tmp/rededit-e2e-comfort-XXXXXX)
-xvfb_pid=""
-editor_pid=""
-stop_all() {  # the editor first, while its display is still there to end on
-  if [ -n "$editor_pid" ]; then
-    kill "$editor_pid" 2>/dev/null
-    for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -9 "$editor_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  editor_pid="" xvfb_pid=""
-}
-trap 'stop_all; rm -rf "$tmp"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$build/e2e_comfort_failure.png" 2>/dev/null
-  [ -f "$tmp/editor.log" ] && sed 's/^/  editor: /' "$tmp/editor.log" >&2
-  exit 1
-}
-poll() {
-  local until=$(( $(date +%s%N) + $1 * 1000000000 ))
-  shift
-  until "$@"; do
-    [ "$(date +%s%N)" -gt "$until" ] && return 1
-    sleep 0.05
-  done
-}
-
-export XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/run" SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-config="$XDG_CONFIG_HOME/Zelmar/Quorvex/Valdoria/1.000"
-mkdir -p "$config" "$XDG_RUNTIME_DIR" "$tmp/work/MAPS" "$tmp/bin"
-chmod 700 "$XDG_RUNTIME_DIR"
-ln -s "$build/DATA" "$tmp/work/DATA"
-ln -s "$build/HELP" "$tmp/work/HELP"
+. "$here/lib/common.bash"
+e2e_begin comfort
+e2e_need Xvfb xdotool xwininfo import python3
+e2e_private_folders
+mkdir -p "$tmp/bin"
 # The viewer: records its argument instead of opening anything.
 cat >"$tmp/bin/xdg-open" <<EOF
 #!/bin/sh
@@ -59,12 +25,8 @@ export PATH="$tmp/bin:$PATH"
 
 window=""
 start() {  # start W H: a screen of that size and the editor in a 640 x 480 window without a menu bar
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-  xvfb_pid=$!
-  poll 10 test -s "$tmp/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$tmp/display")"
-  : >"$tmp/display"
-  printf 'VRN1 MusicVolume=dword:00000000\nVRN1 FXVolume=dword:00000000\nVRN1 EditorFullScreen=dword:00000000\nVRN1 EditorShowMenu=dword:00000000\nVRN1 EditorWindowXLeft=dword:00000000\nVRN1 EditorWindowYTop=dword:00000000\nVRN1 EditorWindowWidth=dword:00000280\nVRN1 EditorWindowHeight=dword:000001e0\n' >"$config/settings.ini"
+  e2e_display "$1x$2"
+  e2e_window_settings
   (cd "$tmp/work" && exec "$rededit" >"$tmp/editor.log" 2>&1) &
   editor_pid=$!
   find_window() { window=$(xdotool search --name 'Rededezid' 2>/dev/null | head -n1); [ -n "$window" ]; }
@@ -142,7 +104,7 @@ poll 20 test -s "$tmp/viewer.log" || fail "F1 did not start the viewer"
 [ "$(head -n1 "$tmp/viewer.log")" = "$(readlink -f "$build/HELP/valdor.html")" ] ||
   fail "the viewer was given $(head -n1 "$tmp/viewer.log")"
 poll 20 size_is 640 480 || fail "F1 did not leave full screen"
-stop_all
+e2e_stop
 
 # --- 1920 x 1080: 1440 x 1080 in the middle, black bars at the sides ---
 start 1920 1080
@@ -156,7 +118,7 @@ black_at "$tmp/full1920.png" 239 540 || fail "the left bar is narrower than 240"
 black_at "$tmp/full1920.png" 1680 540 || fail "the right bar is narrower than 240"
 black_at "$tmp/full1920.png" 242 540 && fail "the picture does not start at 240"
 black_at "$tmp/full1920.png" 1677 540 && fail "the picture does not end at 1680"
-stop_all
+e2e_stop
 
 # --- the display goes away under a running editor: it ends, with exit code 1 ---
 start 1024 768

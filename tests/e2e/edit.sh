@@ -7,72 +7,28 @@
 #
 # Usage: edit.sh REDEDIT BUILD_DIR
 set -u
-rededit=$1
-build=$2
+rededit=$(readlink -f "$1")
+build=$(readlink -f "$2")
 redmap=$build/redmap
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(dirname "$(readlink -f "$0")")
 
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "e2e edit: $tool is not installed; skipped"
-    exit 0
-  fi
-done
-
-work=$(mktemp -d /tmp/rededit-e2e-edit-XXXXXX)
-xvfb_pid=
-editor_pid=
-cleanup() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "e2e edit: FAILED: $*"
-  [ -f "$work/editor.log" ] && sed 's/^/  editor: /' "$work/editor.log"
-  exit 1
-}
-
-mkdir -p "$work/DATA" "$work/MAPS" "$work/config/Zelmar/Quorvex/Valdoria/1.000" "$work/run"
-ln -s "$build/DATA/valdor.agg" "$work/DATA/valdor.agg"
-# A window of 640 x 480 at the top-left corner, without the menu bar, not full screen. (A key
-# without its music volume counts as no key at all.)
-cat > "$work/config/Zelmar/Quorvex/Valdoria/1.000/settings.ini" <<'INI'
-[SOFTWARE\Zelmar\Quorvex\Valdoria\1.000]
-VRN1 MusicVolume=dword:00000001
-VRN1 EditorShowMenu=dword:00000000
-VRN1 EditorWindowXLeft=dword:00000000
-VRN1 EditorWindowYTop=dword:00000000
-VRN1 EditorWindowWidth=dword:00000280
-VRN1 EditorWindowHeight=dword:000001e0
-VRN1 EditorFullScreen=dword:00000000
-INI
+. "$here/lib/common.bash"
+e2e_begin edit
+e2e_need Xvfb xdotool python3
+e2e_private_folders
+e2e_window_settings
+work=$tmp/work
 
 # The map to load: made here, then saved once the way the editor saves.
 python3 "$here/make_island_map.py" "$work/made.MAP" || fail "cannot make the test map"
 "$redmap" resave "$work/made.MAP" "$work/MAPS/ISLE.MAP" >/dev/null || fail "redmap resave of the test map"
 cp "$work/MAPS/ISLE.MAP" "$work/expected.MAP"
 
-# A free display number.
-display=
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
+e2e_display 800x600
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-# In a sanitizer build the leak check is left to the unit suites: the system's display and
-# message-bus libraries below SDL keep memory to the end of the process, which is not ours to free.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-
 cd "$work"
-XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/run SDL_AUDIODRIVER=dummy \
-  "$rededit" >"$work/editor.log" 2>&1 &
+"$rededit" >"$tmp/editor.log" 2>&1 &
 editor_pid=$!
 
 window=

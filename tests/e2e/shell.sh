@@ -7,54 +7,16 @@ rededit=$(readlink -f "$1")
 build=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 
-tmp=$(mktemp -d /tmp/rededit-e2e-XXXXXX)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$build/e2e_shell_failure.png" 2>/dev/null
-  [ -f "$tmp/editor.log" ] && sed 's/^/  editor: /' "$tmp/editor.log" >&2
-  exit 1
-}
-# poll SECONDS COMMAND...: runs the command every 50 ms until it succeeds.
-poll() {
-  local until=$(( $(date +%s%N) + $1 * 1000000000 ))
-  shift
-  until "$@"; do
-    [ "$(date +%s%N)" -gt "$until" ] && return 1
-    sleep 0.05
-  done
-}
-
-for tool in Xvfb xdotool xwininfo xprop import cc; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
-done
+. "$here/lib/common.bash"
+e2e_begin shell
+e2e_need Xvfb xdotool xwininfo xprop import cc
 cc -O1 -o "$tmp/wm_close" "$here/wm_close.c" -lX11 || fail "cannot build the close helper"
-
-# A display of our own, on the first free number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-poll 10 test -s "$tmp/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-
+e2e_display 1280x1024
 # Settings and the working folder in the temporary folder; the window mode from the start (a
 # first run would open full screen).
-export XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/run" SDL_AUDIODRIVER=dummy
-# In a sanitizer build the desktop libraries SDL loads (the session bus) leave blocks behind at
-# exit that are not the editor's; the unit suites check the editor's own memory.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-mkdir -p "$XDG_CONFIG_HOME/Zelmar/Quorvex/Valdoria/1.000" "$XDG_RUNTIME_DIR" "$tmp/work"
-chmod 700 "$XDG_RUNTIME_DIR"
-settings="$XDG_CONFIG_HOME/Zelmar/Quorvex/Valdoria/1.000/settings.ini"
+e2e_private_folders
+settings="$config/settings.ini"
 printf 'VRN1 MusicVolume=dword:00000000\nVRN1 FXVolume=dword:00000000\nVRN1 EditorFullScreen=dword:00000000\n' >"$settings"
-ln -s "$build/DATA" "$tmp/work/DATA"
-[ -d "$build/HELP" ] && ln -s "$build/HELP" "$tmp/work/HELP"
 
 window=""
 start_editor() {

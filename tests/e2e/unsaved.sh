@@ -8,58 +8,13 @@ rededit=$(readlink -f "$1")
 build=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 
-tmp=$(mktemp -d /tmp/rededit-e2e-unsaved-XXXXXX)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [ -n "$editor_pid" ] && kill -KILL "$editor_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$build/e2e_unsaved_failure.png" 2>/dev/null
-  [ -f "$tmp/editor.log" ] && sed 's/^/  editor: /' "$tmp/editor.log" >&2
-  exit 1
-}
-# poll SECONDS COMMAND...: runs the command every 50 ms until it succeeds.
-poll() {
-  local until=$(( $(date +%s%N) + $1 * 1000000000 ))
-  shift
-  until "$@"; do
-    [ "$(date +%s%N)" -gt "$until" ] && return 1
-    sleep 0.05
-  done
-}
-
-for tool in Xvfb xdotool import cc; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (make deps)"
-done
+. "$here/lib/common.bash"
+e2e_begin unsaved
+e2e_need Xvfb xdotool import cc
 cc -O1 -o "$tmp/wm_close" "$here/wm_close.c" -lX11 || fail "cannot build the close helper"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-poll 10 test -s "$tmp/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-
-export XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/run" SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-mkdir -p "$XDG_CONFIG_HOME/Zelmar/Quorvex/Valdoria/1.000" "$XDG_RUNTIME_DIR" "$tmp/work/MAPS"
-chmod 700 "$XDG_RUNTIME_DIR"
-# A 640 x 480 window at the top-left corner without the menu bar: client and frame pixels agree.
-cat >"$XDG_CONFIG_HOME/Zelmar/Quorvex/Valdoria/1.000/settings.ini" <<'INI'
-[SOFTWARE\Zelmar\Quorvex\Valdoria\1.000]
-VRN1 MusicVolume=dword:00000000
-VRN1 FXVolume=dword:00000000
-VRN1 EditorShowMenu=dword:00000000
-VRN1 EditorWindowXLeft=dword:00000000
-VRN1 EditorWindowYTop=dword:00000000
-VRN1 EditorWindowWidth=dword:00000280
-VRN1 EditorWindowHeight=dword:000001e0
-VRN1 EditorFullScreen=dword:00000000
-INI
-ln -s "$build/DATA" "$tmp/work/DATA"
+e2e_display 1024x768
+e2e_private_folders
+e2e_window_settings
 copies="$XDG_STATE_HOME/rededit"
 
 window=""

@@ -126,3 +126,36 @@ TEST_F(CastleStage, CastlesThatCannotReachEachOtherGetGates) {
 }
 
 }  // namespace
+
+namespace {
+
+class LoneGate : public RandmapTest {};
+
+TEST_F(LoneGate, OneGateOnTheMapIsTakenAwayTwoOrMoreStay) {
+  const ObjectRecord* gate = randmap::LastRecordNamed("xtgate");
+  ASSERT_NE(gate, nullptr);
+  struct Case {
+    std::vector<std::pair<int, int>> gates;
+    int left;
+  } cases[] = {{{}, 0}, {{{40, 30}}, 0}, {{{40, 30}, {5, 60}}, 2}, {{{40, 30}, {5, 60}, {70, 1}}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gates.size());
+    map = std::make_unique<MapModel>();
+    Fill(TERRAIN_GRASS);
+    for (auto [x, y] : c.gates) ASSERT_EQ(PlaceObject(*map, *gate, x, y), PlaceResult::kPlaced);
+    const MapGrid before = map->grid;
+    randmap::RemoveLoneGate(*map);
+    EXPECT_EQ(CountType(0xA9), c.left);
+    if (c.left == 0 && !c.gates.empty()) {
+      // The cell is bare ground again; nothing else moved.
+      const auto [x, y] = c.gates[0];
+      EXPECT_EQ(map->CellAt(x, y).lowerSprite, kNoSprite);
+      EXPECT_EQ(map->SerialsAt(x, y).lowerSerial, 0);
+      map->CellAt(x, y) = before.cells[static_cast<size_t>(CellIndex(x, y))];
+      map->SerialsAt(x, y) = before.serials[static_cast<size_t>(CellIndex(x, y))];
+    }
+    EXPECT_TRUE(map->grid == before);
+  }
+}
+
+}  // namespace

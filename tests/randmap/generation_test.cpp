@@ -2,7 +2,10 @@
 // rules every placed object obeys.
 #include <cstdlib>
 
-#include "base/text.h"
+#include "core/text.h"
+#include "model/map_adjust.h"
+#include "model/map_file.h"
+#include "model/map_problems.h"
 #include "randmap_fixture.h"
 
 namespace {
@@ -90,6 +93,73 @@ TEST_F(Rules, EveryObjectComesThroughPlacementAndTheMapWideLimitsHold) {
       }
     }
     for (auto [x, y] : Castles()) EXPECT_TRUE(randmap::IsLand(*map, x, y));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class Gates : public RandmapTest {};
+
+// With the default settings about one map in six places a single gate (a castle alone with its
+// random gate) before the lone gate is taken away; seeds 1, 5, 6, 7, 14 and 23 are such maps.
+TEST_F(Gates, NoGeneratedMapHasASingleGateAndTheCheckFindsNoneMissing) {
+  int withGates = 0;
+  for (uint32_t seed = 0; seed < 24; ++seed) {
+    SCOPED_TRACE(seed);
+    map = std::make_unique<MapModel>();
+    SeedRandom(seed);
+    auto g = Gen();
+    ASSERT_GT(randmap::GenerateMap(g), 0);
+    const int gates = CountType(0xA9);
+    EXPECT_NE(gates, 1);
+    withGates += gates > 0;
+    MapProblems problems;
+    PreSaveAdjust(*map, problems);
+    for (const std::string& problem : problems.Texts())
+      EXPECT_EQ(problem.find("путевые врата"_cp), std::string::npos) << text::ToUtf8(problem);
+  }
+  EXPECT_GE(withGates, 12);
+}
+
+}  // namespace
+
+namespace {
+
+class Bytes : public RandmapTest {};
+
+// Any change to the order or the values of the draws changes every map made from a seed: people
+// keep seeds to make their maps again. These digests of whole map files (FNV-1a, 64 bits) were
+// taken from the generator as it stood when they were written, and speeding it up must not move
+// them.
+TEST_F(Bytes, MapsFromTheSameSeedsKeepTheirBytes) {
+  struct Case {
+    const char* what;
+    double shares[7];
+    double densities[5];
+    int scatter;
+    uint32_t seed;
+    uint64_t digest;
+  } cases[] = {
+      {"defaults", {30, 30, 20, 0, 0, 0, 20}, {50, 50, 50, 50, 50}, 1, 1, 0xb3d55c3191ecc0b7},
+      {"defaults", {30, 30, 20, 0, 0, 0, 20}, {50, 50, 50, 50, 50}, 1, 77, 0xa2840b8f2b0aca90},
+      {"to the centre", {20, 20, 0, 20, 10, 30, 0}, {80, 20, 100, 0, 70}, 0, 5, 0xdd77180a3b3370f8},
+      {"land only", {0, 50, 10, 10, 10, 10, 10}, {100, 100, 30, 60, 40}, 1, 9, 0x1e0a5e074327eddb},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.seed));
+    map = std::make_unique<MapModel>();
+    for (int t = 0; t < 7; ++t) params.terrainShare[t] = c.shares[t];
+    for (int d = 0; d < 5; ++d) params.density[d] = c.densities[d];
+    params.scatterLand = c.scatter;
+    SeedRandom(c.seed);
+    auto g = Gen();
+    randmap::GenerateMap(g);
+    MapProblems problems;
+    uint64_t digest = 14695981039346656037ull;
+    for (uint8_t b : EncodeMapForSave(*map, problems)) digest = (digest ^ b) * 1099511628211ull;
+    EXPECT_EQ(digest, c.digest) << std::hex << "0x" << digest;
   }
 }
 

@@ -79,7 +79,7 @@ class RedmapTool : public ::testing::Test {
 TEST_F(RedmapTool, HelpDescribesEveryCommand) {
   ToolRun r = Redmap("--help");
   EXPECT_EQ(r.exit, 0);
-  for (const char* usage : {"redmap info [--json] FILE", "redmap check FILE", "redmap resave IN OUT"})
+  for (const char* usage : {"redmap info [--json] [--balance] FILE", "redmap check FILE", "redmap resave IN OUT"})
     EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
   EXPECT_EQ(Redmap("").exit, 64);
   EXPECT_EQ(Redmap("frobnicate x").exit, 64);

@@ -16,6 +16,7 @@ enum RedmapExit : int {
   EXIT_PROBLEMS = 1,    // `check`: the map has problems; `diff`: the maps differ
   EXIT_UNREADABLE = 2,  // an input map cannot be read
   EXIT_UNWRITABLE = 3,  // an output file cannot be written
+  EXIT_TOO_FEW = 5,     // `generate --min-fairness`: fewer maps reached it than asked for
   EXIT_USAGE = 64,      // the command line is wrong
 };
 

@@ -38,7 +38,7 @@ void PrintHelp(std::FILE* out) {
   }
   std::fputs("\nExit codes: 0 done, 1 problems found (check) or maps that differ (diff), 2 a map cannot be read,\n"
              "3 an output cannot be written, 4 a script step could not be carried out (play),\n"
-             "64 wrong command line.\n",
+             "5 fewer maps reached --min-fairness than asked for (generate), 64 wrong command line.\n",
              out);
 }
 

@@ -82,29 +82,49 @@ std::vector<EntranceSpot> TownEntrances(const MapModel& map) {
   return found;
 }
 
+// The cells a hero may cross (land with no object on it but perhaps a monster), on a grid with a
+// column of blocked cells on either side and a blocked cell above and below every column, so that
+// the reach searches need no bounds checks.
+constexpr int kPaddedHeight = kMapHeight + 2;
+constexpr int kPaddedCells = (kMapWidth + 2) * kPaddedHeight;
+constexpr int Padded(int x, int y) { return (x + 1) * kPaddedHeight + y + 1; }
+
+std::vector<uint8_t> Crossable(const MapModel& map) {
+  std::vector<uint8_t> crossable(kPaddedCells, 0);
+  for (int x = 0; x < kMapWidth; ++x) {
+    for (int y = 0; y < kMapHeight; ++y) {
+      const Cell& c = map.CellAt(x, y);
+      crossable[static_cast<size_t>(Padded(x, y))] =
+          c.ground >= 20 && (c.lowerSprite == kNoSprite || (c.lowerGroup & 0x0F) == kGroupMonsters);
+    }
+  }
+  return crossable;
+}
+
 // Cells a castle's heroes reach over land: from its ground area across empty cells and monsters.
-void FillReach(const MapModel& map, CastleSite& site) {
-  site.reach.assign(kCellCount, 0);
+void FillReach(const std::vector<uint8_t>& crossable, CastleSite& site) {
+  std::vector<uint8_t> reach(kPaddedCells, 0);
   std::vector<int> queue;
+  queue.reserve(kCellCount);
   for (int x = site.x - 2; x <= site.x + 2; ++x) {
     for (int y = site.y - 2; y <= site.y + 1; ++y) {
       if (!InsideMap(x, y)) continue;
-      site.reach[static_cast<size_t>(CellIndex(x, y))] = 1;
-      queue.push_back(CellIndex(x, y));
+      reach[static_cast<size_t>(Padded(x, y))] = 1;
+      queue.push_back(Padded(x, y));
     }
   }
   for (size_t head = 0; head < queue.size(); ++head) {
-    const int x = queue[head] / kMapHeight, y = queue[head] % kMapHeight;
-    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
-    for (int d = 0; d < 4; ++d) {
-      const int nx = x + kDx[d], ny = y + kDy[d];
-      if (!Land(map, nx, ny) || site.reach[static_cast<size_t>(CellIndex(nx, ny))]) continue;
-      const Cell& c = map.CellAt(nx, ny);
-      if (c.lowerSprite != kNoSprite && (c.lowerGroup & 0x0F) != kGroupMonsters) continue;
-      site.reach[static_cast<size_t>(CellIndex(nx, ny))] = 1;
-      queue.push_back(CellIndex(nx, ny));
+    for (const int step : {-kPaddedHeight, kPaddedHeight, -1, 1}) {
+      const size_t next = static_cast<size_t>(queue[head] + step);
+      if (reach[next] || !crossable[next]) continue;
+      reach[next] = 1;
+      queue.push_back(static_cast<int>(next));
     }
   }
+  site.reach.assign(kCellCount, 0);
+  for (int x = 0; x < kMapWidth; ++x)
+    for (int y = 0; y < kMapHeight; ++y)
+      site.reach[static_cast<size_t>(CellIndex(x, y))] = reach[static_cast<size_t>(Padded(x, y))];
 }
 
 // Clears a corridor from castle c towards castle e, ending at e or at water.
@@ -178,6 +198,20 @@ void PlaceGate(Generator& g, int castleX, int castleY, const std::vector<uint8_t
   if (const ObjectRecord* gate = LastRecordNamed(name)) g.Place(*gate, x, y);
 }
 
+// Counted as the map's check counts them: every cell of the gate type (a gate is one cell).
+void RemoveLoneGate(MapModel& map) {
+  int gates = 0, gx = 0, gy = 0;
+  for (int x = 0; x < kMapWidth; ++x) {
+    for (int y = 0; y < kMapHeight; ++y) {
+      if (TypeOf(map.CellAt(x, y).primaryType) != TYPE_GATE) continue;
+      ++gates;
+      gx = x;
+      gy = y;
+    }
+  }
+  if (gates == 1) RemoveObjects(map, gx, gy, 1, 1, kEraseAll, true);
+}
+
 bool PlaceCastles(Generator& g) {
   MapModel& map = g.map;
   std::vector<uint8_t> labels;
@@ -216,6 +250,13 @@ bool PlaceCastles(Generator& g) {
   for (int c = 0; c < kCastles; ++c) {
     CastleSite& site = sites[static_cast<size_t>(c)];
     const std::vector<EntranceSpot> entrances = TownEntrances(map);
+    // Cells of the island in every 4 x 3 window, by sums over the rectangles from the corner.
+    std::vector<int> below((kMapWidth + 1) * (kMapHeight + 1), 0);
+    auto sum = [&](int x, int y) -> int& { return below[static_cast<size_t>(x * (kMapHeight + 1) + y)]; };
+    for (int x = 0; x < kMapWidth; ++x)
+      for (int y = 0; y < kMapHeight; ++y)
+        sum(x + 1, y + 1) = sum(x, y + 1) + sum(x + 1, y) - sum(x, y) +
+                            (labels[static_cast<size_t>(CellIndex(x, y))] == site.island);
     int best = 0, bx = -1, by = -1;
     for (int x = 2; x <= 68 && site.island; ++x) {
       for (int y = 4; y <= 68; ++y) {
@@ -226,9 +267,8 @@ bool PlaceCastles(Generator& g) {
           score += mode == 1 ? islands * 50 + 100 : 1000;
         else if (!IsLand(map, x - 2, y + 2))
           score += mode == 1 ? islands * 40 + 100 : 1000;
-        for (int xx = x - 2; xx <= x + 1; ++xx)
-          for (int yy = y - 2; yy <= y; ++yy)
-            if (labels[static_cast<size_t>(CellIndex(xx, yy))] == site.island) score += 50;
+        // 50 for each cell of the island among x - 2..x + 1 by y - 2..y.
+        score += 50 * (sum(x + 2, y + 1) - sum(x - 2, y + 1) - sum(x + 2, y - 2) + sum(x - 2, y - 2));
         if (score > best) {
           for (const EntranceSpot& e : entrances) {
             const int d = std::abs(e.x - x) + std::abs(e.y - y);
@@ -273,9 +313,10 @@ bool PlaceCastles(Generator& g) {
   if (!anyGate) return true;
 
   g.Progress("Генерация карты - соединяю замки..."_cp);
+  const std::vector<uint8_t> crossable = Crossable(map);
   for (CastleSite& s : sites) {
     s.linked = false;
-    FillReach(map, s);
+    FillReach(crossable, s);
   }
   for (int c = 1; c < kCastles; ++c) {
     for (int e = 0; e < c; ++e) {

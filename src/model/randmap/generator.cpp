@@ -1,7 +1,10 @@
 #include "model/randmap/generator.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
@@ -11,6 +14,12 @@
 namespace randmap {
 
 namespace {
+
+std::string LowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
 
 // Integer part of a share or density, kept within 0..100 so that a damaged settings record cannot
 // push a stage outside its tables.
@@ -50,12 +59,19 @@ int CountCastles(const MapModel& map) {
 }
 
 const ObjectRecord* LastRecordNamed(const char* name) {
-  std::string padded(name);
-  if (padded.size() > 8) return nullptr;
-  padded.resize(8, ' ');  // a prefix match on the whole padded name is an exact match
-  const ObjectRecord* found = nullptr;
-  for (int i : FindObjectsByPrefix(padded)) found = &CatalogueRecord(i);
-  return found;
+  // Every stage looks records up by name for every object it places: the names are indexed once,
+  // the last record of a name winning, and never changed after.
+  static const std::unordered_map<std::string, const ObjectRecord*> kByName = [] {
+    std::unordered_map<std::string, const ObjectRecord*> byName;
+    for (const ObjectRecord& r : Catalogue()) byName[LowerName(std::string_view(r.name, 8))] = &r;
+    return byName;
+  }();
+  const std::string_view given(name);
+  if (given.size() > 8) return nullptr;
+  std::string padded(given);
+  padded.resize(8, ' ');
+  const auto found = kByName.find(LowerName(padded));
+  return found == kByName.end() ? nullptr : found->second;
 }
 
 PlaceResult Generator::Place(const ObjectRecord& record, int x, int y) {
@@ -119,6 +135,7 @@ bool GenerateAttempt(Generator& g) {
   g.Progress("Генерация карты - размещаю сокровища..."_cp);
   PlaceTreasure(g, Whole(p.density[DENSITY_TREASURE]),
                 Whole(p.density[DENSITY_MONSTERS]));
+  RemoveLoneGate(map);
   return CountCastles(map) > 3;
 }
 

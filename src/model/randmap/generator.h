@@ -72,6 +72,11 @@ bool PlaceCastles(Generator& g);
 // cell, column after column), far from the castle and from other gates while the tries last.
 void PlaceGate(Generator& g, int castleX, int castleY, const std::vector<uint8_t>& reach);
 
+// Gates lead from one to another, so a map with a single gate loses it. A castle alone with a
+// random gate, or a second gate that could not be placed, leaves one. Only that cell changes: every
+// number the attempt drew stays as it was.
+void RemoveLoneGate(MapModel& map);
+
 // Decorations, towns, mines with their guards, obelisks.
 void PlaceObjects(Generator& g, int minesDensity, int monstersDensity);
 void ScatterDecorations(Generator& g);

@@ -27,18 +27,63 @@ int Average(Random& random, int draws) {
   return sum / draws;
 }
 
-// One step of a walk along one axis: bounces off the edges, else goes back (towards 0) with the
-// chance `back` in ten.
-void WalkAxis(Random& random, int& c, int& back, int lo, int hi) {
-  if (c == 0) {
-    c = 1;
-    if (back > hi) back = hi;
-  } else if (c == kLast) {
-    c = kLast - 1;
-    if (back < lo) back = lo;
-  } else {
-    c += RandomInt(random, 0, 9) < back ? -1 : 1;
+// The sequence of core/random.h, one step and two steps at a time.
+constexpr uint32_t kMul = 214013u, kAdd = 2531011u;
+constexpr uint32_t kMul2 = kMul * kMul, kAdd2 = kAdd * kMul + kAdd;
+
+// The number RandomInt(0, 9) draws when it leaves the sequence in state s.
+struct TenthTable {
+  uint8_t of[0x8000];
+  constexpr TenthTable() : of() {
+    for (int r = 0; r < 0x8000; ++r) of[r] = static_cast<uint8_t>(r % 10);
   }
+};
+constexpr TenthTable kTenths;
+inline int Tenth(uint32_t s) { return kTenths.of[(s >> 16) & 0x7FFFu]; }
+
+// A walk from (x, y) through cells of class `terrain` (classes holds the class of every cell),
+// ending on the first cell of another class or after 1000 moves. Each move draws a number in
+// 0..9 and goes along x when it is below `horizontal`, else along y. Along an axis it bounces off
+// the edges (0 to 1, lowering the back weight to hi; 71 to 70, raising it to lo), else it draws
+// again and goes back (towards 0) when the number is below the back weight: left along x, up
+// along y. The numbers are those RandomInt(0, 9) would draw, in the same order.
+//
+// The walk is the generator's hottest loop. The axis of a move is as likely one as the other, so
+// it picks the coordinate by index rather than by a branch the processor would guess wrong half
+// the time; and it computes the next two states at once, so that the sequence does not wait for
+// the rare bounce that draws only one number.
+void Wander(const uint8_t* classes, int terrain, int& x, int& y, int horizontal, int& left, int& up,
+            int lo, int hi, uint32_t& state) {
+  uint32_t s = state;
+  int at[2] = {x, y};
+  int back[2] = {left, up};
+  static constexpr int kStride[2] = {kMapHeight, 1};  // from one cell to the next along x, along y
+  int cell = x * kMapHeight + y;
+  for (int moves = 1000; classes[cell] == terrain && moves > 0; --moves) {
+    const uint32_t one = s * kMul + kAdd, two = s * kMul2 + kAdd2;
+    const int axis = Tenth(one) >= horizontal;  // 0 along x, 1 along y
+    const int c = at[axis];
+    int step;
+    if (c == 0) [[unlikely]] {
+      step = 1;
+      back[axis] = std::min(back[axis], hi);
+      s = one;
+    } else if (c == kLast) [[unlikely]] {
+      step = -1;
+      back[axis] = std::max(back[axis], lo);
+      s = one;
+    } else {
+      step = 2 * (Tenth(two) >= back[axis]) - 1;
+      s = two;
+    }
+    at[axis] = c + step;
+    cell += step * kStride[axis];
+  }
+  x = at[0];
+  y = at[1];
+  left = back[0];
+  up = back[1];
+  state = s;
 }
 
 // Step after a placed piece, and the offsets of a turn one way (1) or the other (2), by direction.
@@ -76,6 +121,10 @@ void PaintTerrain(Generator& g, int terrain, int share, int base) {
   const bool scatter = g.params.scatterLand != 0;
   const int lo = scatter ? 2 : 3;
   const int hi = scatter ? 7 : 6;
+  // The walks read the classes many times over; they change only where a blob grows.
+  std::array<uint8_t, kCellCount> classes;
+  for (int i = 0; i < kCellCount; ++i)
+    classes[static_cast<size_t>(i)] = static_cast<uint8_t>(TerrainOf(map.grid.cells[static_cast<size_t>(i)].ground));
 
   for (int i = 0; i < blobs; ++i) {
     const int blobShare = remaining / (blobs - i);
@@ -95,7 +144,7 @@ void PaintTerrain(Generator& g, int terrain, int share, int base) {
         x = Average(g.random, 4);
         y = Average(g.random, 4);
       }
-      if (ClassAt(map, x, y) == base) break;
+      if (classes[static_cast<size_t>(CellIndex(x, y))] == base) break;
     }
     int horizontal = RandomInt(g.random, 3, 7);
     int left = RandomInt(g.random, 3, 7);
@@ -115,14 +164,10 @@ void PaintTerrain(Generator& g, int terrain, int share, int base) {
       }
       // Wander through the blob and paint the first base cell the walk leaves it onto.
       int cx = x, cy = y;
-      for (int moves = 0; ClassAt(map, cx, cy) == terrain && moves < 1000; ++moves) {
-        if (RandomInt(g.random, 0, 9) < horizontal)
-          WalkAxis(g.random, cx, left, lo, hi);
-        else
-          WalkAxis(g.random, cy, up, lo, hi);
-      }
-      if (ClassAt(map, cx, cy) == base) {
+      Wander(classes.data(), terrain, cx, cy, horizontal, left, up, lo, hi, g.random.state);
+      if (classes[static_cast<size_t>(CellIndex(cx, cy))] == base) {
         SetClass(map, cx, cy, terrain);
+        classes[static_cast<size_t>(CellIndex(cx, cy))] = static_cast<uint8_t>(terrain);
         ++k;
       } else if (grace > 0) {
         --grace;
@@ -142,10 +187,42 @@ void SmoothTerrain(Generator& g) {
   std::vector<uint8_t> marks(kCellCount, 0);
   std::vector<int> region;
   auto marked = [&](int x, int y) { return InsideMap(x, y) && marks[CellIndex(x, y)] != 0; };
+  // The region of a cell is all of its class that joins it side by side. The window passes below
+  // find the same cells, but take many passes over a large region; they are needed only for a
+  // region small enough to give way, where their order tells which class it becomes.
+  std::vector<uint16_t> seen(kCellCount, 0);
+  uint16_t stamp = 0;
+  std::vector<int> component;
+  auto bigRegion = [&](int x, int y, int cls) {
+    ++stamp;
+    component.assign(1, CellIndex(x, y));
+    seen[static_cast<size_t>(CellIndex(x, y))] = stamp;
+    for (size_t head = 0; head < component.size(); ++head) {
+      const int cx = component[head] / kMapHeight, cy = component[head] % kMapHeight;
+      static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+      for (int d = 0; d < 4; ++d) {
+        const int nx = cx + kDx[d], ny = cy + kDy[d];
+        if (!InsideMap(nx, ny) || seen[static_cast<size_t>(CellIndex(nx, ny))] == stamp ||
+            ClassAt(map, nx, ny) != cls)
+          continue;
+        seen[static_cast<size_t>(CellIndex(nx, ny))] = stamp;
+        component.push_back(CellIndex(nx, ny));
+      }
+    }
+    return component.size() >= 16;
+  };
 
   for (int y = 0; y < kMapHeight; ++y) {
     for (int x = 0; x < kMapWidth; ++x) {
       if (visited[CellIndex(x, y)]) continue;
+      if (bigRegion(x, y, ClassAt(map, x, y))) {
+        const uint8_t ground = static_cast<uint8_t>(ClassAt(map, x, y) * 20);
+        for (int i : component) {
+          map.grid.cells[static_cast<size_t>(i)].ground = ground;
+          visited[static_cast<size_t>(i)] = 1;
+        }
+        continue;
+      }
       for (int i : region) marks[i] = 0;
       region.assign(1, CellIndex(x, y));
       marks[CellIndex(x, y)] = 1;

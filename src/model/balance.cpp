@@ -1,0 +1,146 @@
+#include "model/balance.h"
+
+#include <algorithm>
+
+#include "model/object_type.h"
+#include "model/map_tables.h"
+
+namespace balance {
+
+namespace {
+
+// Treasure the type list names no constant for.
+constexpr ObjectType kChest = static_cast<ObjectType>(0x06);
+constexpr ObjectType kLamp = static_cast<ObjectType>(0x0B);
+constexpr ObjectType kResourcePile = static_cast<ObjectType>(0x1D);
+constexpr ObjectType kRandomResource = static_cast<ObjectType>(0x3E);
+
+// Distances of the nearest kNearest, filled up with kUnreached.
+struct Nearest {
+  std::array<int, kNearest> steps;
+  int found = 0;
+
+  Nearest() { steps.fill(kUnreached); }
+  void Add(int d) {
+    if (found == kNearest) return;  // reached in order of distance: the first ones are the nearest
+    steps[static_cast<size_t>(found++)] = d;
+  }
+};
+
+int Capped(int d) { return d == kUnreached ? kFarSteps : std::min(d, kFarSteps); }
+
+}  // namespace
+
+int WorksKind(const MapModel& map, int x, int y) {
+  const uint8_t type = map.CellAt(x, y).primaryType;
+  if (type == Entrance(TYPE_SAWMILL)) return 0;
+  if (type == Entrance(TYPE_ALCHEMIST)) return 1;
+  if (type != Entrance(TYPE_MINE) || x + 1 >= kMapWidth) return -1;
+  const Cell& marker = map.CellAt(x + 1, y);
+  return marker.flags & CELL_MARKER ? 2 + marker.markerSprite % 5 : -1;
+}
+
+bool IsTreasureEntrance(const Cell& cell) {
+  switch (cell.primaryType) {
+    case Entrance(kChest):
+    case Entrance(TYPE_FIRE):
+    case Entrance(kLamp):
+    case Entrance(kResourcePile):
+    case Entrance(kRandomResource):
+    case Entrance(TYPE_ARTIFACT):
+    case Entrance(TYPE_RANDOM_ARTIFACT):
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Walkable(const MapModel& map, int x, int y) {
+  const Cell& c = map.CellAt(x, y);
+  if (c.ground < 20 || c.lowerSprite != kNoSprite) return false;
+  const ObjectType type = TypeOf(c.primaryType);
+  return type == TYPE_NONE || type == TYPE_SHORE;
+}
+
+std::array<int16_t, kCellCount> WalkingDistances(const MapModel& map, int x, int y) {
+  std::array<int16_t, kCellCount> steps;
+  steps.fill(static_cast<int16_t>(kUnreached));
+  if (!InsideMap(x, y)) return steps;
+  std::array<int16_t, kCellCount> queue;
+  int head = 0, tail = 0;
+  steps[static_cast<size_t>(CellIndex(x, y))] = 0;
+  queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(CellIndex(x, y));
+  while (head < tail) {
+    const int at = queue[static_cast<size_t>(head++)];
+    const int cx = at / kMapHeight, cy = at % kMapHeight;
+    const int16_t next = static_cast<int16_t>(steps[static_cast<size_t>(at)] + 1);
+    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+    for (int d = 0; d < 4; ++d) {
+      const int nx = cx + kDx[d], ny = cy + kDy[d];
+      if (!InsideMap(nx, ny)) continue;
+      const size_t n = static_cast<size_t>(CellIndex(nx, ny));
+      if (steps[n] != kUnreached) continue;
+      if (Walkable(map, nx, ny)) {
+        steps[n] = next;
+        queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(n);
+      } else if ((map.grid.cells[n].primaryType & kActionBit) && map.grid.cells[n].ground >= 20) {
+        steps[n] = next;  // visited, not walked through
+      }
+    }
+  }
+  return steps;
+}
+
+MapBalance MeasureBalance(const MapModel& map) {
+  MapBalance result;
+  for (int y = 0; y < kMapHeight; ++y) {
+    for (int x = 0; x < kMapWidth; ++x) {
+      if (!IsCastleEntrance(map.CellAt(x, y))) continue;
+      CastleBalance castle;
+      castle.x = x;
+      castle.y = y;
+      result.castles.push_back(castle);
+    }
+  }
+  for (CastleBalance& castle : result.castles) {
+    const std::array<int16_t, kCellCount> steps = WalkingDistances(map, castle.x, castle.y);
+    // Entrances by distance, then by cell, so the nearest come first.
+    std::vector<std::pair<int, int>> reached;
+    for (int i = 0; i < kCellCount; ++i)
+      if (steps[static_cast<size_t>(i)] > 0 && (map.grid.cells[static_cast<size_t>(i)].primaryType & kActionBit))
+        reached.emplace_back(steps[static_cast<size_t>(i)], i);
+    std::sort(reached.begin(), reached.end());
+    std::array<Nearest, kWorksKinds> works;
+    Nearest towns, treasure, obelisks;
+    for (auto [d, i] : reached) {
+      const Cell& c = map.grid.cells[static_cast<size_t>(i)];
+      const int kind = WorksKind(map, i / kMapHeight, i % kMapHeight);
+      if (kind >= 0) works[static_cast<size_t>(kind)].Add(d);
+      if (IsTownEntrance(c)) towns.Add(d);
+      if (IsTreasureEntrance(c)) treasure.Add(d);
+      if (c.primaryType == Entrance(TYPE_OBELISK)) obelisks.Add(d);
+      if (d <= kNearbySteps) ++castle.nearbyObjects;
+    }
+    castle.cost = 0;
+    for (int k = 0; k < kWorksKinds; ++k) {
+      castle.works[static_cast<size_t>(k)] = works[static_cast<size_t>(k)].steps;
+      castle.cost += Capped(castle.works[static_cast<size_t>(k)][0]);
+    }
+    castle.towns = towns.steps;
+    castle.treasure = treasure.steps;
+    castle.obelisks = obelisks.steps;
+    castle.cost += Capped(castle.towns[0]) + Capped(castle.treasure[0]) + Capped(castle.obelisks[0]);
+  }
+  if (result.castles.size() >= 2) {
+    int best = result.castles[0].cost, worst = best;
+    for (const CastleBalance& c : result.castles) {
+      best = std::min(best, c.cost);
+      worst = std::max(worst, c.cost);
+    }
+    result.spread = worst > 0 ? static_cast<double>(worst - best) / worst : 0;
+  }
+  result.fairness = 1 - result.spread;
+  return result;
+}
+
+}  // namespace balance

@@ -1,0 +1,413 @@
+#include "batch_generate.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "base/durable_file.h"
+#include "core/random.h"
+#include "model/map_file.h"
+#include "model/balance.h"
+#include "model/randmap/generator.h"
+#include "command.h"
+#include "map_input.h"
+#include "map_report.h"
+#include "map_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Tasks handed to a worker before it reports back, so it never waits for the next one.
+constexpr int kTasksAhead = 2;
+constexpr int32_t kStop = -1;
+
+// What a worker sends back for one map.
+struct ResultHeader {
+  int32_t index;
+  int32_t attempts;  // negated when no attempt gave four castles
+  int32_t fairness;  // in thousandths, as printed
+  int32_t reaches;   // 1 when the map reaches the fairness asked for (it is then written)
+  int32_t written;
+  uint32_t sizes[3];  // of the index members, the CSV fields and the write error that follow
+};
+
+struct Result {
+  ResultHeader header{};
+  std::string json, csv, error;
+};
+
+bool ReadAll(int fd, void* data, size_t size) {
+  auto* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Where a worker leaves a finished map until the batch knows it keeps it.
+fs::path StagingPath(const BatchRequest& r, uint32_t seed) {
+  return r.folder / ("." + BatchFileName(seed) + ".part");
+}
+
+// The fairness as printed decides, so that the index never shows a kept map below the minimum.
+int Thousandths(double figure) { return static_cast<int>(std::lround(figure * 1000)); }
+bool Reaches(const BatchRequest& r, int fairness) {
+  return r.minFairness < 0 || fairness >= Thousandths(r.minFairness);
+}
+std::string FromThousandths(int figure) { return Figure(figure / 1000.0); }
+
+[[noreturn]] void WorkerMain(const BatchRequest& r, int commands, int results) {
+  for (;;) {
+    int32_t index = kStop;
+    if (!ReadAll(commands, &index, sizeof index) || index < 0) _exit(0);
+    const uint32_t seed = r.seed + static_cast<uint32_t>(index);
+    std::unique_ptr<MapModel> map = NewToolMap();
+    Result out;
+    out.header.index = index;
+    out.header.attempts = GenerateForSeed(r.params, seed, *map).attempts;
+    MapProblems problems;  // a generated map is saved whatever the checks find
+    const std::vector<uint8_t> bytes = EncodeMapForSave(*map, problems);
+    // The figures of the map as it is read back from its file, as `redmap info` sees it.
+    std::string reason;
+    std::unique_ptr<DecodedMap> decoded = DecodeMapFile(bytes.data(), bytes.size(), reason);
+    std::unique_ptr<MapModel> saved = NewToolMap();
+    if (decoded) InstallDecodedMap(*saved, *decoded);
+    out.header.fairness = Thousandths(balance::MeasureBalance(*saved).fairness);
+    if (decoded && Reaches(r, out.header.fairness)) {
+      out.header.reaches = 1;
+      out.json = ReportJsonMembers(*saved, true);
+      out.csv = ReportCsvFields(*saved);
+      out.header.written = WriteFileDurably(StagingPath(r, seed), bytes, &out.error);
+    } else if (!decoded) {
+      out.header.reaches = 1;  // reported as a failed write: the encoder made a file it cannot read
+      out.error = "the map could not be read back (" + reason + ")";
+    }
+    out.header.sizes[0] = static_cast<uint32_t>(out.json.size());
+    out.header.sizes[1] = static_cast<uint32_t>(out.csv.size());
+    out.header.sizes[2] = static_cast<uint32_t>(out.error.size());
+    if (!WriteAll(results, &out.header, sizeof out.header) ||
+        !WriteAll(results, out.json.data(), out.json.size()) ||
+        !WriteAll(results, out.csv.data(), out.csv.size()) ||
+        !WriteAll(results, out.error.data(), out.error.size()))
+      _exit(1);
+  }
+}
+
+struct Worker {
+  pid_t pid = -1;
+  int commands = -1;  // parent's end: tasks
+  int results = -1;   // parent's end: results
+  int outstanding = 0;
+};
+
+bool ReadResult(const Worker& w, Result& res) {
+  if (!ReadAll(w.results, &res.header, sizeof res.header)) return false;
+  std::string* parts[3] = {&res.json, &res.csv, &res.error};
+  for (int i = 0; i < 3; ++i) {
+    parts[i]->resize(res.header.sizes[i]);
+    if (!ReadAll(w.results, parts[i]->data(), parts[i]->size())) return false;
+  }
+  return true;
+}
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+std::string SettingsJson(const randmap::RandomMapParams& p) {
+  static const char* const kDensities[randmap::kDensityCount] = {"mountains", "trees", "mines",
+                                                                 "treasure", "monsters"};
+  std::string out = "{";
+  for (int t = 0; t < randmap::kTerrainShareCount; ++t)
+    out += JsonString(TerrainKey(t)) + ":" + Number(p.terrainShare[t]) + ",";
+  for (int d = 0; d < randmap::kDensityCount; ++d)
+    out += JsonString(kDensities[d]) + ":" + Number(p.density[d]) + ",";
+  return out + "\"centre\":" + (p.scatterLand ? "false" : "true") + "}";
+}
+
+// Progress: a bar redrawn in place on a terminal, else one line per map in seed order.
+class Progress {
+ public:
+  Progress(const BatchRequest& r) : request_(r) {}
+  void Kept(uint32_t seed, int attempts, int fairness, int kept) {
+    if (!request_.progressBar) {
+      std::printf("%s: seed %u, %d attempt%s, fairness %s\n", BatchFileName(seed).c_str(), seed,
+                  std::abs(attempts), std::abs(attempts) == 1 ? "" : "s", FromThousandths(fairness).c_str());
+      return;
+    }
+    Bar(kept);
+  }
+  void Discarded(uint32_t seed, int fairness, int kept) {
+    ++discarded_;
+    if (!request_.progressBar) {
+      std::printf("seed %u: fairness %s, below %s, discarded\n", seed, FromThousandths(fairness).c_str(),
+                  Figure(request_.minFairness).c_str());
+      return;
+    }
+    Bar(kept);
+  }
+  void End() {
+    if (request_.progressBar && drawn_) std::printf("\n");
+    std::fflush(stdout);
+  }
+
+ private:
+  void Bar(int kept) {
+    constexpr int kWidth = 40;
+    const int filled = static_cast<int>(static_cast<long long>(kept) * kWidth / request_.count);
+    std::printf("\r[%s%s] %d/%d maps", std::string(static_cast<size_t>(filled), '#').c_str(),
+                std::string(static_cast<size_t>(kWidth - filled), '.').c_str(), kept, request_.count);
+    if (discarded_) std::printf(", %d discarded", discarded_);
+    std::fflush(stdout);
+    drawn_ = true;
+  }
+
+  const BatchRequest& request_;
+  int discarded_ = 0;
+  bool drawn_ = false;
+};
+
+}  // namespace
+
+Generated GenerateForSeed(const randmap::RandomMapParams& params, uint32_t seed, MapModel& map) {
+  Generated made;
+  FillNewMapInfo(map, true, 0, 0);
+  Random random(seed);
+  randmap::Generator g{map, params, random};
+  g.refused = [&](PlaceResult) { ++made.refusals; };
+  made.attempts = randmap::GenerateMap(g);
+  made.landCount = g.landCount;
+  TakeSnapshot(map);
+  return made;
+}
+
+std::string BatchFileName(uint32_t seed) {
+  char name[32];
+  std::snprintf(name, sizeof name, "seed-%010u.MAP", seed);
+  return name;
+}
+
+int RunBatch(const BatchRequest& r) {
+  // Seeds stop at the top of their range; a search for fair maps stops after so many tries.
+  const long long tries = static_cast<long long>(r.count) * (r.minFairness < 0 ? 1 : kFairnessTriesPerMap);
+  const long long limit = std::min(tries, 0x100000000LL - r.seed);
+  const int jobs = static_cast<int>(std::min<long long>(r.jobs, limit));
+
+  // A worker gone is noticed as the end of its pipe, not as a signal that ends the batch.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction oldPipe {};
+  sigaction(SIGPIPE, &ignore, &oldPipe);
+  std::fflush(nullptr);  // nothing buffered is written twice by the workers
+
+  std::vector<Worker> workers;
+  bool failed = false;
+  std::string failure;
+  for (int i = 0; i < jobs; ++i) {
+    int commands[2], results[2];
+    if (pipe(commands) != 0) break;
+    if (pipe(results) != 0) {
+      close(commands[0]);
+      close(commands[1]);
+      break;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // Only its own two ends stay open, so every worker notices when the batch is gone.
+      for (const Worker& w : workers) {
+        close(w.commands);
+        close(w.results);
+      }
+      close(commands[1]);
+      close(results[0]);
+      WorkerMain(r, commands[0], results[1]);
+    }
+    close(commands[0]);
+    close(results[1]);
+    if (pid < 0) {
+      close(commands[1]);
+      close(results[0]);
+      break;
+    }
+    Worker w;
+    w.pid = pid;
+    w.commands = commands[1];
+    w.results = results[0];
+    workers.push_back(w);
+  }
+  if (workers.empty()) {
+    failed = true;
+    failure = std::string("cannot start a worker process: ") + std::strerror(errno);
+  }
+
+  Progress progress(r);
+  std::map<int, Result> done;  // results waiting for the ones before them
+  std::vector<Result> kept;
+  long long next = 0, prefix = 0;
+  int discarded = 0;
+  auto feed = [&](Worker& w) {
+    while (!failed && static_cast<int>(kept.size()) < r.count && next < limit && w.outstanding < kTasksAhead) {
+      const int32_t index = static_cast<int32_t>(next);
+      if (!WriteAll(w.commands, &index, sizeof index)) return;
+      ++next;
+      ++w.outstanding;
+    }
+  };
+  // Results are taken in seed order whatever order the workers finish in, so the kept maps, the
+  // index and the lines printed are the same for any number of workers.
+  auto settle = [&] {
+    for (auto it = done.find(static_cast<int>(prefix)); it != done.end(); it = done.find(static_cast<int>(prefix))) {
+      Result& res = it->second;
+      const ResultHeader header = res.header;
+      const uint32_t seed = r.seed + static_cast<uint32_t>(header.index);
+      const bool wanted = !failed && static_cast<int>(kept.size()) < r.count;
+      if (wanted && header.reaches && !header.written) {
+        failed = true;
+        failure = "cannot write " + BatchFileName(seed) + ": " + res.error;
+      } else if (wanted && !header.reaches) {
+        ++discarded;
+        progress.Discarded(seed, header.fairness, static_cast<int>(kept.size()));
+      } else if (wanted) {
+        std::error_code ec;
+        fs::rename(StagingPath(r, seed), r.folder / BatchFileName(seed), ec);
+        if (ec) {
+          failed = true;
+          failure = "cannot write " + BatchFileName(seed) + ": " + ec.message();
+        } else {
+          kept.push_back(std::move(res));
+          progress.Kept(seed, header.attempts, header.fairness, static_cast<int>(kept.size()));
+        }
+      }
+      if (header.written && (failed || !wanted)) {
+        std::error_code ec;
+        fs::remove(StagingPath(r, seed), ec);
+      }
+      prefix = header.index + 1;
+      done.erase(it);
+    }
+  };
+
+  for (Worker& w : workers) feed(w);
+  for (;;) {
+    std::vector<pollfd> fds;
+    std::vector<Worker*> polled;
+    for (Worker& w : workers) {
+      if (w.outstanding == 0) continue;
+      fds.push_back({w.results, POLLIN, 0});
+      polled.push_back(&w);
+    }
+    if (fds.empty()) break;
+    if (poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      failed = true;
+      failure = std::string("cannot wait for the workers: ") + std::strerror(errno);
+      break;
+    }
+    for (size_t i = 0; i < fds.size(); ++i) {
+      if (!fds[i].revents) continue;
+      Worker& w = *polled[i];
+      Result res;
+      if (!ReadResult(w, res)) {
+        failed = true;
+        failure = "a worker process ended unexpectedly";
+        w.outstanding = 0;
+        continue;
+      }
+      --w.outstanding;
+      const int index = res.header.index;
+      done[index] = std::move(res);
+    }
+    settle();
+    for (Worker& w : workers) feed(w);
+  }
+  // The seeds the index speaks for: up to the last map kept, or every seed tried.
+  const long long tried = static_cast<int>(kept.size()) == r.count && !kept.empty()
+                              ? kept.back().header.index + 1
+                              : prefix;
+  for (Worker& w : workers) {
+    const int32_t stop = kStop;
+    WriteAll(w.commands, &stop, sizeof stop);
+    close(w.commands);
+    close(w.results);
+  }
+  for (Worker& w : workers) {
+    int status = 0;
+    while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  // Maps finished after the failure or beyond the count were never taken.
+  for (auto& [index, res] : done) {
+    std::error_code ec;
+    if (res.header.written) fs::remove(StagingPath(r, r.seed + static_cast<uint32_t>(index)), ec);
+  }
+  sigaction(SIGPIPE, &oldPipe, nullptr);
+  progress.End();
+  if (failed) {
+    std::fprintf(stderr, "redmap generate: %s\n", failure.c_str());
+    return EXIT_UNWRITABLE;
+  }
+
+  std::string index = "{\"seed\":" + std::to_string(r.seed) + ",\"count\":" + std::to_string(r.count) +
+                      ",\"settings\":" + SettingsJson(r.params) + ",\"minFairness\":" +
+                      (r.minFairness < 0 ? std::string("null") : Figure(r.minFairness)) +
+                      ",\"tried\":" + std::to_string(tried) + ",\"discarded\":" + std::to_string(discarded) +
+                      ",\"maps\":[";
+  std::string csv = "file,seed,attempts," + ReportCsvHeader() + "\n";
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const Result& res = kept[i];
+    const uint32_t seed = r.seed + static_cast<uint32_t>(res.header.index);
+    const int attempts = std::abs(res.header.attempts);
+    index += std::string(i ? ",\n" : "\n") + "{\"file\":" + JsonString(BatchFileName(seed)) +
+             ",\"seed\":" + std::to_string(seed) + ",\"attempts\":" + std::to_string(attempts) +
+             ",\"accepted\":" + (res.header.attempts > 0 ? "true" : "false") + "," + res.json + "}";
+    csv += BatchFileName(seed) + "," + std::to_string(seed) + "," + std::to_string(attempts) + "," + res.csv + "\n";
+  }
+  index += "\n]}\n";
+  std::string error;
+  for (const auto& [name, text] : {std::pair<const char*, const std::string&>{"index.json", index},
+                                   {"index.csv", csv}}) {
+    if (!WriteFileDurably(r.folder / name, text, &error)) {
+      std::fprintf(stderr, "redmap generate: cannot write %s: %s\n", name, error.c_str());
+      return EXIT_UNWRITABLE;
+    }
+  }
+  std::printf("%zu map%s in %s (index.json, index.csv)", kept.size(), kept.size() == 1 ? "" : "s",
+              r.folder.c_str());
+  if (r.minFairness >= 0)
+    std::printf(", %d discarded below fairness %s", discarded, Figure(r.minFairness).c_str());
+  std::printf("\n");
+  if (static_cast<int>(kept.size()) < r.count) {
+    std::fprintf(stderr, "redmap generate: only %zu of %d maps reached fairness %s in %lld seeds\n",
+                 kept.size(), r.count, Figure(r.minFairness).c_str(), tried);
+    return EXIT_TOO_FEW;
+  }
+  return EXIT_DONE;
+}
