@@ -220,7 +220,8 @@ class WriteFaults : public ::testing::Test {
     Spit(work.dir / "save.txt", "save OLD\n");
     Spit(work.dir / "shot.txt", "shot old.png\n");
     Spit(work.dir / "screenshot.txt", "key shift+F12\n");
-    for (const char* n : {"MAPS", "DATA"}) fs::permissions(work.dir / n, fs::perms(0755));
+    fs::create_directory(work.dir / "batch");
+    for (const char* n : {"MAPS", "DATA", "batch"}) fs::permissions(work.dir / n, fs::perms(0755));
   }
   Folder work;
 };
@@ -234,6 +235,8 @@ TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
       {"redmap generate", "old.map", 20000, 3, "old.map", redmap({"generate", "old.map", "--seed", "9"})},
       {"redmap render", "old.png", 1000, 3, "old.png", redmap({"render", "in.map", "-o", "old.png"})},
       {"redmap export", "old.tmx", 1000, 3, "cannot write", redmap({"export", "in.map", "-o", "old.tmx"}), true},
+      {"redmap generate --count (a batch)", "batch/seed-0000000009.MAP", 20000, 3, "seed-0000000009.MAP",
+       redmap({"generate", "batch", "--count", "1", "--seed", "9", "--jobs", "1"})},
       {"the editor's save button (redmap play save)", "MAPS/OLD.MAP", 20000, 3, "could not be saved",
        redmap({"play", "save.txt"})},
       {"a picture of the screen (redmap play shot)", "old.png", 1000, 3, "old.png", redmap({"play", "shot.txt"})},
@@ -397,7 +400,7 @@ TEST_F(WriteFaults, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   std::printf("%d kills: %d left the old map, %d the new one, %d a torn file\n", loops, oldSeen, newSeen, torn);
   waitpid(resave("new.map"), &status, 0);
   EXPECT_EQ(FileBytes(target), newMap);
-  EXPECT_EQ(LeftOver(work.dir, {"DATA", "MAPS", "in.map", "new.map", "in-old.map", "target.map", "save.txt",
+  EXPECT_EQ(LeftOver(work.dir, {"DATA", "MAPS", "batch", "in.map", "new.map", "in-old.map", "target.map", "save.txt",
                                 "shot.txt", "screenshot.txt"}),
             std::vector<std::string>{});
 }
