@@ -599,7 +599,9 @@ class Session : public platform::HeadlessPlatform {
         const Cell& c = grid.cells[i];
         if (!RefersToRecord(c.primaryType)) continue;
         const size_t need = c.primaryType == 0xC7 ? kHeroRecordSize : kTownRecordSize;
-        if (c.recordIndex == 0 || c.recordIndex >= map.recordCount)
+        // Index 0 names no record, as a map file may have it (the raw cell window can make one).
+        if (c.recordIndex == 0) continue;
+        if (c.recordIndex >= map.recordCount)
           Fail("records", std::string(which) + " " + CellName(i) + " of type " + std::to_string(c.primaryType) +
                               " refers to record " + std::to_string(c.recordIndex) + " of " +
                               std::to_string(map.recordCount - 1) + " in use");

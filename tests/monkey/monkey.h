@@ -14,7 +14,7 @@
 // After every step:
 //   records   1 <= record count <= 255, each record in use 70 or 75 bytes; every town, castle and
 //             hero cell of the map, and of the undo snapshot while undo can be used (the editing
-//             screen is on top), points at a record in use of its size
+//             screen is on top), that names a record (index not 0) names one in use of its size
 //   save      the map, as a save would adjust it, encodes, decodes and installs to the same model
 //   windows   the stack's links, levels and focus agree, its bottom is the base window, and no
 //             more than a handful of windows are on it
