@@ -31,13 +31,13 @@
 #include "editor/recovery.h"
 #include "editor/settings.h"
 #include "model/map_model.h"
-#include "support/file_bytes.h"
+#include "redmap/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using harness::FileBytes;
+using toolrun::Slurp;
 
 void Spit(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;
@@ -133,7 +133,7 @@ Outcome UnderFault(Fault fault, const fs::path& target, long sizeLimit, const st
     int status = 0;
     waitpid(run, &status, 0);
     std::ofstream result(resultFile);
-    result << (FileBytes(target) == old ? "intact" : "changed") << "\n";
+    result << (Slurp(target) == old ? "intact" : "changed") << "\n";
     std::vector<std::string> expected = before;
     expected.push_back(".filler");
     for (const std::string& name : LeftOver(folder, expected)) result << name << "\n";
@@ -145,8 +145,8 @@ Outcome UnderFault(Fault fault, const fs::path& target, long sizeLimit, const st
   if (fault == Fault::kNoPermission) fs::permissions(folder, fs::perms(0755));
   Outcome o;
   o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  o.err = FileBytes(errFile);
-  std::istringstream result(FileBytes(resultFile));
+  o.err = Slurp(errFile);
+  std::istringstream result(Slurp(resultFile));
   std::string line;
   if (std::getline(result, line)) o.intact = line == "intact";
   while (std::getline(result, line)) o.leftOver.push_back(line);
@@ -186,7 +186,7 @@ std::string MakeMap(const fs::path& at, int seed) {
   const std::string cmd = std::string(REDEDIT_BUILD_DIR "/redmap generate ") + at.string() + " --seed " +
                           std::to_string(seed) + " >/dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
-  return FileBytes(at);
+  return Slurp(at);
 }
 
 // One writing path: the command that writes `target` (a file name in the work folder), the exit code
@@ -270,9 +270,9 @@ TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
         EXPECT_EQ(Unwanted(o.leftOver, p.writesCompanions), std::vector<std::string>{}) << "a temporary file stayed";
       } else if (fault == Fault::kDirectoryInTheWay) {
         EXPECT_TRUE(fs::is_directory(target));
-        EXPECT_EQ(FileBytes(target / "inside"), old);
+        EXPECT_EQ(Slurp(target / "inside"), old);
       } else {
-        EXPECT_TRUE(FileBytes(target) == old) << "the old file was changed";
+        EXPECT_TRUE(Slurp(target) == old) << "the old file was changed";
       }
       const std::vector<std::string> left = LeftOver(target.parent_path(), before);
       EXPECT_EQ(Unwanted(left, p.writesCompanions), std::vector<std::string>{}) << "a temporary file stayed";
@@ -328,7 +328,7 @@ TEST_F(WriteFaults, WritersInsideTheEditorKeepTheOldFileAndSayWhatHappened) {
       if (e.is_directory()) fs::permissions(e.path(), fs::perms(0755));
     for (Fault fault : kFaults) {
       SCOPED_TRACE(std::string(w.what) + " with " + Name(fault));
-      const std::string old = FileBytes(file);
+      const std::string old = Slurp(file);
       if (fault == Fault::kDirectoryInTheWay) fs::rename(file, work.dir / "kept"), fs::create_directory(file);
       const Outcome o = UnderFault(
           fault, file, w.sizeLimit,
@@ -349,7 +349,7 @@ TEST_F(WriteFaults, WritersInsideTheEditorKeepTheOldFileAndSayWhatHappened) {
         fs::remove(file);
         fs::rename(work.dir / "kept", file);
       }
-      EXPECT_TRUE(FileBytes(file) == old) << "the old file was changed";
+      EXPECT_TRUE(Slurp(file) == old) << "the old file was changed";
       EXPECT_EQ(LeftOver(file.parent_path(), {file.filename().string()}), std::vector<std::string>{});
     }
     if (previous) setenv(w.variable, kept.c_str(), 1);
@@ -379,19 +379,19 @@ TEST_F(WriteFaults, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   waitpid(resave("new.map"), &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  ASSERT_EQ(FileBytes(target), newMap);
+  ASSERT_EQ(Slurp(target), newMap);
 
   Spit(work.dir / "in-old.map", oldMap);
   std::mt19937 rng(19);
   int oldSeen = 0, newSeen = 0, torn = 0;
   for (int i = 0; i < loops; ++i) {
     // Each round saves the other map over the target, so old and new swap.
-    const bool targetIsNew = FileBytes(target) == newMap;
+    const bool targetIsNew = Slurp(target) == newMap;
     const pid_t pid = resave(targetIsNew ? work.dir / "in-old.map" : work.dir / "new.map");
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % (whole.count() + 1)));
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    const std::string now = FileBytes(target);
+    const std::string now = Slurp(target);
     if (now == oldMap) ++oldSeen;
     else if (now == newMap) ++newSeen;
     else ++torn;
@@ -399,7 +399,7 @@ TEST_F(WriteFaults, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   EXPECT_EQ(torn, 0) << "of " << loops << " kills";
   std::printf("%d kills: %d left the old map, %d the new one, %d a torn file\n", loops, oldSeen, newSeen, torn);
   waitpid(resave("new.map"), &status, 0);
-  EXPECT_EQ(FileBytes(target), newMap);
+  EXPECT_EQ(Slurp(target), newMap);
   EXPECT_EQ(LeftOver(work.dir, {"DATA", "MAPS", "batch", "in.map", "new.map", "in-old.map", "target.map", "save.txt",
                                 "shot.txt", "screenshot.txt"}),
             std::vector<std::string>{});

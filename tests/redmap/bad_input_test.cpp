@@ -12,13 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "support/file_bytes.h"
+#include "redmap/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using harness::FileBytes;
+using toolrun::Slurp;
 
 struct BadInput {
   const char* args;
@@ -58,7 +58,7 @@ class RedmapBadInput : public ::testing::Test {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     const int code = WEXITSTATUS(status);
-    const std::string err = FileBytes("err.txt");
+    const std::string err = Slurp("err.txt");
     EXPECT_NE(code, 124) << "it did not end";
     EXPECT_EQ(code, c.exit) << err;
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
