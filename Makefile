@@ -18,7 +18,7 @@ PACKAGES := build-essential cmake pkg-config git \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor fuzz install clean
+.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor fuzz fuzz-run fuzz-seeds monkey install clean
 
 all: build
 
@@ -91,6 +91,30 @@ bench-editor: build
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
+
+# make fuzz-run SECONDS=N [RUNS=N] [PARALLEL=N]: every fuzz target from its committed seed corpus
+# (fuzz/corpus/) for N seconds or N executions, PARALLEL at a time on a core each; prints executions,
+# executions a second, coverage and findings (crash files under build-fuzz/fuzz-artifacts/).
+SECONDS  ?= 60
+RUNS     ?= 0
+PARALLEL ?= 1
+fuzz-run: fuzz
+	fuzz/run.sh build-fuzz $(SECONDS) $(RUNS) $(PARALLEL)
+
+# Writes the seed corpus again from the fuzz build's data archive (it is committed).
+fuzz-seeds: fuzz
+	rm -rf fuzz/corpus/*/
+	ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz/fuzz_make_seeds build-fuzz/DATA/valdor.agg fuzz/corpus
+
+# make monkey EVENTS=N SEED=S: N random events through the whole editor, checked after each; a
+# failure prints the shortest script that still fails (and writes it to monkey-failure.txt).
+# make monkey SCRIPT=FILE replays such a script.
+EVENTS ?= 100000
+SEED   ?= 1
+SCRIPT ?=
+monkey: build
+	cd $(BUILD) && MONKEY_EVENTS=$(EVENTS) MONKEY_SEED=$(SEED) MONKEY_SCRIPT=$(abspath $(SCRIPT)) \
+	  MONKEY_OUT=$(CURDIR)/monkey-failure.txt tests/test_monkey --gtest_filter=MonkeyLong.Run
 
 install: build
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)

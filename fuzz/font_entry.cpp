@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.OpenArchiveBytes(bytes.data(), bytes.size());
     Font* font = r.GetFont("f.fnt");
     font->TextWidth(text.c_str());
-    for (int box : {-5, 0, 1, 40, 639}) font->CountLines(text.c_str(), box);
+    for (int box : {-5, 0, 1, 40, fuzzing::kFrameWidth - 1}) font->CountLines(text.c_str(), box);
     font->DrawText(text.c_str(), 3, 5, 1);
-    font->DrawText(text.c_str(), 620, 470, 200);
+    font->DrawText(text.c_str(), fuzzing::kFrameWidth - 20, fuzzing::kFrameHeight - 10, 200);
     for (int align = 0; align < 4; ++align)
       font->DrawTextWrapped(text.c_str(), 10, 10, 200, 300, 4, align);
-    font->DrawTextWrapped(text.c_str(), 0, 0, 3, 480, 4, 1);
+    font->DrawTextWrapped(text.c_str(), 0, 0, 3, fuzzing::kFrameHeight, 4, 1);
     r.Release(font);
   });
   return 0;

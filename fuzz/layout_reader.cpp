@@ -3,6 +3,7 @@
 // and closes without reaching outside the screen. There is no input manager here, so a tracking
 // button or a text field ends its loop at once. Resource names that are not in the small archive
 // here end that input with the resource manager's message.
+#include <set>
 #include <string>
 
 #include "archive_fuzz_support.h"
@@ -12,6 +13,8 @@
 #include "base/ui/window.h"
 
 namespace {
+
+constexpr int kPointedWidgets = 48;
 
 const archive::Bytes& SmallArchive() {
   static const archive::Bytes bytes = [] {
@@ -42,17 +45,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<Window> w = CreateWindowFromLayoutBytes(20, 30, "fuzz.bin", data, size, nullptr);
     if (!w) return;
     w->Open(1, true);
+    // Every event goes through the whole list, and a command reaches every widget of its id: the
+    // pointer visits the first widgets only, and each id gets its commands once, so a layout of
+    // many widgets costs no more than a few passes over them.
+    std::set<int16_t> commanded;
+    int visited = 0;
     for (Widget* x = w->first; x; x = x->next) {
-      Event e;
-      e.type = EV_MOUSE_MOVE;
-      e.code = static_cast<int16_t>(w->x + x->x);
-      e.param = static_cast<int16_t>(w->y + x->y);
-      w->DispatchEvent(e);
-      for (int16_t type : {EV_RIGHT_DOWN, EV_LEFT_DOWN, EV_LEFT_UP, EV_KEY_DOWN}) {
-        Event click = e;
-        click.type = type;
-        w->DispatchEvent(click);
+      if (visited++ < kPointedWidgets) {
+        Event e;
+        e.type = EV_MOUSE_MOVE;
+        e.code = static_cast<int16_t>(w->x + x->x);
+        e.param = static_cast<int16_t>(w->y + x->y);
+        w->DispatchEvent(e);
+        for (int16_t type : {EV_RIGHT_DOWN, EV_LEFT_DOWN, EV_LEFT_UP, EV_KEY_DOWN}) {
+          Event click = e;
+          click.type = type;
+          w->DispatchEvent(click);
+        }
       }
+      if (!commanded.insert(x->id).second) continue;
       Event command = WidgetEvent(WE_SET_FLAGS, x->id, WF_DISABLED | WF_PRESENT_ON_CHANGE);
       w->DispatchEvent(command);
       Event text = WidgetTextEvent(WE_SET_TEXT, x->id, "текст для поля");

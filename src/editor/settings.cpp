@@ -346,14 +346,30 @@ void LoadSettings() {
   HandToAudio(s);
 }
 
+namespace {
+
+// Says once for each reason that the settings could not be written (moving the window saves at
+// every step, and would repeat it); the old file stays as it was.
+void ReportUnsaved(const std::string& error) {
+  static std::string last;
+  if (!error.empty() && error != last) std::fprintf(stderr, "rededit: the settings were not saved: %s\n", error.c_str());
+  last = error;
+}
+
+}  // namespace
+
 void SaveSettings() {
   std::string path = SettingsFilePath();
-  if (path.empty() || !MakeFolders(path) || IsNotAFile(path)) return;
+  if (path.empty()) return;
+  if (!MakeFolders(path)) return ReportUnsaved("cannot make the folder of " + path + ": " + std::strerror(errno));
+  if (IsNotAFile(path)) return ReportUnsaved(path + " is not a file");
   std::optional<std::string> previous = ReadFile(path);
   std::string text = WriteSettingsText(GetSettings(), previous.value_or(std::string{}));
   // Moving the window saves at every step; a file that already says it all is left alone.
   if (previous && *previous == text) return;
-  WriteFileDurably(path, text, nullptr, 0600);
+  std::string error;
+  WriteFileDurably(path, text, &error, 0600);
+  ReportUnsaved(error);
 }
 
 int32_t AdvanceNewMapCounter(Settings& settings) {

@@ -2,10 +2,17 @@
 // window with its fields, marks, Cancel and Escape.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "base/system.h"
 #include "base/text.h"
 #include "dialogs/dialog_fixture.h"
 #include "editor/cell_info/events_manager.h"
+#include "model/map_adjust.h"
+#include "model/map_file.h"
+#include "model/map_tables.h"
 
 namespace {
 
@@ -144,14 +151,14 @@ TEST_F(CellTool, RawWindowStoresTypedBytesClampsGroupsAndIgnoresNegatives) {
   });
   SelectCellTool(s);
   Click(s, CellX(2), CellY(3));
-  TypeByte(s, 3, "20");   // a group byte: above 15 becomes 15
+  TypeByte(s, 3, "20");   // a group byte: above 13, the last sprite group, becomes 13
   TypeByte(s, 2, "300");  // 300 keeps its low 8 bits
   TypeByte(s, 0, "-5");   // ignored
   TypeByte(s, 9, "x");    // not a number: 0
   Check(s, [] {
     const Cell& c = Map().CellAt(2, 3);
-    EXPECT_EQ(c.upperGroup, 15);
-    EXPECT_EQ(Text(703), "15");
+    EXPECT_EQ(c.upperGroup, 13);
+    EXPECT_EQ(Text(703), "13");
     EXPECT_EQ(c.lowerSprite, 300 & 0xFF);
     EXPECT_EQ(c.ground, 21);
     EXPECT_EQ(Text(700), "21");
@@ -165,9 +172,60 @@ TEST_F(CellTool, RawWindowStoresTypedBytesClampsGroupsAndIgnoresNegatives) {
   Run(s);
 }
 
+// Whatever is typed, the cell stays one that a saved map reads back with: a ground tile of the
+// terrain table, one of the fourteen sprite groups, and no reference to a record the map does not
+// have (or one of another size).
+TEST_F(CellTool, RawWindowKeepsTheCellOneAMapFileCanHold) {
+  const struct {
+    uint8_t recordIndex;  // of the cell before, whose type is plain scenery
+    std::vector<std::pair<int, const char*>> typed;  // byte, text
+    int byte;
+    uint8_t stored;
+  } cases[] = {
+      {0, {{0, "200"}}, 0, 139},
+      {0, {{0, "139"}}, 0, 139},
+      {0, {{1, "14"}}, 1, 13},
+      {0, {{1, "13"}}, 1, 13},
+      {0, {{3, "255"}}, 3, 13},
+      {1, {{8, "168"}}, 8, 168},             // a town gate naming record 1, a town's
+      {1, {{8, "199"}}, 8, 0x28},            // a hero would name a town's record: not taken
+      {0, {{8, "199"}}, 8, 199},             // a hero naming no record yet
+      {0, {{8, "168"}, {9, "5"}}, 9, 0},     // there is no record 5
+      {0, {{8, "168"}, {9, "1"}}, 9, 1},
+      {6, {{8, "0"}, {8, "168"}}, 8, 0},     // a cell naming no record 6 as scenery stays scenery
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.typed.back().first) + " <- " + c.typed.back().second);
+    Script s;
+    Check(s, [&c] {
+      sys::Get().cellInfoLevel = 1;
+      ClearRecords(Map());
+      AddRecord(Map(), std::vector<uint8_t>(kTownRecordSize));  // record 1: a town's
+      Map().CellAt(2, 3) = Cell{21, 1, 4, 0, kNoSprite, 0, 0, 0, 0x28, c.recordIndex};
+    });
+    SelectCellTool(s);
+    Click(s, CellX(2), CellY(3));
+    for (const auto& [byte, text] : c.typed) TypeByte(s, byte, text);
+    Ok(s);
+    Check(s, [&c] {
+      Cell cell = Map().CellAt(2, 3);
+      uint8_t* bytes[] = {&cell.ground, &cell.lowerGroup, nullptr, &cell.upperGroup, nullptr, nullptr,
+                          nullptr,      nullptr,          &cell.primaryType, &cell.recordIndex};
+      EXPECT_EQ(*bytes[c.byte], c.stored);
+      MapProblems problems;
+      PreSaveAdjust(Map(), problems);
+      const std::vector<uint8_t> file = EncodeMapFile(Map(), BuildDerivedTables(Map(), problems));
+      std::string reason;
+      EXPECT_NE(DecodeMapFile(file.data(), file.size(), reason), nullptr) << text::ToUtf8(reason);
+    });
+    Run(s);
+  }
+}
+
 TEST_F(CellTool, RawWindowMarksFlipBitsAndCancelRestoresAllTenBytes) {
   Script s;
-  const Cell original{45, 2, 7, 3, 9, 0, 0x05, 0x80, 0x28, 6};
+  // Record index 0: the action bit makes the cell a town gate, which names no record yet.
+  const Cell original{45, 2, 7, 3, 9, 0, 0x05, 0x80, 0x28, 0};
   Check(s, [&] {
     sys::Get().cellInfoLevel = 1;
     Map().CellAt(4, 5) = original;

@@ -2,6 +2,9 @@
 // line and the view commands.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+
 #include "base/frame_buffer.h"
 #include "core/random.h"
 #include "base/res/icon.h"
@@ -207,6 +210,21 @@ TEST_F(EditorTest, StatusTextIsKeptAndShownAgainWithoutText) {
     Editor().ClearStatus();
     EXPECT_FALSE(Editor().status.Showing());
   });
+  Run(s);
+}
+
+// Dragging one scroll bar's thumb draws that bar again and shows it; the other bar, under the
+// status line, is left as it is on the screen and in the frame buffer alike.
+TEST_F(EditorTest, ThumbDragsShowEverythingTheyDraw) {
+  platform::Script s;
+  for (const auto& thumb : {std::array<int, 2>{472, 43}, std::array<int, 2>{43, 472}}) {
+    Check(s, [] { Editor().ShowStatus("abc"); });
+    Click(s, thumb[0], thumb[1]);
+    Check(s, [this] {
+      EXPECT_TRUE(Editor().status.Showing());
+      EXPECT_EQ(0, std::memcmp(backend.frame.data(), gFrameBuffer->pixels, backend.frame.size()));
+    });
+  }
   Run(s);
 }
 

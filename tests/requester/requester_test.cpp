@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/frame_buffer.h"
+#include "base/res/bitmap.h"
 #include "base/res/font.h"
 #include "base/res/res_mgr.h"
 #include "base/text.h"
@@ -252,3 +254,30 @@ TEST_F(RequesterTest, DraggingTheKnobAndClickingTheTrackMoveTheTop) {
 }
 
 }  // namespace
+
+// The OK button's state is shown on the screen as it changes: dimmed when the requester opens,
+// lit once a row is chosen.
+TEST_F(RequesterTest, OkButtonIsShownAsItIsEnabledAndDisabled) {
+  WriteMaps(2);
+  auto shownAsDrawn = [this] {
+    const Widget* ok = RequesterWidget(ID_OK);
+    for (int y = ok->ScreenY(); y < ok->ScreenY() + ok->height; ++y)
+      for (int x = ok->ScreenX(); x < ok->ScreenX() + ok->width; ++x)
+        if (backend.frame[static_cast<size_t>(y * 640 + x)] != gFrameBuffer->pixels[y * 640 + x])
+          return false;
+    return true;
+  };
+  platform::Script s;
+  OpenRequester(s);
+  Check(s, [&] {
+    EXPECT_FALSE(OkEnabled());
+    EXPECT_TRUE(shownAsDrawn());
+  });
+  Click(s, kRowX, RowY(0));
+  Check(s, [&] {
+    EXPECT_TRUE(OkEnabled());
+    EXPECT_TRUE(shownAsDrawn());
+  });
+  Click(s, kCancel[0], kCancel[1]);
+  Run(s);
+}

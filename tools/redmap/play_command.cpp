@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,16 +65,17 @@ const CommandRegistrar kRegisterPlay(kPlay);
 
 constexpr unsigned long long kLargestSeed = 1'000'000'000;
 
+// A script is read only from a regular file: a FIFO or a device would keep the run waiting.
 bool ReadWhole(const std::string& path, std::string& text) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
+  std::FILE* in = OpenRegularFileStream(path, nullptr);
   if (!in) return false;
   // One byte past the largest script is enough to refuse it.
   std::vector<char> buffer(play::kLargestScript + 1);
-  in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  if (in.bad()) return false;
-  text.assign(buffer.data(), static_cast<size_t>(in.gcount()));
+  const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return false;
+  text.assign(buffer.data(), n);
   return true;
 }
 

@@ -24,6 +24,7 @@
 #include "editor/map_io.h"
 #include "editor/startup.h"
 #include "platform/headless/headless.h"
+#include "play_input.h"
 #include "render_png.h"
 
 namespace play {
@@ -42,10 +43,7 @@ constexpr uint64_t kSpareMsPerStep = 5000;
 constexpr uint64_t kMostPumps = 50'000'000;
 // How long an overrun run gets to leave by the quit message before it is cut off.
 constexpr uint64_t kQuitGraceMs = 60'000;
-// Pointer moves of a drag, at most this many pixels apart, so a stroke reaches every cell between.
-constexpr int kDragStep = 4;
-
-constexpr int kCtrl = 29, kShift = 42, kAlt = 56, kSaveButton = 108;
+constexpr int kSaveButton = 108;
 
 // Thrown out of the message pump when the run overran; caught by RunScript.
 struct Overrun {};
@@ -196,35 +194,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
   }
 
   void Push(ScriptStep step) { pending_.push_back(std::move(step)); }
-  void Pointer(int x, int y, platform::PointerAction action) { Push(ScriptStep::Pointer(x, y, action)); }
-
-  void Stroke(const KeyStroke& k) {
-    const Modifiers pressed = PressModifiers({k.shift, k.ctrl, k.alt});
-    Push(ScriptStep::Key(k.scan, true));
-    Push(ScriptStep::Key(k.scan, false));
-    ReleaseModifiers(pressed);
-  }
-
-  // Presses the modifier keys of `m` that are not held already and returns them; a key held by
-  // `hold` stays down through the step.
-  Modifiers PressModifiers(const Modifiers& m) {
-    const Modifiers pressed{m.shift && !held_.shift, m.ctrl && !held_.ctrl, m.alt && !held_.alt};
-    if (pressed.ctrl) Push(ScriptStep::Key(kCtrl, true));
-    if (pressed.shift) Push(ScriptStep::Key(kShift, true));
-    if (pressed.alt) Push(ScriptStep::Key(kAlt, true));
-    return pressed;
-  }
-  void ReleaseModifiers(const Modifiers& m) {
-    if (m.alt) Push(ScriptStep::Key(kAlt, false));
-    if (m.shift) Push(ScriptStep::Key(kShift, false));
-    if (m.ctrl) Push(ScriptStep::Key(kCtrl, false));
-  }
-
-  void ClickAt(int x, int y, bool right) {
-    Pointer(x, y, platform::PTR_MOVE);
-    Pointer(x, y, right ? platform::PTR_RIGHT_DOWN : platform::PTR_LEFT_DOWN);
-    Pointer(x, y, right ? platform::PTR_RIGHT_UP : platform::PTR_LEFT_UP);
-  }
+  void ClickAt(int x, int y, bool right) { input_.ClickAt(x, y, right); }
 
   // The centre of widget `id` of the top window, clamped to the screen. A hidden widget is pressed
   // as the editor's own widgets take clicks: a mark that is not shown still reports them.
@@ -301,52 +271,10 @@ class PlayPlatform : public platform::HeadlessPlatform {
     }));
   }
 
-  void PointerStep(const Action& a) {
-    switch (a.kind) {
-      case Action::Move: Pointer(a.x1, a.y1, platform::PTR_MOVE); break;
-      case Action::Click: ClickAt(a.x1, a.y1, false); break;
-      case Action::RightClick: ClickAt(a.x1, a.y1, true); break;
-      default: {
-        Pointer(a.x1, a.y1, platform::PTR_MOVE);
-        Pointer(a.x1, a.y1, platform::PTR_LEFT_DOWN);
-        const int steps = std::max(1, std::max(std::abs(a.x2 - a.x1), std::abs(a.y2 - a.y1)) / kDragStep);
-        for (int i = 1; i <= steps; ++i)
-          Pointer(a.x1 + (a.x2 - a.x1) * i / steps, a.y1 + (a.y2 - a.y1) * i / steps, platform::PTR_MOVE);
-        Pointer(a.x2, a.y2, platform::PTR_LEFT_UP);
-        break;
-      }
-    }
-  }
-
   void Expand(const Action& a) {
     line_ = a.line;
+    if (input_.Expand(a)) return;
     switch (a.kind) {
-      case Action::Key:
-      case Action::Type:
-        for (const KeyStroke& k : a.strokes) Stroke(k);
-        break;
-      case Action::Move:
-      case Action::Click:
-      case Action::RightClick:
-      case Action::Drag: {
-        const Modifiers pressed = PressModifiers(a.modifiers);
-        PointerStep(a);
-        ReleaseModifiers(pressed);
-        break;
-      }
-      case Action::Hold: {
-        const Modifiers pressed = PressModifiers(a.modifiers);
-        held_.shift |= pressed.shift, held_.ctrl |= pressed.ctrl, held_.alt |= pressed.alt;
-        break;
-      }
-      case Action::Release: {
-        const bool all = !a.modifiers.Any();
-        const Modifiers letGo{held_.shift && (all || a.modifiers.shift), held_.ctrl && (all || a.modifiers.ctrl),
-                              held_.alt && (all || a.modifiers.alt)};
-        ReleaseModifiers(letGo);
-        held_.shift &= !letGo.shift, held_.ctrl &= !letGo.ctrl, held_.alt &= !letGo.alt;
-        break;
-      }
       case Action::Press:
       case Action::RightPress: {
         int x = 0, y = 0;
@@ -360,6 +288,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
       case Action::Shot: Shot(a); break;
       case Action::Load: Load(a); break;
       case Action::Save: Save(a); break;
+      default: break;  // the input steps, handed on above
     }
   }
 
@@ -371,7 +300,7 @@ class PlayPlatform : public platform::HeadlessPlatform {
   bool settled_ = false;
   size_t next_ = 0;
   int line_ = 0;
-  Modifiers held_;  // keys held down by `hold` steps
+  InputSteps input_{[this](ScriptStep step) { Push(std::move(step)); }};
   std::deque<ScriptStep> pending_;
   std::deque<std::pair<int, int>> answers_;  // button id, script line
   std::vector<std::string> shown_;           // texts of the editor's boxes, code page 1251

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "base/durable_file.h"
 #include "base/frame_buffer.h"
 #include "base/res/palette.h"
 #include "base/res/res_mgr.h"
@@ -54,12 +56,10 @@ void GrabFrom(Bitmap* bitmap, Bitmap* other, int x, int y) {
   CopyRect(other, x, y, bitmap->width, bitmap->height, bitmap, 0, 0);
 }
 
-void WriteRaw(Bitmap* bitmap, const char* path) {
-  if (!bitmap || !path) return;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "wb"), &std::fclose);
-  if (!f) return;
+bool WriteRaw(Bitmap* bitmap, const char* path, std::string* error) {
+  if (!bitmap || !path) return false;
   ResourceRef<Palette> palette(Resources().GetPalette("combat.pal"));
-  std::fwrite(PaletteData(palette.get()), 1, 768, f.get());
-  if (bitmap->pixels)
-    std::fwrite(bitmap->pixels, 1, static_cast<size_t>(bitmap->width) * bitmap->height, f.get());
+  std::vector<uint8_t> bytes(PaletteData(palette.get()), PaletteData(palette.get()) + 768);
+  if (bitmap->pixels) bytes.insert(bytes.end(), bitmap->pixels, bitmap->pixels + static_cast<size_t>(bitmap->width) * bitmap->height);
+  return WriteFileDurably(path, bytes, error);
 }

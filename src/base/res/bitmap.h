@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/res/resource.h"
 
@@ -33,6 +34,7 @@ void DrawBitmap(Bitmap* bitmap, int x, int y);
 void GrabScreen(Bitmap* bitmap, int x, int y);
 // Fills the bitmap from the rectangle of `other` at (x, y), as large as the bitmap.
 void GrabFrom(Bitmap* bitmap, Bitmap* other, int x, int y);
-// A raw picture file: the 768 bytes of "combat.pal" as stored, then the pixels. Silent when the
-// file cannot be made.
-void WriteRaw(Bitmap* bitmap, const char* path);
+// A raw picture file: the 768 bytes of "combat.pal" as stored, then the pixels, written whole or
+// not at all (a file of that name stays as it was). False with the reason in `error` when the file
+// cannot be written.
+bool WriteRaw(Bitmap* bitmap, const char* path, std::string* error = nullptr);

@@ -144,7 +144,11 @@ void ScreenManager::Screenshot() {
     if (const char* home = std::getenv("HOME"); home && *home) folder = home;
   }
   std::string path = folder.empty() ? shotName : folder + "/" + shotName;
-  if (gFrameBuffer) WriteRaw(gFrameBuffer, path.c_str());
+  // Nothing on the screen tells of a screenshot that could not be written; the reason goes to
+  // the error output, and a file of that name stays as it was.
+  std::string error;
+  if (gFrameBuffer && !WriteRaw(gFrameBuffer, path.c_str(), &error))
+    std::fprintf(stderr, "rededit: the screenshot was not written: %s\n", error.c_str());
   ++screenshotCounter;
   FlushInput();
 }

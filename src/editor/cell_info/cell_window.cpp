@@ -2,6 +2,7 @@
 // start the editor with a cell information level of 1 or more. Changes go into the cell at once;
 // Cancel puts the kept bytes back.
 #include <memory>
+#include <vector>
 
 #include "base/message_box.h"
 #include "base/system.h"
@@ -23,6 +24,25 @@ uint8_t* CellByte(Cell& c, int k) {
                                        &c.upperSprite,  &c.markerSprite, &c.flags,      &c.secondaryType,
                                        &c.primaryType,  &c.recordIndex};
   return fields[k];
+}
+
+constexpr long kLastSpriteGroup = 13;
+
+// Whether a town, castle or hero cell names a record the map holds, of its size (index 0 names
+// none, which a map file may hold); any other cell names no record.
+bool NamesItsRecord(const MapModel& map, const Cell& c) {
+  const bool hero = c.primaryType == Entrance(TYPE_HERO);
+  const bool town = c.primaryType == Entrance(TYPE_TOWN) || c.primaryType == Entrance(TYPE_RANDOM_TOWN) ||
+                    c.primaryType == Entrance(TYPE_RANDOM_CASTLE);
+  if ((!hero && !town) || c.recordIndex == 0) return true;
+  const std::vector<uint8_t>* record = map.RecordOf(c);
+  return record && record->size() == static_cast<size_t>(hero ? kHeroRecordSize : kTownRecordSize);
+}
+
+// A change of type or record index is taken unless it makes a cell that named its record (or none)
+// name one the map lacks: the map would be saved, and then not read back.
+bool KeepsItsRecord(const MapModel& map, const Cell& before, const Cell& after) {
+  return NamesItsRecord(map, after) || !NamesItsRecord(map, before);
 }
 
 }  // namespace
@@ -56,7 +76,9 @@ void EditCell(int x, int y) {
     if (!dialogs::IsPress(e)) return 0;
     const int16_t id = e.param;
     if (id == kActionMark) {
-      cell.primaryType ^= kActionBit;
+      Cell changed = cell;
+      changed.primaryType ^= kActionBit;
+      if (KeepsItsRecord(*map, cell, changed)) cell = changed;
       dialogs::ShowIf(w, id, cell.primaryType & kActionBit);
     } else if (id >= kFirstFlagMark && id < kFirstFlagMark + 8) {
       const uint8_t bit = static_cast<uint8_t>(1u << (id - kFirstFlagMark));
@@ -66,9 +88,13 @@ void EditCell(int x, int y) {
       const int k = id - kFirstByteField;
       long n = dialogs::FieldNumber(w, id);
       if (n >= 0) {
-        // The group bytes name one of sixteen sprite groups.
-        if ((k == 1 || k == 3) && n > 15) n = 15;
-        *CellByte(cell, k) = static_cast<uint8_t>(n & 0xFF);
+        // The cell stays one a saved map reads back with: a ground tile of the terrain table, one
+        // of the sprite groups, and no reference to a record the map lacks or of another size.
+        if (k == 0 && n >= kTerrainTiles) n = kTerrainTiles - 1;
+        if ((k == 1 || k == 3) && n > kLastSpriteGroup) n = kLastSpriteGroup;
+        Cell changed = cell;
+        *CellByte(changed, k) = static_cast<uint8_t>(n & 0xFF);
+        if (KeepsItsRecord(*map, cell, changed)) cell = changed;
       }
       // The field shows what the cell now holds, not what was typed.
       showByte(k);

@@ -84,6 +84,9 @@ void EventsManager::Close() {
 void EventsManager::DrawFrame() {
   if (!gFrameBuffer || !overlay_) return;
   const view::ViewState& v = editor_.view.state;
+  // A zoom can leave the cursor cell past the view's edge: its frame would land on the panel.
+  const int visible = view::VisibleCount(v.zoom);
+  if (v.cursorColumn < 0 || v.cursorRow < 0 || v.cursorColumn >= visible || v.cursorRow >= visible) return;
   const int size = view::TileSize(v.zoom);
   DrawIconInColour(overlay_, static_cast<int16_t>(view::kViewX + v.cursorColumn * size),
                    static_cast<int16_t>(view::kViewY + v.cursorRow * size), v.zoom == 0 ? kFrame32 : kFrame16,

@@ -101,6 +101,8 @@ void FileRequester::SetOkEnabled(bool on) {
     window_->Send(WidgetEvent(WE_SET_FLAGS, ID_OK, WF_DISABLED));
     window_->Send(WidgetEvent(WE_CLEAR_FLAGS, ID_OK, WF_ACTIVE));
   }
+  // The button was drawn again in its new state; the screen shows it too.
+  if (const Widget* ok = window_->FindWidget(ID_OK); ok && window_->IsOpen()) ok->Present();
 }
 
 void FileRequester::DrawList(bool present) {

@@ -280,7 +280,12 @@ void MapView::ScrollBarDrag(bool horizontal) {
     Widget* thumb = horizontal ? parts_.hThumb : parts_.vThumb;
     if (thumb) {
       (horizontal ? thumb->x : thumb->y) = along;
-      if (parts_.window && gFrameBuffer) parts_.window->Redraw(false, ID_HBAR, ID_VTHUMB);
+      // Only this bar is drawn again: the other may lie under the status line's text.
+      if (parts_.window && gFrameBuffer) {
+        const int16_t bar = horizontal ? ID_HBAR : ID_VBAR, knob = horizontal ? ID_HTHUMB : ID_VTHUMB;
+        parts_.window->Redraw(false, bar, bar);
+        parts_.window->Redraw(false, knob, knob);
+      }
       if (horizontal) Present(32, 464, 416, 16);
       else Present(464, 32, 16, 416);
     }
