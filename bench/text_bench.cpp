@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "base/text.h"
+#include "core/text.h"
 
 static void BM_ToUtf8(benchmark::State& state) {
   const char* s = "Вы хотите выйти из игры? Редактор Rededezid"_cp;

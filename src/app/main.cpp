@@ -5,12 +5,12 @@
 
 #include "base/audio/audio.h"
 #include "base/system.h"
-#include "platform/termination.h"
 #include "core/durable_file.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/startup.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/termination.h"
 
 int main(int argc, char** argv) {
   // A write over a file-size limit fails like any failed write instead of killing the editor.

@@ -7,7 +7,7 @@
 #include "base/input/input_manager.h"
 #include "base/res/palette.h"
 #include "base/system.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "platform/platform.h"
 
 [[noreturn]] void FatalExit(const char* message) {

@@ -6,8 +6,8 @@
 #include "base/fatal.h"
 #include "base/input/input_manager.h"
 #include "base/system.h"
-#include "base/text.h"
 #include "base/wait.h"
+#include "core/text.h"
 
 void Manager::MarkOpen(int16_t kindCode, int16_t orderValue, const char* registeredName) {
   kind = kindCode;

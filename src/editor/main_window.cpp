@@ -9,15 +9,15 @@
 #include "base/fatal.h"
 #include "base/input/input_manager.h"
 #include "base/message_box.h"
-#include "core/random.h"
 #include "base/mouse/mouse_manager.h"
 #include "base/system.h"
-#include "base/text.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/widget.h"
 #include "base/wait.h"
-#include "editor/settings.h"
+#include "core/random.h"
+#include "core/text.h"
 #include "editor/display_modes.h"
+#include "editor/settings.h"
 
 namespace {
 MainWindowState gState;

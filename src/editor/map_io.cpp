@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/message_box.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/settings.h"
 #include "model/map_folder.h"
 

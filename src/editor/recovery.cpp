@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "base/text.h"
 #include "core/durable_file.h"
+#include "core/text.h"
 #include "model/map_file.h"
 #include "model/map_folder.h"
 

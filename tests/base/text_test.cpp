@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/text.h"
+#include "core/text.h"
 
 TEST(Text, LiteralsBecomeCodePage1251Bytes) {
   EXPECT_STREQ("\xCE\xCA", "ОК"_cp);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/system.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "dialogs/dialog_fixture.h"
 #include "editor/cell_info/events_manager.h"
 #include "model/map_adjust.h"

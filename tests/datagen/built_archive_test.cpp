@@ -10,8 +10,8 @@
 
 #include "base/res/font.h"
 #include "base/res/icon.h"
-#include "base/text.h"
 #include "base/ui/widgets.h"
+#include "core/text.h"
 #include "palette.h"
 #include "ui/ui_fixture.h"
 

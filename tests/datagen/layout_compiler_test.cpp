@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "layout_compiler.h"
 #include "layout_reader.h"
 

@@ -1,7 +1,7 @@
 // The eraser options: the marks' rules, and erasing the whole map when the dialog ends with OK.
 #include <gtest/gtest.h>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "dialog_fixture.h"
 
 namespace {

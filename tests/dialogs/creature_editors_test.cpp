@@ -1,7 +1,7 @@
 // The monster and hero editors over objects placed on a fixture map.
 #include <gtest/gtest.h>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "dialog_fixture.h"
 
 namespace {

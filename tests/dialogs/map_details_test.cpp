@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "dialog_fixture.h"
 
 namespace {

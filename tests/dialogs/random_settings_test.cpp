@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "dialog_fixture.h"
 #include "editor/dialogs/random_map_params.h"
 

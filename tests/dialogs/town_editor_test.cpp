@@ -2,7 +2,7 @@
 // checked fields and their messages, buildings and owner, and how OK, Cancel and Escape end it.
 #include <gtest/gtest.h>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "dialog_fixture.h"
 
 namespace {

@@ -6,18 +6,18 @@
 #include <cstring>
 
 #include "base/frame_buffer.h"
-#include "core/random.h"
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/resource.h"
-#include "base/text.h"
-#include "base/wait.h"
-#include "editor/edit/edit_texts.h"
 #include "base/ui/widgets.h"
-#include "model/map_file.h"
-#include "model/map_folder.h"
+#include "base/wait.h"
+#include "core/random.h"
+#include "core/text.h"
+#include "editor/edit/edit_texts.h"
 #include "editor/view/radar_picture.h"
 #include "editor_fixture.h"
+#include "model/map_file.h"
+#include "model/map_folder.h"
 
 namespace {
 

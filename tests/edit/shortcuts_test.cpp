@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/edit/edit_texts.h"
-#include "model/map_folder.h"
 #include "editor_fixture.h"
+#include "model/map_folder.h"
 
 namespace {
 

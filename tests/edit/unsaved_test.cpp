@@ -8,12 +8,12 @@
 #include <string>
 
 #include "base/input/input_manager.h"
-#include "base/text.h"
 #include "base/ui/screen_manager.h"
+#include "core/text.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/main_window.h"
-#include "model/map_folder.h"
 #include "editor_fixture.h"
+#include "model/map_folder.h"
 
 namespace {
 

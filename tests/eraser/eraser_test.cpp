@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "edit/editor_fixture.h"
-#include "model/catalogue/catalogue.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/eraser/clear_manager.h"
+#include "model/catalogue/catalogue.h"
 #include "model/placement.h"
 
 namespace {

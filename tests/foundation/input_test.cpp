@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/input/input_manager.h"
-#include "support/standin_manager.h"
 #include "base/system.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "support/headless_harness.h"
+#include "support/standin_manager.h"
 
 namespace {
 

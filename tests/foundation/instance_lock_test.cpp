@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "platform/instance_lock.h"
 
 namespace {

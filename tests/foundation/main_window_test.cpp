@@ -6,7 +6,7 @@
 #include "base/input/input_manager.h"
 #include "base/message_box.h"
 #include "base/system.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/main_window.h"
 #include "editor/settings.h"
 #include "platform/scancodes.h"

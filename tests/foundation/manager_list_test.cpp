@@ -9,7 +9,7 @@
 #include "base/input/input_manager.h"
 #include "base/manager.h"
 #include "base/system.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "support/headless_harness.h"
 
 namespace {

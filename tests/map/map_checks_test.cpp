@@ -2,12 +2,12 @@
 // feature codes, repairs and hero identities.
 #include <gtest/gtest.h>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/map_io.h"
+#include "map_fixture.h"
 #include "model/map_adjust.h"
 #include "model/map_problems.h"
 #include "model/map_tables.h"
-#include "map_fixture.h"
 
 using namespace maptest;
 

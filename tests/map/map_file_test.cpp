@@ -7,12 +7,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/map_io.h"
-#include "model/map_folder.h"
-#include "model/map_problems.h"
 #include "editor/settings.h"
 #include "map_fixture.h"
+#include "model/map_folder.h"
+#include "model/map_problems.h"
 
 using namespace maptest;
 namespace fs = std::filesystem;

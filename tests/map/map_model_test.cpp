@@ -1,11 +1,11 @@
 // The map model: start state, categories, clearing and removing objects, records, new-map naming.
 #include <gtest/gtest.h>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/map_io.h"
-#include "model/map_model.h"
 #include "editor/settings.h"
 #include "map_fixture.h"
+#include "model/map_model.h"
 
 using namespace maptest;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/object_tool/object_names.h"
 #include "editor/object_tool/object_palette.h"

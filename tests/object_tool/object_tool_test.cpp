@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "base/frame_buffer.h"
+#include "base/input/input_manager.h"
 #include "base/message_box.h"
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/res/resource.h"
+#include "base/system.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/widget.h"
 #include "base/ui/window.h"
-#include "base/system.h"
-#include "base/input/input_manager.h"
-#include "base/text.h"
-#include "model/catalogue/catalogue.h"
+#include "core/text.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/map_io.h"
 #include "editor/object_tool/object_palette.h"
 #include "editor/object_tool/overlay_manager.h"
+#include "model/catalogue/catalogue.h"
 #include "support/headless_harness.h"
 
 namespace {

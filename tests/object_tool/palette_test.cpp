@@ -4,9 +4,9 @@
 #include <cctype>
 #include <string>
 
-#include "base/text.h"
-#include "model/catalogue/catalogue.h"
+#include "core/text.h"
 #include "editor/object_tool/object_palette.h"
+#include "model/catalogue/catalogue.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "model/catalogue/catalogue.h"
 #include "model/placement.h"
 

@@ -2,7 +2,7 @@
 // gates, and an island that leaves no place.
 #include <cstdlib>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "randmap_fixture.h"
 
 namespace {

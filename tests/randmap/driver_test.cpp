@@ -1,6 +1,6 @@
 // The random map command: the settings dialog, progress texts in stage order, retries, and the
 // save question of maps made to be saved unseen.
-#include "base/text.h"
+#include "core/text.h"
 #include "randmap_fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "core/random.h"
-#include "base/text.h"
 #include "base/ui/screen_manager.h"
+#include "core/random.h"
+#include "core/text.h"
 #include "edit/editor_fixture.h"
 #include "editor/dialogs/random_map_params.h"
 #include "model/randmap/generator.h"

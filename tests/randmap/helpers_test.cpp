@@ -1,5 +1,5 @@
 // The generator's shared helpers: density scaling, castle counting, records found by name.
-#include "base/text.h"
+#include "core/text.h"
 #include "randmap_fixture.h"
 
 namespace {

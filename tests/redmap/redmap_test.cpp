@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/text.h"
-#include "editor/map_io.h"
 #include "../map/map_fixture.h"
+#include "core/text.h"
+#include "editor/map_io.h"
 
 using namespace maptest;
 namespace fs = std::filesystem;

@@ -8,12 +8,12 @@
 #include "base/res/bitmap.h"
 #include "base/res/font.h"
 #include "base/res/res_mgr.h"
-#include "base/text.h"
 #include "base/ui/widgets.h"
+#include "core/text.h"
 #include "edit/editor_fixture.h"
+#include "editor/requester/file_requester.h"
 #include "model/map_file.h"
 #include "model/map_tables.h"
-#include "editor/requester/file_requester.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "base/res/font.h"
 #include "base/res/icon.h"
 #include "base/res/tileset.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "res_fixture.h"
 
 namespace {

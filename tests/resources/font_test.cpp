@@ -1,6 +1,6 @@
 #include "base/res/font.h"
 #include "base/res/icon.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "res_fixture.h"
 
 namespace {

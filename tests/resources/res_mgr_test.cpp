@@ -7,7 +7,7 @@
 #include "base/res/icon.h"
 #include "base/res/sample.h"
 #include "base/res/tileset.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "res_fixture.h"
 
 namespace {

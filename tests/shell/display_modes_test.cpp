@@ -6,7 +6,7 @@
 #include <regex>
 #include <vector>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "shell/shell_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <climits>
 #include <filesystem>
 
-#include "core/random.h"
-#include "base/text.h"
 #include "base/ui/widget.h"
+#include "core/random.h"
+#include "core/text.h"
 #include "shell/shell_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/main_window.h"
 #include "platform/menu_bar.h"
 

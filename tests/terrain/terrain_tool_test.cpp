@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "base/frame_buffer.h"
-#include "base/text.h"
 #include "base/ui/widgets.h"
+#include "core/text.h"
 #include "edit/editor_fixture.h"
-#include "model/fix_terrain.h"
 #include "editor/terrain/terrain_manager.h"
+#include "model/fix_terrain.h"
 
 namespace {
 

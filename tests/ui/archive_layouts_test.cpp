@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/message_box.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "ui_fixture.h"
 
 namespace {

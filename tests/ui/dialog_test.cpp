@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "ui_fixture.h"
 
 namespace {

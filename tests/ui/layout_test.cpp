@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "base/text.h"
 #include "base/ui/layout.h"
+#include "core/text.h"
 #include "ui_fixture.h"
 
 namespace {

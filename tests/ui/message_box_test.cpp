@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/message_box.h"
-#include "base/text.h"
 #include "base/ui/message_layout.h"
+#include "core/text.h"
 #include "ui_fixture.h"
 
 namespace {

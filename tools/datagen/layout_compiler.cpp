@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "core/durable_file.h"
-#include "base/text.h"
+#include "core/text.h"
 
 namespace datagen {
 namespace {

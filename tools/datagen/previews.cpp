@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "base/text.h"
 #include "base/ui/widgets.h"
+#include "core/text.h"
 #include "layout_reader.h"
 #include "palette.h"
 

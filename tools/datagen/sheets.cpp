@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "base/text.h"
+#include "core/text.h"
 
 namespace datagen {
 namespace {

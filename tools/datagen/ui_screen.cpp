@@ -5,7 +5,7 @@
 //   scroll arrows in the four corners and at the ends of both bars
 //   radar 480,16 144x144        tool buttons 480+36i,162 36x34   tool panel 480,197 144x139
 //   command buttons 76x32 at x 482 and 562, y 340, 375, 410, 445
-#include "base/text.h"
+#include "core/text.h"
 #include "ui_art.h"
 #include "ui_style.h"
 

@@ -13,15 +13,15 @@
 #include <map>
 #include <vector>
 
-#include "base/durable_file.h"
-#include "core/random.h"
-#include "model/map_file.h"
-#include "model/balance.h"
-#include "model/randmap/generator.h"
 #include "command.h"
+#include "core/durable_file.h"
+#include "core/random.h"
 #include "map_input.h"
 #include "map_report.h"
 #include "map_text.h"
+#include "model/balance.h"
+#include "model/map_file.h"
+#include "model/randmap/generator.h"
 
 namespace fs = std::filesystem;
 

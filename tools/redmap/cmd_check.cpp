@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "command.h"
+#include "core/text.h"
+#include "map_input.h"
 #include "model/map_adjust.h"
 #include "model/map_problems.h"
 #include "model/map_tables.h"
-#include "map_input.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "command.h"
 #include "core/durable_file.h"
-#include "base/text.h"
+#include "core/text.h"
 #include "map_input.h"
 #include "platform/headless/headless.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/durable_file.h"
 #include "base/message_box.h"
-#include "base/text.h"
+#include "core/durable_file.h"
+#include "core/text.h"
 #include "model/map_file.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 
 #include "base/event.h"
 #include "base/input/input_manager.h"
-#include "base/text.h"
 #include "base/ui/widget.h"
+#include "core/text.h"
 
 namespace play {
 

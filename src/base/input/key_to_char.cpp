@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "base/text.h"
+#include "core/text.h"
 
 void BuildKeyTable(uint16_t table[128]) {
   for (int s = 0; s < 128; ++s) table[s] = static_cast<uint16_t>(s * 256);

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "base/durable_file.h"
 #include "base/frame_buffer.h"
 #include "base/res/palette.h"
 #include "base/res/res_mgr.h"
+#include "core/durable_file.h"
 
 Bitmap::Bitmap(ResMgr& resources, int16_t fileId, const char* /*name*/)
     : Resource(RES_BITMAP, 1, fileId) {

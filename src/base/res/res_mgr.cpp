@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/durable_file.h"
 #include "base/fatal.h"
 #include "base/res/bitmap.h"
 #include "base/res/font.h"
@@ -10,7 +9,8 @@
 #include "base/res/palette.h"
 #include "base/res/sample.h"
 #include "base/res/tileset.h"
-#include "base/text.h"
+#include "core/durable_file.h"
+#include "core/text.h"
 
 namespace {
 constexpr const char* kModule = "Base\\RESMGR";

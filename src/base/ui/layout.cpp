@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/text.h"
+#include "core/text.h"
 
 namespace ui {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "base/message_box.h"
 #include "base/system.h"
-#include "base/text.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/window.h"
-#include "editor/dialogs/dialog_util.h"
+#include "core/text.h"
 #include "editor/cell_info/events_manager.h"
+#include "editor/dialogs/dialog_util.h"
 
 namespace events {
 namespace {

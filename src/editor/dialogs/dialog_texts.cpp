@@ -2,9 +2,9 @@
 #include <climits>
 #include <cstddef>
 
-#include "base/text.h"
 #include "base/ui/widget.h"
 #include "base/ui/window.h"
+#include "core/text.h"
 #include "editor/dialogs/dialogs.h"
 
 namespace dialogs {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/message_box.h"
-#include "base/text.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/window.h"
+#include "core/text.h"
 #include "editor/dialogs/dialog_util.h"
 #include "editor/dialogs/dialogs.h"
 

@@ -1,8 +1,8 @@
 // The town and castle editor: a working copy of the gate's town record, written back unless the
 // dialog ends with Cancel.
 #include "base/message_box.h"
-#include "base/text.h"
 #include "base/ui/window.h"
+#include "core/text.h"
 #include "editor/dialogs/dialog_util.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/dialogs/record_dialog.h"

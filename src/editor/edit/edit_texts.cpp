@@ -1,6 +1,6 @@
 #include "editor/edit/edit_texts.h"
 
-#include "base/text.h"
+#include "core/text.h"
 
 namespace edit {
 

@@ -1,9 +1,9 @@
 #include "editor/eraser/clear_manager.h"
 
 #include "base/message_box.h"
-#include "base/text.h"
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
+#include "core/text.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/edit/panel_widgets.h"

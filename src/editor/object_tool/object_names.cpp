@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/dialogs/dialogs.h"
 
 namespace overlay {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "model/catalogue/catalogue.h"
 
 namespace overlay {

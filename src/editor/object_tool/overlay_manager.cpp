@@ -9,16 +9,16 @@
 #include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/system.h"
-#include "base/text.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
-#include "model/catalogue/catalogue.h"
+#include "core/text.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/object_tool/object_names.h"
 #include "editor/object_tool/object_palette.h"
-#include "model/placement.h"
 #include "editor/view/view_geometry.h"
+#include "model/catalogue/catalogue.h"
+#include "model/placement.h"
 
 namespace overlay {
 namespace {

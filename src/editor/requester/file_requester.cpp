@@ -9,11 +9,11 @@
 #include "base/res/font.h"
 #include "base/res/res_mgr.h"
 #include "base/system.h"
-#include "base/text.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "core/text.h"
 #include "editor/main_window.h"
 
 namespace requester {

@@ -1,4 +1,4 @@
-#include "base/text.h"
+#include "core/text.h"
 #include "editor/terrain/terrain_manager.h"
 
 namespace terrain {

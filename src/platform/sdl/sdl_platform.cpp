@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "base/text.h"
+#include "core/text.h"
 #include "platform/program_icon.h"
 #include "platform/scancodes.h"
 #include "platform/sdl/sdl_x11.h"
