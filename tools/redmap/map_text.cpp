@@ -5,12 +5,11 @@
 
 #include "core/text.h"
 #include "map_input.h"
+#include "map_report.h"
 #include "model/map_tables.h"
 #include "model/object_type.h"
 
 namespace {
-
-const char* const kTerrainNames[] = {"water", "grass", "snow", "swamp", "lava", "desert", "dirt"};
 
 std::string Hex2(int v) {
   char b[8];
@@ -115,9 +114,8 @@ NamedValues CellFields(const MapModel& map, int x, int y, bool brief) {
   auto add = [&](const char* name, const std::string& value, bool empty) {
     if (!brief || !empty) out.emplace_back(name, value);
   };
-  const int terrain = TerrainOf(c.ground);
   add("ground", std::to_string(c.ground), false);
-  add("terrain", c.ground < kTerrainTiles ? kTerrainNames[terrain] : "none", false);
+  add("terrain", c.ground < kTerrainTiles ? TerrainKey(TerrainOf(c.ground)) : "none", false);
   add("mirror", std::to_string(c.flags & 3), !(c.flags & 3));
   add("lower", Layer(c.lowerGroup, c.lowerSprite), c.lowerSprite == kNoSprite && !c.lowerGroup);
   add("lower animated", (c.flags & CELL_LOWER_ANIMATED) ? "yes" : "no", !(c.flags & CELL_LOWER_ANIMATED));

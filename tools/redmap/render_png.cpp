@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/durable_file.h"
+#include "map_art.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ bool EncodePng(const IndexPicture& picture, const std::array<uint8_t, 768>& pale
   header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, palette, deflate, no filters, no interlace
   Chunk(file, "IHDR", header);
   uint8_t colours[768];
-  // Six-bit components spread over the full eight bits, so 63 becomes 255.
-  for (int i = 0; i < 768; ++i) colours[i] = static_cast<uint8_t>(((palette[i] & 63) << 2) | ((palette[i] & 63) >> 4));
+  for (int i = 0; i < 768; ++i) colours[i] = WideComponent(palette[i]);
   Chunk(file, "PLTE", colours);
   Chunk(file, "IDAT", idat);
   Chunk(file, "IEND", {});
