@@ -162,26 +162,19 @@ void MapView::PaintRadarCells(Icon* icon) {
   radarDotSet_ = icon;
   radarHidden_ = pendingSave;
   // The cells of a map column lie together (CellIndex(x, y) = x * 72 + y); a column whose cells
-  // are as they were keeps its colours.
+  // are as they were keeps its colours, the others are painted again.
   const Cell* cells = map_.grid.cells.data();
-  std::array<uint8_t, kCellCount> colours;
-  bool any = fresh;
-  for (int x = 0; x < kMapWidth && !any; ++x)
-    any = std::memcmp(cells + x * kMapHeight, radarCells_->data() + x * kMapHeight, kMapHeight * sizeof(Cell)) != 0;
-  if (any) colours = RadarColours(map_, pendingSave);
   uint8_t* picture = radarPicture_->pixels;
-  for (int x = 0; x < kMapWidth && any; ++x) {
-    if (!fresh && std::memcmp(cells + x * kMapHeight, radarCells_->data() + x * kMapHeight, kMapHeight * sizeof(Cell)) == 0)
-      continue;
+  for (int x = 0; x < kMapWidth; ++x) {
+    const Cell* column = cells + x * kMapHeight;
+    Cell* painted = radarCells_->data() + x * kMapHeight;
+    if (!fresh && std::memcmp(column, painted, kMapHeight * sizeof(Cell)) == 0) continue;
     for (int y = 0; y < kMapHeight; ++y) {
-      const int i = y * kMapWidth + x;
-      if (!fresh && colours[i] == radarColours_[i]) continue;
-      radarColours_[i] = colours[i];
-      const uint8_t physical = ColourMap[colours[i]];
+      const uint8_t physical = ColourMap[RadarColour(column[y], pendingSave)];
       uint8_t* at = picture + y * kRadarCellPixels * kSide + x * kRadarCellPixels;
       for (int row = 0; row < kRadarCellPixels; ++row) std::memset(at + row * kSide, physical, kRadarCellPixels);
     }
-    std::memcpy(radarCells_->data() + x * kMapHeight, cells + x * kMapHeight, kMapHeight * sizeof(Cell));
+    std::memcpy(painted, column, kMapHeight * sizeof(Cell));
   }
   CopyRect(radarPicture_.get(), 0, 0, kSide, kSide, gFrameBuffer, kRadarX, kRadarY);
 }

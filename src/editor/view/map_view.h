@@ -84,12 +84,11 @@ class MapView {
   const MapModel& map_;
   Parts parts_;
   // The radar as last painted, when its dot is a plain 2 x 2 square (then every cell is a square of
-  // its colour and the cells cover the radar): the cells it was painted from, the colour of each
-  // and the picture they make. A redraw looks again only at the map columns whose cells changed,
-  // repaints the cells whose colour changed and copies the picture into the frame.
+  // its colour and the cells cover the radar): the cells it was painted from and the picture they
+  // make. A redraw paints again only the map columns whose cells changed (a cell's colour is its
+  // own) and copies the picture into the frame.
   std::unique_ptr<Bitmap> radarPicture_;
   std::unique_ptr<std::array<Cell, kCellCount>> radarCells_;
-  std::array<uint8_t, kCellCount> radarColours_{};
   const Icon* radarDotSet_ = nullptr;  // the set the picture was painted with
   bool radarHidden_ = false;
 };

@@ -526,9 +526,14 @@ void SdlPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, con
     for (int col = x0; col < x1; ++col) dst[col] = table[src[col]];
   }
   if (!window_) return;
+  const display::Placement p = ConfigureScaler();
+  ShowPicturePart(p, scaler_.Reach({x0, y0, x1 - x0, y1 - y0}));
+}
+
+display::Placement SdlPlatform::ConfigureScaler() {
   const display::Placement p = PicturePlacement();
   scaler_.Configure(640, 480, p.w, p.h, p.factor);
-  ShowPicturePart(scaler_.Reach({x0, y0, x1 - x0, y1 - y0}));
+  return p;
 }
 
 namespace {
@@ -559,9 +564,8 @@ void SdlPlatform::Send(SDL_Surface* surface, SDL_Surface* target, const SDL_Rect
   if (failed != 0 && fullScreen_) FailDisplay("SDL_UpdateWindowSurface");
 }
 
-bool SdlPlatform::ScalePicture(SDL_Surface* target, SharpScaler::Rect out, SDL_Rect& shown) {
-  const display::Placement p = PicturePlacement();
-  scaler_.Configure(640, 480, p.w, p.h, p.factor);
+bool SdlPlatform::ScalePicture(SDL_Surface* target, const display::Placement& p, SharpScaler::Rect out,
+                               SDL_Rect& shown) {
   out.w = std::min(out.x + out.w, p.w) - out.x;
   out.h = std::min(out.y + out.h, p.h) - out.y;
   // The picture may reach past a surface that has not caught up with a size change yet.
@@ -579,7 +583,7 @@ bool SdlPlatform::ChromeShown(const SDL_Surface* target) const {
   return (BarHeight() > 0 || aboutOpen_) && canvas_.width == target->w && canvas_.height == target->h;
 }
 
-void SdlPlatform::ShowPicturePart(SharpScaler::Rect out) {
+void SdlPlatform::ShowPicturePart(const display::Placement& p, SharpScaler::Rect out) {
   SDL_Surface* surface = Surface();
   if (!surface || out.w <= 0 || out.h <= 0) return;
   SDL_Surface* target = Target(surface);
@@ -589,7 +593,7 @@ void SdlPlatform::ShowPicturePart(SharpScaler::Rect out) {
     return;
   }
   SDL_Rect shown{};
-  const bool any = ScalePicture(target, out, shown);
+  const bool any = ScalePicture(target, p, out, shown);
   uint32_t* pixels = static_cast<uint32_t*>(target->pixels);
   if (any && ChromeShown(target)) LayOver(canvas_, pixels, target->pitch / 4, shown.x, shown.y, shown.w, shown.h);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
@@ -616,7 +620,7 @@ void SdlPlatform::Render() {
     return;
   }
   SDL_Rect shown{};
-  ScalePicture(target, {0, 0, 1 << 20, 1 << 20}, shown);
+  ScalePicture(target, ConfigureScaler(), {0, 0, 1 << 20, 1 << 20}, shown);
   if (ChromeShown(target))
     LayOver(canvas_, static_cast<uint32_t*>(target->pixels), target->pitch / 4, 0, 0, target->w, target->h);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);

@@ -65,12 +65,15 @@ class SdlPlatform : public Platform {
   // The whole window drawn again: black around the picture, the picture, the chrome.
   void Render();
   // The output rectangle `out` of the picture (in its own coordinates) scaled from the copy,
-  // the chrome laid over it, and sent to the screen.
-  void ShowPicturePart(SharpScaler::Rect out);
+  // the chrome laid over it, and sent to the screen; the scaler is set up for the placement `p`.
+  void ShowPicturePart(const display::Placement& p, SharpScaler::Rect out);
   // Where the window's pixels are composed: its surface, or the staging one for other depths.
   SDL_Surface* Target(SDL_Surface* surface);
-  // The picture's output rectangle `out` scaled into the target; `shown` where it went.
-  bool ScalePicture(SDL_Surface* target, SharpScaler::Rect out, SDL_Rect& shown);
+  // The picture's output rectangle `out` scaled into the target at the placement `p` the scaler is
+  // set up for; `shown` where it went.
+  bool ScalePicture(SDL_Surface* target, const display::Placement& p, SharpScaler::Rect out, SDL_Rect& shown);
+  // The placement of the picture now, with the scaler set up for it.
+  display::Placement ConfigureScaler();
   bool ChromeShown(const SDL_Surface* target) const;
   // Sends the composed rectangle (null: all) to the screen.
   void Send(SDL_Surface* surface, SDL_Surface* target, const SDL_Rect* rect);
@@ -82,7 +85,7 @@ class SdlPlatform : public Platform {
   int BarHeight() const;
   void OutputSize(int& w, int& h) const;
   SDL_Rect ClientRect() const;  // in output pixels
-  // Where the picture lies in the output now, and the scaler set up for it.
+  // Where the picture lies in the output now.
   display::Placement PicturePlacement() const;
   void ReportResize();
   // Window points to client coordinates: the client area's logical pixels, in full screen the
