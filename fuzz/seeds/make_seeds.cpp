@@ -6,16 +6,17 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/random.h"
 #include "base/res/archive_writer.h"
-#include "base/res/hash_name.h"
 #include "editor/dialogs/random_map_params.h"
 #include "model/map_adjust.h"
 #include "model/map_file.h"
@@ -25,15 +26,13 @@
 #include "model/randmap/generator.h"
 #include "editor/settings.h"
 #include "platform/headless/headless.h"
+#include "archive_view.h"
 #include "required_entries.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-unsigned U16(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8; }
-unsigned long U32(const Bytes& b, size_t at) { return U16(b, at) | static_cast<unsigned long>(U16(b, at + 2)) << 16; }
 
 bool Save(const fs::path& file, const Bytes& bytes) {
   fs::create_directories(file.parent_path());
@@ -69,15 +68,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fuzz_make_seeds: cannot read %s\n", argv[1]);
     return 2;
   }
-  std::map<uint16_t, Bytes> entries;
-  const unsigned count = U16(archive, 0);
-  for (unsigned i = 0; i < count && 2 + 10 * i + 10 <= archive.size(); ++i) {
-    const size_t at = 2 + 10 * i;
-    const unsigned long offset = U32(archive, at + 2), size = U32(archive, at + 6);
-    if (offset + size <= archive.size())
-      entries[static_cast<uint16_t>(U16(archive, at))] = Bytes(archive.begin() + static_cast<long>(offset),
-                                                              archive.begin() + static_cast<long>(offset + size));
+  std::optional<datagen::ArchiveView> view;
+  try {
+    view.emplace(archive);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fuzz_make_seeds: %s: %s\n", argv[1], e.what());
+    return 2;
   }
+  std::map<std::string, Bytes> entries;  // the entries below, by name
   std::vector<std::string> names = datagen::RequiredInterfaceEntries();
   for (const std::string& n : datagen::RequiredMapEntries()) names.push_back(n);
   names.push_back("dialog.icn");
@@ -85,7 +83,7 @@ int main(int argc, char** argv) {
   // By kind, smallest first; a few of each keep the corpus small.
   std::map<std::string, std::vector<std::pair<std::string, const Bytes*>>> byKind;
   for (const std::string& n : names)
-    if (auto e = entries.find(HashName(n)); e != entries.end()) byKind[Extension(n)].push_back({n, &e->second});
+    if (auto e = view->Find(n)) byKind[Extension(n)].push_back({n, &(entries[n] = std::move(*e))});
   for (auto& [kind, list] : byKind)
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.second->size() < b.second->size(); });
   const fs::path out = argv[2];
@@ -103,12 +101,12 @@ int main(int argc, char** argv) {
   for (const auto& [name, font] : byKind["fnt"]) {
     if (font->size() < 5) continue;
     const std::string glyphs(reinterpret_cast<const char*>(font->data() + 4), strnlen(reinterpret_cast<const char*>(font->data() + 4), font->size() - 4));
-    auto g = entries.find(HashName(glyphs));
-    if (g == entries.end() || g->second.size() > 0xFFFF) continue;
+    const std::optional<Bytes> g = view->Find(glyphs);
+    if (!g || g->size() > 0xFFFF) continue;
     Bytes b(font->begin(), font->begin() + 4);
-    b.push_back(static_cast<uint8_t>(g->second.size()));
-    b.push_back(static_cast<uint8_t>(g->second.size() >> 8));
-    b.insert(b.end(), g->second.begin(), g->second.end());
+    b.push_back(static_cast<uint8_t>(g->size()));
+    b.push_back(static_cast<uint8_t>(g->size() >> 8));
+    b.insert(b.end(), g->begin(), g->end());
     const std::string text = "Карта 1: Свойства\nLong line of text that wraps, twice over.";
     b.insert(b.end(), text.begin(), text.end());
     Save(out / "font_entry" / name, b);

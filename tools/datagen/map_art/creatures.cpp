@@ -71,16 +71,23 @@ class Figure {
       }
     return true;
   }
-  // Gives the pixels of material `from` in the rows between shares lo and hi of the figure's
-  // height (from its top) material `to`: a head, a hood, a rider over a horse, a belt.
-  void Band(int from, int to, float lo, float hi) {
-    int y0 = canvas.h(), y1 = -1;
+  // The box of the drawn pixels, corners inclusive; x1 and y1 are -1 when nothing is drawn.
+  void Bounds(int& x0, int& y0, int& x1, int& y1) const {
+    x0 = canvas.w(), y0 = canvas.h(), x1 = -1, y1 = -1;
     for (int y = 0; y < canvas.h(); ++y)
       for (int x = 0; x < canvas.w(); ++x)
         if (At(x, y)) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
           y0 = std::min(y0, y);
           y1 = std::max(y1, y);
         }
+  }
+  // Gives the pixels of material `from` in the rows between shares lo and hi of the figure's
+  // height (from its top) material `to`: a head, a hood, a rider over a horse, a belt.
+  void Band(int from, int to, float lo, float hi) {
+    int x0, y0, x1, y1;
+    Bounds(x0, y0, x1, y1);
     if (y1 < 0) return;
     for (int y = y0; y <= y1; ++y) {
       const float t = (y - y0 + 0.5f) / (y1 - y0 + 1);
@@ -95,16 +102,8 @@ class Figure {
 // another material is on the shade side; one whose left or upper neighbour is empty faces the
 // light; the lower right of the figure as a whole lies in its own shade.
 void ShadeFigure(Scene& s, const Figure& f) {
-  const Paint& c = f.canvas;
-  int x0 = c.w(), y0 = c.h(), x1 = -1, y1 = -1;
-  for (int y = 0; y < c.h(); ++y)
-    for (int x = 0; x < c.w(); ++x)
-      if (f.At(x, y)) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-      }
+  int x0, y0, x1, y1;
+  f.Bounds(x0, y0, x1, y1);
   const bool small = s.cell < kCell;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
