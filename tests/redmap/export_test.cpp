@@ -406,11 +406,21 @@ TEST(RedmapExport, SpritesOutsideTheirCellAreCutAndNamed) {
   EXPECT_EQ(e.Tile(e.Layer("lower")[3 * 72 + 3]), std::make_pair(std::string("mons32"), 5));
 }
 
+TEST(RedmapExport, AMissingOutputFolderIsMade) {
+  TempWorkingDir tmp;
+  ASSERT_EQ(Redmap("generate A.MAP --seed 3").exit, 0);
+  const ToolRun r = Redmap("export A.MAP -o new/deeper/a.tmx --scale 16" + kData);
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_TRUE(Exported("new/deeper/a.tmx").map);
+  EXPECT_TRUE(fs::exists("new/deeper/ground16.tsx"));
+}
+
 TEST(RedmapExport, FailuresGiveTheirExitCodes) {
   TempWorkingDir tmp;
   ASSERT_EQ(Redmap("generate A.MAP --seed 3").exit, 0);
   WriteBytes("BAD.MAP", std::vector<uint8_t>(300, 0x41));
   fs::create_directory("taken.tmx");
+  std::ofstream("plain") << "x";
   struct Case {
     std::string arguments;
     int exit;
@@ -425,7 +435,7 @@ TEST(RedmapExport, FailuresGiveTheirExitCodes) {
       {"export BAD.MAP -o o.tmx" + kData, 2},
       {"export A.MAP -o o.tmx --data nowhere.agg", 2},
       {"export A.MAP -o o.tmx --data BAD.MAP", 2},
-      {"export A.MAP -o nofolder/o.tmx" + kData, 3},
+      {"export A.MAP -o plain/o.tmx" + kData, 3},
       {"export A.MAP -o taken.tmx" + kData, 3},
   };
   for (const Case& c : cases) {

@@ -86,6 +86,14 @@ TEST_F(RedmapTool, HelpDescribesEveryCommand) {
   EXPECT_EQ(Redmap("info").exit, 64);
   EXPECT_EQ(Redmap("info --bogus sample.map").exit, 64);
   EXPECT_EQ(Redmap("resave sample.map").exit, 64);
+  // Each command tells its own usage, wherever --help stands on its line.
+  for (const char* command : {"cells", "check", "diff", "export", "generate", "info", "play", "render", "resave"})
+    for (const std::string& line : {std::string(command) + " --help", std::string(command) + " sample.map --help"}) {
+      const ToolRun h = Redmap(line);
+      EXPECT_EQ(h.exit, 0) << line << "\n" << h.err;
+      EXPECT_EQ(h.out.rfind(std::string("usage: redmap ") + command + " ", 0), 0u) << line << "\n" << h.out;
+      EXPECT_GT(h.out.find("Exit"), h.out.find('\n')) << line;
+    }
 }
 
 TEST_F(RedmapTool, InfoPrintsKeyValueLinesInUtf8) {

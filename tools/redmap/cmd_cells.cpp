@@ -13,6 +13,8 @@ namespace {
 
 int RunCells(const std::vector<std::string>& args);
 
+}  // namespace
+
 const RedmapCommand kCells{
     "cells", "cells FILE",
     "Prints one line per cell, row by row: \"X,Y: ground T; terrain NAME\" and whatever else\n"
@@ -20,7 +22,8 @@ const RedmapCommand kCells{
     "serials); a cell with a town, castle or hero record is followed by a line with the record's\n"
     "fields. Exit 0, or 2 when FILE cannot be read.",
     RunCells};
-const CommandRegistrar kRegisterCells(kCells);
+
+namespace {
 
 std::string Joined(const NamedValues& fields) {
   std::string out;
@@ -30,12 +33,8 @@ std::string Joined(const NamedValues& fields) {
 
 int RunCells(const std::vector<std::string>& args) {
   std::string file;
-  for (const std::string& a : args) {
-    if (!a.empty() && a[0] == '-' && a != "-") return UsageError(kCells, "unknown option " + a);
-    if (!file.empty()) return UsageError(kCells, "more than one FILE");
-    file = a;
-  }
-  if (file.empty()) return UsageError(kCells, "FILE is missing");
+  if (const int wrong = ArgReader(kCells).Operand(file, "FILE is missing", "more than one FILE").Read(args))
+    return wrong;
   std::unique_ptr<MapModel> map = LoadMapForCommand(kCells.name, file);
   if (!map) return EXIT_UNREADABLE;
   std::string out;

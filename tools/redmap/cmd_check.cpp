@@ -14,17 +14,21 @@ namespace {
 
 int RunCheck(const std::vector<std::string>& args);
 
+}  // namespace
+
 const RedmapCommand kCheck{
     "check", "check FILE",
     "Runs the adjustments and checks that saving makes, in memory (FILE is not changed), and\n"
     "prints each problem on a line in the order a save finds them. Exit 0 without problems,\n"
     "1 with problems, 2 when FILE cannot be read.",
     RunCheck};
-const CommandRegistrar kRegisterCheck(kCheck);
+
+namespace {
 
 int RunCheck(const std::vector<std::string>& args) {
-  if (args.size() != 1) return UsageError(kCheck, args.empty() ? "FILE is missing" : "one FILE only");
-  std::unique_ptr<MapModel> map = LoadMapForCommand(kCheck.name, args[0]);
+  std::string file;
+  if (const int wrong = ArgReader(kCheck).Operand(file, "FILE is missing", "one FILE only").Read(args)) return wrong;
+  std::unique_ptr<MapModel> map = LoadMapForCommand(kCheck.name, file);
   if (!map) return EXIT_UNREADABLE;
   MapProblems problems;
   PreSaveAdjust(*map, problems);

@@ -14,6 +14,8 @@ namespace {
 
 int RunDiff(const std::vector<std::string>& args);
 
+}  // namespace
+
 const RedmapCommand kDiff{
     "diff", "diff A.MAP B.MAP [--json]",
     "Tells what differs between two maps: the information fields (layout, name, description,\n"
@@ -22,7 +24,8 @@ const RedmapCommand kDiff{
     "field under the cell that holds them, and a one-line summary. --json prints one JSON object.\n"
     "Exit 0 when the maps are the same, 1 when they differ, 2 when one cannot be read.",
     RunDiff};
-const CommandRegistrar kRegisterDiff(kDiff);
+
+namespace {
 
 struct Change {
   std::string what, a, b;
@@ -95,11 +98,7 @@ std::string Count(size_t n, const char* one, const char* many) {
 int RunDiff(const std::vector<std::string>& args) {
   bool json = false;
   std::vector<std::string> files;
-  for (const std::string& a : args) {
-    if (a == "--json") json = true;
-    else if (!a.empty() && a[0] == '-' && a != "-") return UsageError(kDiff, "unknown option " + a);
-    else files.push_back(a);
-  }
+  if (const int wrong = ArgReader(kDiff).Flag("--json", json).Operands(files).Read(args)) return wrong;
   if (files.size() != 2) return UsageError(kDiff, "two map files are compared");
 
   std::unique_ptr<MapModel> a = LoadMapForCommand(kDiff.name, files[0]);

@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 
 int RunExport(const std::vector<std::string>& args);
 
+}  // namespace
+
 const RedmapCommand kExport{
     "export", "export FILE.MAP -o OUT.tmx [--scale 32|16] [--data PATH]",
     "Writes the map as a Tiled map (orthogonal, 72 x 72 cells of 32 or 16 pixels): the ground\n"
@@ -49,7 +51,8 @@ const RedmapCommand kExport{
     "folder use them. Rasterised, it gives the picture `redmap render` gives. Exit 2 when the map\n"
     "or the archive cannot be read, 3 when a file cannot be written.",
     RunExport};
-const CommandRegistrar kRegisterExport(kExport);
+
+namespace {
 
 // Tiled's flip flags in a tile layer's global tile ids.
 constexpr uint32_t kFlipHorizontal = 0x80000000u;
@@ -345,7 +348,8 @@ struct Layers {
 
 int RunExport(const std::vector<std::string>& args) {
   DrawCommandLine line;
-  if (const int wrong = ReadDrawCommandLine(kExport, args, "OUT.tmx", line)) return wrong;
+  ArgReader in(kExport);
+  if (const int wrong = ReadDrawCommandLine(in, args, "OUT.tmx", line)) return wrong;
   const std::string& output = line.output;
   const int scale = line.scale;
 
@@ -356,8 +360,10 @@ int RunExport(const std::vector<std::string>& args) {
   const fs::path out(output);
   const fs::path folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
-    std::fprintf(stderr, "redmap export: cannot write %s: no folder %s\n", output.c_str(), folder.string().c_str());
+  // A missing output folder is made, with the folders above it.
+  if (!fs::is_directory(folder, ec) && !fs::create_directories(folder, ec)) {
+    std::fprintf(stderr, "redmap export: cannot write %s: cannot make the folder %s: %s\n", output.c_str(),
+                 folder.string().c_str(), ec ? ec.message().c_str() : "it is not a folder");
     return EXIT_UNWRITABLE;
   }
 

@@ -11,6 +11,8 @@ namespace {
 
 int RunInfo(const std::vector<std::string>& args);
 
+}  // namespace
+
 const RedmapCommand kInfo{
     "info", "info [--json] [--balance] FILE",
     "Prints what the map file holds: layout (current or old), name, description, difficulty\n"
@@ -26,19 +28,15 @@ const RedmapCommand kInfo{
     "left, right, up and down over land that no object occupies, into entrances.\n"
     "--json prints one JSON object instead. Exit 0, or 2 when FILE cannot be read.",
     RunInfo};
-const CommandRegistrar kRegisterInfo(kInfo);
+
+namespace {
 
 int RunInfo(const std::vector<std::string>& args) {
   bool json = false, balance = false;
   std::string file;
-  for (const std::string& a : args) {
-    if (a == "--json") json = true;
-    else if (a == "--balance") balance = true;
-    else if (!a.empty() && a[0] == '-' && a != "-") return UsageError(kInfo, "unknown option " + a);
-    else if (file.empty()) file = a;
-    else return UsageError(kInfo, "more than one FILE");
-  }
-  if (file.empty()) return UsageError(kInfo, "FILE is missing");
+  ArgReader in(kInfo);
+  in.Flag("--json", json).Flag("--balance", balance).Operand(file, "FILE is missing", "more than one FILE");
+  if (const int wrong = in.Read(args)) return wrong;
 
   std::unique_ptr<MapModel> map = LoadMapForCommand(kInfo.name, file);
   if (!map) return EXIT_UNREADABLE;

@@ -11,23 +11,29 @@ namespace {
 
 int RunResave(const std::vector<std::string>& args);
 
+}  // namespace
+
 const RedmapCommand kResave{
     "resave", "resave IN OUT",
     "Loads IN and saves it to OUT the way the editor saves (an old-layout map stays in the old\n"
     "layout). OUT is replaced only once it is completely written. Exit 0, 2 when IN cannot be\n"
     "read, 3 when OUT cannot be written.",
     RunResave};
-const CommandRegistrar kRegisterResave(kResave);
+
+namespace {
 
 int RunResave(const std::vector<std::string>& args) {
-  if (args.size() != 2) return UsageError(kResave, "IN and OUT are needed");
-  std::unique_ptr<MapModel> map = LoadMapForCommand(kResave.name, args[0]);
+  std::string in, out;
+  const char* const needed = "IN and OUT are needed";
+  if (const int wrong = ArgReader(kResave).Operand(in, needed, needed).Operand(out, needed, needed).Read(args))
+    return wrong;
+  std::unique_ptr<MapModel> map = LoadMapForCommand(kResave.name, in);
   if (!map) return EXIT_UNREADABLE;
   // The problems a save finds are for `redmap check`; they never stop a save.
   std::string error;
   MapProblems problems;
-  if (SaveMapFile(*map, args[1], problems, &error) != MapFileStatus::kOk) {
-    if (error.empty()) error = "cannot write " + args[1];
+  if (SaveMapFile(*map, out, problems, &error) != MapFileStatus::kOk) {
+    if (error.empty()) error = "cannot write " + out;
     std::fprintf(stderr, "redmap resave: %s\n", error.c_str());
     return EXIT_UNWRITABLE;
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned long long kMaxCount = 1000000;
+constexpr long long kMaxCount = 1000000;
 constexpr int kMaxJobs = 256;
 
 int RunGenerate(const std::vector<std::string>& args);
+
+}  // namespace
 
 const RedmapCommand kGenerate{
     "generate",
@@ -47,28 +50,13 @@ const RedmapCommand kGenerate{
     "--min-fairness F (0..1) discards maps whose fairness is below F and goes on with further\n"
     "seeds until N maps reach it, at most 100 * N seeds (exit 5 when fewer did).",
     RunGenerate};
-const CommandRegistrar kRegisterGenerate(kGenerate);
+
+namespace {
 
 constexpr const char* kShareOptions[dialogs::kTerrainShareCount] = {
     "--water", "--grass", "--snow", "--swamp", "--lava", "--desert", "--dirt"};
 constexpr const char* kDensityOptions[dialogs::kDensityCount] = {"--mountains", "--trees", "--mines",
                                                                  "--treasure", "--monsters"};
-
-// A whole decimal number within lo..hi, nothing else.
-bool ParseNumber(const std::string& text, unsigned long long hi, unsigned long long& value) {
-  if (text.empty() || text.size() > 12) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  errno = 0;
-  value = std::strtoull(text.c_str(), nullptr, 10);
-  return errno == 0 && value <= hi;
-}
-
-int IndexOf(const char* const* names, int count, const std::string& option) {
-  for (int i = 0; i < count; ++i)
-    if (option == names[i]) return i;
-  return -1;
-}
 
 // A decimal fraction 0..1: "0", "1", "0.75", ".5".
 bool ParseFraction(const std::string& text, double& value) {
@@ -92,52 +80,32 @@ int RunGenerate(const std::vector<std::string>& args) {
   double shares[dialogs::kTerrainShareCount] = {};
   long long count = 0, jobs = 0;  // 0: not given
   double minFairness = -1;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--centre" || a == "--center") {
-      params.scatterLand = 0;
-      continue;
-    }
-    if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      const int share = IndexOf(kShareOptions, dialogs::kTerrainShareCount, a);
-      const int density = IndexOf(kDensityOptions, dialogs::kDensityCount, a);
-      const bool batchOption = a == "--count" || a == "--jobs" || a == "--min-fairness";
-      if (a != "--seed" && !batchOption && share < 0 && density < 0)
-        return UsageError(kGenerate, "unknown option " + a);
-      if (i + 1 >= args.size()) return UsageError(kGenerate, a + " needs a number");
-      const std::string& text = args[++i];
-      if (a == "--min-fairness") {
-        if (!ParseFraction(text, minFairness))
-          return UsageError(kGenerate, "--min-fairness needs a number 0..1, not " + text);
-        continue;
-      }
-      unsigned long long value = 0;
-      const unsigned long long lo = a == "--count" || a == "--jobs" ? 1 : 0;
-      const unsigned long long hi = a == "--seed"    ? 0xFFFFFFFFull
-                                    : a == "--count" ? kMaxCount
-                                    : a == "--jobs"  ? kMaxJobs
-                                                     : 100;
-      if (!ParseNumber(text, hi, value) || value < lo)
-        return UsageError(kGenerate, a + " needs a whole number " + std::to_string(lo) + ".." +
-                                         std::to_string(hi) + ", not " + text);
-      if (a == "--seed") {
-        seed = value;
-        seedGiven = true;
-      } else if (a == "--count") {
-        count = static_cast<long long>(value);
-      } else if (a == "--jobs") {
-        jobs = static_cast<long long>(value);
-      } else if (share >= 0) {
-        shares[share] = static_cast<double>(value);
-        sharesGiven = true;
-      } else {
-        params.density[density] = static_cast<double>(value);
-      }
-      continue;
-    }
-    if (!out.empty()) return UsageError(kGenerate, "only one OUT file");
-    out = a;
-  }
+  bool centre = false;
+  ArgReader in(kGenerate);
+  in.Flag("--centre", centre).Flag("--center", centre);
+  // A whole number lo..hi after the option; the problem names what was given instead.
+  auto whole = [&in](const std::string& name, long long lo, long long hi, std::function<void(long long)> store) {
+    in.Option(name, name + " needs a number", [=](const std::string& text) {
+      long long value = 0;
+      if (!ReadWhole(text, lo, hi, value))
+        return name + " needs a whole number " + std::to_string(lo) + ".." + std::to_string(hi) + ", not " + text;
+      store(value);
+      return std::string();
+    });
+  };
+  whole("--seed", 0, 0xFFFFFFFFll, [&](long long v) { seed = static_cast<unsigned long long>(v), seedGiven = true; });
+  whole("--count", 1, kMaxCount, [&](long long v) { count = v; });
+  whole("--jobs", 1, kMaxJobs, [&](long long v) { jobs = v; });
+  for (int t = 0; t < dialogs::kTerrainShareCount; ++t)
+    whole(kShareOptions[t], 0, 100, [&, t](long long v) { shares[t] = static_cast<double>(v), sharesGiven = true; });
+  for (int d = 0; d < dialogs::kDensityCount; ++d)
+    whole(kDensityOptions[d], 0, 100, [&, d](long long v) { params.density[d] = static_cast<double>(v); });
+  in.Option("--min-fairness", "--min-fairness needs a number", [&](const std::string& text) {
+    return ParseFraction(text, minFairness) ? std::string() : "--min-fairness needs a number 0..1, not " + text;
+  });
+  in.Operand(out, nullptr, "only one OUT file");
+  if (const int wrong = in.Read(args)) return wrong;
+  if (centre) params.scatterLand = 0;
   if (out.empty()) return UsageError(kGenerate, count ? "OUTDIR is needed" : "OUT is needed");
   if (!count && (jobs || minFairness >= 0))
     return UsageError(kGenerate, "--jobs and --min-fairness go with --count");

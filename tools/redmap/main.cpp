@@ -15,9 +15,17 @@
 
 namespace {
 
-std::vector<RedmapCommand>& Table() {
-  static std::vector<RedmapCommand> table;
-  return table;
+// Prints a command's usage and what it does, each line of the help indented.
+void PrintCommand(std::FILE* out, const RedmapCommand& c, const char* lead) {
+  std::fprintf(out, "%sredmap %s\n", lead, c.usage);
+  std::string help = c.help;
+  size_t start = 0;
+  while (start <= help.size()) {
+    size_t end = help.find('\n', start);
+    if (end == std::string::npos) end = help.size();
+    std::fprintf(out, "      %s\n", help.substr(start, end - start).c_str());
+    start = end + 1;
+  }
 }
 
 void PrintHelp(std::FILE* out) {
@@ -25,17 +33,7 @@ void PrintHelp(std::FILE* out) {
              "       redmap --help\n\n"
              "Commands:\n",
              out);
-  for (const RedmapCommand& c : RedmapCommands()) {
-    std::fprintf(out, "  redmap %s\n", c.usage);
-    std::string help = c.help;
-    size_t start = 0;
-    while (start <= help.size()) {
-      size_t end = help.find('\n', start);
-      if (end == std::string::npos) end = help.size();
-      std::fprintf(out, "      %s\n", help.substr(start, end - start).c_str());
-      start = end + 1;
-    }
-  }
+  for (const RedmapCommand* c : RedmapCommands()) PrintCommand(out, *c, "  ");
   std::fputs("\nExit codes: 0 done, 1 problems found (check) or maps that differ (diff), 2 a map cannot be read,\n"
              "3 an output cannot be written, 4 a script step could not be carried out (play),\n"
              "5 fewer maps reached --min-fairness than asked for (generate), 64 wrong command line.\n",
@@ -44,19 +42,15 @@ void PrintHelp(std::FILE* out) {
 
 }  // namespace
 
-CommandRegistrar::CommandRegistrar(const RedmapCommand& command) { Table().push_back(command); }
-
-std::vector<RedmapCommand> RedmapCommands() {
-  std::vector<RedmapCommand> sorted = Table();
-  std::sort(sorted.begin(), sorted.end(),
-            [](const RedmapCommand& a, const RedmapCommand& b) { return std::strcmp(a.name, b.name) < 0; });
-  return sorted;
-}
-
-int UsageError(const RedmapCommand& command, const std::string& problem) {
-  std::fprintf(stderr, "redmap %s: %s\nusage: redmap %s\n", command.name, problem.c_str(),
-               command.usage);
-  return EXIT_USAGE;
+const std::vector<const RedmapCommand*>& RedmapCommands() {
+  static const std::vector<const RedmapCommand*> table = [] {
+    std::vector<const RedmapCommand*> all = {&kCells,  &kCheck, &kDiff,   &kExport, &kGenerate,
+                                             &kInfo,   &kPlay,  &kRender, &kResave};
+    std::sort(all.begin(), all.end(),
+              [](const RedmapCommand* a, const RedmapCommand* b) { return std::strcmp(a->name, b->name) < 0; });
+    return all;
+  }();
+  return table;
 }
 
 int main(int argc, char** argv) {
@@ -74,11 +68,17 @@ int main(int argc, char** argv) {
   platform::HeadlessPlatform headless;
   platform::Install(&headless);
   AnswerMessagesQuietly();
-  for (const RedmapCommand& c : RedmapCommands()) {
-    if (args[0] != c.name) continue;
+  for (const RedmapCommand* c : RedmapCommands()) {
+    if (args[0] != c->name) continue;
     std::vector<std::string> rest(args.begin() + 1, args.end());
+    // `redmap CMD --help` anywhere on the command's line tells how to use it.
+    if (std::find_if(rest.begin(), rest.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) !=
+        rest.end()) {
+      PrintCommand(stdout, *c, "usage: ");
+      return EXIT_DONE;
+    }
     try {
-      return c.run(rest);
+      return c->run(rest);
     } catch (const platform::ProcessExit& exit) {
       // Something took the program's exit path; its report went to the recorded boxes.
       for (const platform::RecordedBox& box : headless.boxes)

@@ -73,42 +73,23 @@ std::unique_ptr<MapModel> LoadMapAndArchive(const char* command, const std::stri
   return map;
 }
 
-bool ReadNumberAfter(const std::vector<std::string>& args, size_t& i, long low, long high, int& into) {
-  if (i + 1 >= args.size()) return false;
-  const std::string& text = args[++i];
-  char* end = nullptr;
-  const long n = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || n < low || n > high) return false;
-  into = static_cast<int>(n);
-  return true;
-}
-
-int ReadDrawCommandLine(const RedmapCommand& command, const std::vector<std::string>& args, const char* outputForm,
-                        DrawCommandLine& line, const std::function<std::optional<int>(size_t& i)>& own) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (own)
-      if (const std::optional<int> taken = own(i)) {
-        if (*taken) return *taken;
-        continue;
-      }
-    if (a == "-o" || a == "--output" || a == "--data") {
-      std::string& into = a == "--data" ? line.data : line.output;
-      if (i + 1 >= args.size() || (&into == &line.output && args[i + 1].empty()))
-        return UsageError(command, a == "--data" ? "--data needs a path" : "-o needs a file name");
-      into = args[++i];
-    } else if (a == "--scale") {
-      if (!ReadNumberAfter(args, i, 16, 32, line.scale) || (line.scale != 32 && line.scale != 16))
-        return UsageError(command, "--scale is 32 or 16");
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError(command, "unknown option " + a);
-    } else if (line.input.empty()) {
-      line.input = a;
-    } else {
-      return UsageError(command, "more than one map file");
-    }
-  }
-  if (line.input.empty()) return UsageError(command, "no map file");
-  if (line.output.empty()) return UsageError(command, std::string("no output file (-o ") + outputForm + ")");
+int ReadDrawCommandLine(ArgReader& in, const std::vector<std::string>& args, const char* outputForm,
+                        DrawCommandLine& line) {
+  const std::string scaleProblem = "--scale is 32 or 16";
+  in.Text("-o", line.output, "-o needs a file name")
+      .Text("--output", line.output, "-o needs a file name")
+      .Option("--data", "--data needs a path", [&line](const std::string& value) {
+        line.data = value;
+        return std::string();
+      })
+      .Option("--scale", scaleProblem, [&line, scaleProblem](const std::string& value) {
+        long long scale = 0;
+        if (!ReadWhole(value, 16, 32, scale) || (scale != 32 && scale != 16)) return scaleProblem;
+        line.scale = static_cast<int>(scale);
+        return std::string();
+      })
+      .Operand(line.input, "no map file", "more than one map file");
+  if (const int wrong = in.Read(args)) return wrong;
+  if (line.output.empty()) return in.Wrong(std::string("no output file (-o ") + outputForm + ")");
   return 0;
 }

@@ -8,15 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
+#include "command.h"
 #include "model/map_model.h"
 
 class ResMgr;
-struct RedmapCommand;
 
 // The command line of a command that draws a map: the map file, -o/--output, --scale 32|16 and
 // --data, in any order.
@@ -24,13 +22,10 @@ struct DrawCommandLine {
   std::string input, output, data;
   int scale = 32;
 };
-// Reads it; `own` takes the command's other options: nothing when args[i] is none of them, 0 when
-// it took it (moving i past a value it reads), or the exit code of a usage error it reported.
-// Returns 0, or the exit code of the usage error.
-int ReadDrawCommandLine(const RedmapCommand& command, const std::vector<std::string>& args, const char* outputForm,
-                        DrawCommandLine& line, const std::function<std::optional<int>(size_t& i)>& own = {});
-// The number after args[i] when it lies in low..high, moving i past it; false when there is none.
-bool ReadNumberAfter(const std::vector<std::string>& args, size_t& i, long low, long high, int& into);
+// Reads it with `in`, which holds the command's other options. Returns 0, or the exit code of the
+// usage error.
+int ReadDrawCommandLine(ArgReader& in, const std::vector<std::string>& args, const char* outputForm,
+                        DrawCommandLine& line);
 
 // The map file and the data archive a drawing command works from: the archive as ArchivePath
 // finds it for `data`, checked. None, after "redmap COMMAND: REASON" on stderr, when either cannot

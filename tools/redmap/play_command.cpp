@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -23,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int RunPlay(const std::vector<std::string>& args);
+
+}  // namespace
 
 const RedmapCommand kPlay{
     "play", "play SCRIPT [--data PATH] [--workdir DIR] [--seed N] [--debug-level N]",
@@ -61,9 +62,10 @@ const RedmapCommand kPlay{
     "4 a step that could not be carried out, a run that would not end, or the editor stopping\n"
     "with an error of its own (a damaged archive, say).",
     RunPlay};
-const CommandRegistrar kRegisterPlay(kPlay);
 
-constexpr unsigned long long kLargestSeed = 1'000'000'000;
+namespace {
+
+constexpr long long kLargestSeed = 1'000'000'000;
 
 // A script is read only from a regular file: a FIFO or a device would keep the run waiting.
 bool ReadWhole(const std::string& path, std::string& text) {
@@ -111,32 +113,16 @@ int RunPlay(const std::vector<std::string>& args) {
   std::string scriptPath, data, workdir;
   uint32_t seed = 0;
   std::string commandLine;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--debug-level") {
-      const std::string value = i + 1 < args.size() ? args[++i] : "";
-      if (value.size() != 1 || !std::isdigit(static_cast<unsigned char>(value[0])))
-        return UsageError(kPlay, "--debug-level needs a number from 0 to 9");
-      commandLine = "/D" + value;
-    } else if (a == "--seed") {
-      char* end = nullptr;
-      const std::string value = i + 1 < args.size() ? args[++i] : "";
-      const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
-      if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) || *end || n > kLargestSeed)
-        return UsageError(kPlay, "--seed needs a number from 0 to 1000000000");
-      seed = static_cast<uint32_t>(n);
-    } else if (a == "--data" || a == "--workdir") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(kPlay, a + " needs a path");
-      (a == "--data" ? data : workdir) = args[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      return UsageError(kPlay, "unknown option " + a);
-    } else if (scriptPath.empty()) {
-      scriptPath = a;
-    } else {
-      return UsageError(kPlay, "more than one script");
-    }
-  }
-  if (scriptPath.empty()) return UsageError(kPlay, "no script");
+  long long debugLevel = -1, seedValue = 0;
+  ArgReader in(kPlay);
+  in.Number("--debug-level", 0, 9, debugLevel, "--debug-level needs a number from 0 to 9")
+      .Number("--seed", 0, kLargestSeed, seedValue, "--seed needs a number from 0 to 1000000000")
+      .Text("--data", data, "--data needs a path")
+      .Text("--workdir", workdir, "--workdir needs a path")
+      .Operand(scriptPath, "no script", "more than one script");
+  if (const int wrong = in.Read(args)) return wrong;
+  if (debugLevel >= 0) commandLine = "/D" + std::to_string(debugLevel);
+  seed = static_cast<uint32_t>(seedValue);
 
   std::string text;
   if (!ReadWhole(scriptPath, text)) {

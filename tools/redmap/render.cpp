@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 int RunRender(const std::vector<std::string>& args);
 
+}  // namespace
+
 const RedmapCommand kRender{
     "render", "render FILE.MAP -o OUT.png [--scale 32|16] [--radar] [--size N] [--data PATH]",
     "Draws the whole 72 x 72 map into a palette PNG as the editor shows it (32 or 16 pixels a\n"
@@ -31,7 +33,8 @@ const RedmapCommand kRender{
     "(the archive or the folder holding it). Exit 2 when the map or the archive cannot be read,\n"
     "3 when the picture cannot be written.",
     RunRender};
-const CommandRegistrar kRegisterRender(kRender);
+
+namespace {
 
 constexpr int kLargestSize = 16384;
 
@@ -45,15 +48,11 @@ IndexPicture PictureOf(const Bitmap& b) {
 
 int RunRender(const std::vector<std::string>& args) {
   DrawCommandLine line;
-  int size = 0;
+  long long size = 0;
   bool radar = false;
-  const int wrong = ReadDrawCommandLine(kRender, args, "OUT.png", line, [&](size_t& i) -> std::optional<int> {
-    if (args[i] == "--radar") return radar = true, 0;
-    if (args[i] != "--size") return std::nullopt;
-    if (!ReadNumberAfter(args, i, 1, kLargestSize, size)) return UsageError(kRender, "--size needs a number from 1 to 16384");
-    return 0;
-  });
-  if (wrong) return wrong;
+  ArgReader in(kRender);
+  in.Flag("--radar", radar).Number("--size", 1, kLargestSize, size, "--size needs a number from 1 to 16384");
+  if (const int wrong = ReadDrawCommandLine(in, args, "OUT.png", line)) return wrong;
   const std::string& output = line.output;
   const int scale = line.scale;
 
@@ -78,7 +77,7 @@ int RunRender(const std::vector<std::string>& args) {
     DrawMapPicture(*map, art.At(scale == 32 ? 0 : 1), target, 0);
     picture = PictureOf(target);
   }
-  if (size) picture = FitToSquare(picture, size);
+  if (size) picture = FitToSquare(picture, static_cast<int>(size));
 
   if (!WritePalettePng(output, picture, palette, reason)) {
     std::fprintf(stderr, "redmap render: cannot write %s: %s\n", output.c_str(), reason.c_str());
