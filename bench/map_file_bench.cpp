@@ -87,7 +87,7 @@ void BM_LoadMap(benchmark::State& state) {
   Quiet();
   auto map = SampleMap();
   std::string path = TempPath("load.map");
-  SaveMapToPath(*map, path);
+  if (SaveMapToPath(*map, path) != MapFileStatus::kOk) return state.SkipWithError("cannot write the map");
   auto target = std::make_unique<MapModel>();
   for (auto _ : state) benchmark::DoNotOptimize(LoadMapFromPath(*target, path));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(path)));
@@ -99,7 +99,7 @@ void BM_StdioReadSameBytes(benchmark::State& state) {
   Quiet();
   auto map = SampleMap();
   std::string path = TempPath("read.map");
-  SaveMapToPath(*map, path);
+  if (SaveMapToPath(*map, path) != MapFileStatus::kOk) return state.SkipWithError("cannot write the map");
   std::vector<uint8_t> buffer(std::filesystem::file_size(path));
   for (auto _ : state) {
     std::FILE* f = std::fopen(path.c_str(), "rb");

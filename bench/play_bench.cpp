@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -53,7 +55,7 @@ play::Script MakeScript(const char* kind, int steps) {
   play::Script script;
   int bad = 0;
   std::string reason;
-  play::ParseScript(text, script, bad, reason);
+  if (!play::ParseScript(text, script, bad, reason)) std::abort();  // the script above is sound
   return script;
 }
 

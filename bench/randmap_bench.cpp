@@ -63,7 +63,7 @@ uint64_t DrawsOfAttempt(uint32_t seed) {
   std::unique_ptr<MapModel> map = FreshMap();
   Random random(seed);
   randmap::Generator g{*map, params, random};
-  randmap::GenerateAttempt(g);
+  static_cast<void>(randmap::GenerateAttempt(g));  // an attempt draws as many numbers, accepted or not
   const uint32_t end = random.state;
   Random walk(seed);
   uint64_t n = 0;

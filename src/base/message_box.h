@@ -21,7 +21,7 @@ enum MessageType : int {
 // (type 4 leaves it unchanged). x, y of -1 mean the default position.
 void ShowMessage(const char* text, int type, int x = -1, int y = -1);
 // ShowMessage of type 2; true when the answer was ID_YES.
-bool AskYesNo(const char* question);
+[[nodiscard]] bool AskYesNo(const char* question);
 // ShowMessage of type 7: ID_YES, ID_NO or ID_CANCEL.
 int AskYesNoCancel(const char* question);
 // The id of the button that closed the last box (the screen manager's result field).

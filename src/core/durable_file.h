@@ -19,9 +19,9 @@
 // Replaces `path` with `bytes`. A new file gets `newFileMode` less the umask; a file that exists
 // keeps its permissions. On failure the old file is untouched, the temporary file is removed and
 // `error` (when given) says what went wrong in plain words.
-bool WriteFileDurably(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+[[nodiscard]] bool WriteFileDurably(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                       std::string* error, mode_t newFileMode = 0666);
-bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes, std::string* error,
+[[nodiscard]] bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes, std::string* error,
                       mode_t newFileMode = 0666);
 
 // Opens `path` for reading if it is a regular file. A FIFO, a directory or a device is refused

@@ -41,8 +41,8 @@ class History {
   bool Differs(const MapModel& map);
   // Steps back (forward) one change and puts that state into the map; false with nothing to undo
   // (redo). Record pending changes first: the map is taken to be in the present state.
-  bool Undo(MapModel& map);
-  bool Redo(MapModel& map);
+  [[nodiscard]] bool Undo(MapModel& map);
+  [[nodiscard]] bool Redo(MapModel& map);
 
   size_t UndoSteps() const { return position_; }
   size_t RedoSteps() const { return steps_.size() - position_; }

@@ -64,7 +64,7 @@ bool MenuItemGreyed(int command);
 
 // Creates and shows the window from the editor's display record (values a hand-edited store could
 // hold are brought into range), and starts the display. False when it cannot be made.
-bool CreateMainWindow();
+[[nodiscard]] bool CreateMainWindow();
 // The window procedure: true when the message was handled, false for the default handling.
 bool MainWindowProc(const platform::Message& message);
 

@@ -16,7 +16,7 @@ namespace recovery {
 std::filesystem::path Folder();
 // Writes the map as the one recovery copy, atomically; copies of other maps go. False when it
 // could not be written (the previous copy then stays as it was).
-bool Write(const MapModel& map);
+[[nodiscard]] bool Write(const MapModel& map);
 // Removes every recovery copy.
 void RemoveAll();
 

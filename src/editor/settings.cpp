@@ -368,7 +368,7 @@ void SaveSettings() {
   // Moving the window saves at every step; a file that already says it all is left alone.
   if (previous && *previous == text) return;
   std::string error;
-  WriteFileDurably(path, text, &error, 0600);
+  if (!WriteFileDurably(path, text, &error, 0600) && error.empty()) error = "cannot write " + path;
   ReportUnsaved(error);
 }
 

@@ -71,7 +71,7 @@ int32_t AdvanceNewMapCounter(Settings& settings);
 // The reader of the settings file, on its own for tests and the fuzz target: takes the values it
 // finds in `fileText` into `settings` (numbers that are missing or malformed keep their value, texts
 // become empty). Returns false when "VRN1 MusicVolume" cannot be read: the first-run case.
-bool ReadSettingsText(std::string_view fileText, Settings& settings);
+[[nodiscard]] bool ReadSettingsText(std::string_view fileText, Settings& settings);
 // The file text SaveSettings writes: every value but "VRN1 CDDrive", then the lines of `previous`
 // (the file as it was) that hold values the editor does not write.
 std::string WriteSettingsText(const Settings& settings, std::string_view previous);

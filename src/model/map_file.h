@@ -16,7 +16,7 @@
 #include "model/map_problems.h"
 #include "model/map_tables.h"
 
-enum class MapFileStatus : uint16_t {
+enum class [[nodiscard]] MapFileStatus : uint16_t {
   kOk = 0,
   kFileError = 3,  // cannot be opened, created or written
   kDamaged = 4,    // read, but short or inconsistent: refused, with the reason
@@ -69,7 +69,7 @@ MapFileStatus SaveMapFile(MapModel& map, const std::filesystem::path& path, MapP
 // What loading a file came to. A file that cannot be read leaves the map as it was
 // (MapFileStatus::kFileError, `reason` says why in plain words); a damaged one too (MapFileStatus::kDamaged, `reason`
 // says why in code page 1251).
-struct MapLoad {
+struct [[nodiscard]] MapLoad {
   MapFileStatus status = MapFileStatus::kOk;
   std::string reason;
   bool oldFormat = false;  // read from the older layout, which cannot remove objects
@@ -78,7 +78,7 @@ MapLoad LoadMapFile(MapModel& map, const std::filesystem::path& path, const NewM
 
 // Reads a file image whole (a file far larger than any map is refused). False when it cannot be
 // read, with the reason in `error` when given; anything but a regular file is refused unopened.
-bool ReadMapFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes,
+[[nodiscard]] bool ReadMapFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes,
                       std::string* error = nullptr);
 
 // The texts the editor shows after loading.

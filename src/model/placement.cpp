@@ -221,7 +221,8 @@ PlaceResult PlaceObject(MapModel& map, const ObjectRecord& r, int x, int y) {
     CellSerials& serials = map.SerialsAt(s.cx, s.cy);
     (s.upper ? serials.upperSerial : serials.lowerSerial) = serial;
     if (s.attach) {
-      if (const ObjectRecord* marker = MarkerFor(r)) AttachMarker(map, *marker, s.cx, s.cy, false);
+      // Unchecked, the marker always attaches.
+      if (const ObjectRecord* marker = MarkerFor(r)) static_cast<void>(AttachMarker(map, *marker, s.cx, s.cy, false));
     }
   }
   return PlaceResult::kPlaced;

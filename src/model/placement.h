@@ -21,7 +21,7 @@ constexpr int kMaxWorksEntrances = 34;  // mines, sawmills and alchemist's labs
 constexpr int kMaxArtifacts = 33;       // artifacts and random artifacts
 
 // Why a placement was refused, or kPlaced.
-enum class PlaceResult : uint8_t {
+enum class [[nodiscard]] PlaceResult : uint8_t {
   kPlaced = 0,
   kUnsuitable,        // footprint leaves the grid, a layer is taken, or the terrain is wrong
   kTownLimit,

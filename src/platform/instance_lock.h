@@ -15,7 +15,7 @@ class InstanceLock {
   ~InstanceLock() { Release(); }
 
   // Takes the marker. False: the lock file could not be made. `existed`: another holder has it.
-  bool Acquire(const std::string& name, bool& existed);
+  [[nodiscard]] bool Acquire(const std::string& name, bool& existed);
   void Release();
   bool Held() const { return fd_ >= 0; }
 

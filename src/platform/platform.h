@@ -84,7 +84,7 @@ class Platform {
 
   // --- main window and messages ---
   // Creates and shows the main window; the Created message is delivered through `proc`.
-  virtual bool CreateMainWindow(const WindowRequest& request, WindowProc proc) = 0;
+  [[nodiscard]] virtual bool CreateMainWindow(const WindowRequest& request, WindowProc proc) = 0;
   virtual void DestroyMainWindow() = 0;
   // Handles one pending message; with `wait`, blocks until one arrives. Returns whether one was handled.
   virtual bool PumpOne(bool wait) = 0;
@@ -113,14 +113,14 @@ class Platform {
   virtual bool FullScreenAvailable() = 0;
   // Full screen shows the picture one to one in the middle of the screen and reports a 640 x 480
   // client area; false when the window system refused the change.
-  virtual bool SetFullScreen(bool on) = 0;
+  [[nodiscard]] virtual bool SetFullScreen(bool on) = 0;
   // The first failure the display reported since the last call (0 none), with the system's text.
   virtual int TakeDisplayError(std::string& what) { (void)what; return 0; }
 
   // --- dialogs and help ---
   virtual void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
   virtual void ShowAboutBox(const std::vector<std::string>& lines, const std::string& button) = 0;
-  virtual bool OpenHelp(const std::string& path) = 0;
+  [[nodiscard]] virtual bool OpenHelp(const std::string& path) = 0;
 
   // --- pointer ---
   virtual void CaptureMouse(bool on) = 0;
@@ -130,7 +130,7 @@ class Platform {
 
   // --- single-instance marker ---
   // Takes the named marker; `existed` tells whether another process holds it. False: could not be made.
-  virtual bool AcquireInstanceMarker(const std::string& name, bool& existed) = 0;
+  [[nodiscard]] virtual bool AcquireInstanceMarker(const std::string& name, bool& existed) = 0;
   virtual void ReleaseInstanceMarker() = 0;
 
   // --- process ---

@@ -316,7 +316,7 @@ TEST_F(WriteFaults, WritersInsideTheEditorKeepTheOldFileAndSayWhatHappened) {
          EXPECT_TRUE(recovery::Write(*RecoveredMap(20)));
          return recovery::Folder() / "OLD.MAP";
        },
-       [] { recovery::Write(*RecoveredMap(40)); }},
+       [] { static_cast<void>(recovery::Write(*RecoveredMap(40))); }},
   };
   for (const InProcessWriter& w : writers) {
     const char* previous = std::getenv(w.variable);

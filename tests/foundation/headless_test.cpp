@@ -19,11 +19,11 @@ class HeadlessPacingTest : public harness::HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    backend.CreateMainWindow({}, [this](const Message& m) {
+    ASSERT_TRUE(backend.CreateMainWindow({}, [this](const Message& m) {
       if (m.type == Msg::Timer) ++timers;
       else seen.push_back(m.type);
       return true;
-    });
+    }));
     seen.clear();
   }
   std::vector<Msg> seen;

@@ -367,10 +367,10 @@ TEST_F(ExitPathTest, WaitsPumpOnlyUntilTheirTick) {
   int timers = 0;
   backend.SetScript({ScriptStep::Wait(5000)});
   backend.StartTimer(1, 10);
-  backend.CreateMainWindow({}, [&](const platform::Message& m) {
+  ASSERT_TRUE(backend.CreateMainWindow({}, [&](const platform::Message& m) {
     if (m.type == platform::Msg::Timer) ++timers;
     return true;
-  });
+  }));
   EXPECT_EQ(WaitMilliseconds(1500), 2500u);
   EXPECT_GE(timers, 149);
   EXPECT_LE(timers, 151);

@@ -105,7 +105,7 @@ TEST_F(PaletteTest, WriteRawIsTheStoredPaletteThenThePixels) {
   Open(w);
   for (int i = 0; i < 640 * 480; ++i) screen->pixels[i] = static_cast<uint8_t>(i * 13);
   std::string path = testing::TempDir() + "shot_test.raw";
-  WriteRaw(gFrameBuffer, path.c_str());
+  ASSERT_TRUE(WriteRaw(gFrameBuffer, path.c_str()));
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 768u + 307200u);
@@ -114,7 +114,7 @@ TEST_F(PaletteTest, WriteRawIsTheStoredPaletteThenThePixels) {
   EXPECT_EQ(resources->cache, nullptr) << "the palette is released again";
   std::remove(path.c_str());
 
-  WriteRaw(gFrameBuffer, (testing::TempDir() + "no/such/folder/shot.raw").c_str());  // silent
+  EXPECT_FALSE(WriteRaw(gFrameBuffer, (testing::TempDir() + "no/such/folder/shot.raw").c_str()));  // silent
   EXPECT_TRUE(backend.boxes.empty());
 }
 

@@ -150,7 +150,7 @@ class UiTest : public harness::HeadlessTest {
     SetWorkingPalette(grey.data(), false);
     screen().FadePalette(0, 64);
     platform::WindowRequest request;
-    backend.CreateMainWindow(request, [](const platform::Message& m) { return Proc(m); });
+    ASSERT_TRUE(backend.CreateMainWindow(request, [](const platform::Message& m) { return Proc(m); }));
   }
   void TearDown() override {
     sys::Objects& s = sys::Get();

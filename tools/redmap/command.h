@@ -43,7 +43,7 @@ const std::vector<const RedmapCommand*>& RedmapCommands();
 int UsageError(const RedmapCommand& command, const std::string& problem);
 
 // A whole decimal number lo..hi of digits alone (no sign, no spaces, at most 12 digits).
-bool ReadWhole(const std::string& text, long long lo, long long hi, long long& value);
+[[nodiscard]] bool ReadWhole(const std::string& text, long long lo, long long hi, long long& value);
 
 // The options and operands of one command, in any order. An argument that starts with '-' (other
 // than "-" alone) is an option and must be one the command declared; the others are operands.

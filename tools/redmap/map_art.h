@@ -30,12 +30,12 @@ int ReadDrawCommandLine(ArgReader& in, const std::vector<std::string>& args, con
 // The map file and the data archive a drawing command works from: the archive as ArchivePath
 // finds it for `data`, checked. None, after "redmap COMMAND: REASON" on stderr, when either cannot
 // be read.
-std::unique_ptr<MapModel> LoadMapAndArchive(const char* command, const std::string& input, const std::string& data,
+[[nodiscard]] std::unique_ptr<MapModel> LoadMapAndArchive(const char* command, const std::string& input, const std::string& data,
                                             std::filesystem::path& archive);
 
 // True when `path` is a data archive holding "kb.pal" and every tile and sprite set of the map
 // view; otherwise false with a plain `problem`.
-bool CheckMapArchive(const std::filesystem::path& path, std::string& problem);
+[[nodiscard]] bool CheckMapArchive(const std::filesystem::path& path, std::string& problem);
 
 // "kb.pal" remapped to physical order, components 0..63, as the display gets it.
 std::array<uint8_t, 768> ScreenPalette(ResMgr& resources);

@@ -13,6 +13,6 @@ void AnswerMessagesQuietly();
 std::unique_ptr<MapModel> NewToolMap();
 // The map file at `path` (any path) loaded into a fresh map for the command named `command`; none
 // when it cannot be opened or is damaged, after "redmap COMMAND: REASON" on stderr.
-std::unique_ptr<MapModel> LoadMapForCommand(const char* command, const std::string& path);
+[[nodiscard]] std::unique_ptr<MapModel> LoadMapForCommand(const char* command, const std::string& path);
 // "current" or "old".
 const char* LayoutName(const MapModel& map);

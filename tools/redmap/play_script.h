@@ -76,10 +76,10 @@ constexpr size_t kMostActions = 100000;
 constexpr long kMostRepeats = 1000;
 
 // Reads a whole script. False with `line` (1-based) and a UTF-8 `reason` at the first mistake.
-bool ParseScript(std::string_view text, Script& script, int& line, std::string& reason);
+[[nodiscard]] bool ParseScript(std::string_view text, Script& script, int& line, std::string& reason);
 
 // The keys that type a code page 1251 character in the editor's text entry (Shift, then Ctrl for
 // Latin letters, as the input manager's layout tables read them). False when no key gives it.
-bool StrokeForCharacter(unsigned char ch, KeyStroke& stroke);
+[[nodiscard]] bool StrokeForCharacter(unsigned char ch, KeyStroke& stroke);
 
 }  // namespace play

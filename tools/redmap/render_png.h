@@ -11,5 +11,5 @@
 // components 0..63, as the display gets them. False, with `error` set, when the file cannot be
 // written; the file is written under a temporary name and renamed, so a failure leaves no half
 // picture and keeps whatever stood at the path before.
-bool WritePalettePng(const std::string& path, const IndexPicture& picture,
+[[nodiscard]] bool WritePalettePng(const std::string& path, const IndexPicture& picture,
                      const std::array<uint8_t, 768>& palette, std::string& error);

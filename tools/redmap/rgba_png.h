@@ -14,4 +14,4 @@ struct RgbaPicture {
 };
 
 // False with `error` when the picture is empty or inconsistent.
-bool EncodeRgbaPng(const RgbaPicture& picture, std::string& png, std::string& error);
+[[nodiscard]] bool EncodeRgbaPng(const RgbaPicture& picture, std::string& png, std::string& error);

@@ -37,4 +37,4 @@ void GrabFrom(Bitmap* bitmap, Bitmap* other, int x, int y);
 // A raw picture file: the 768 bytes of "combat.pal" as stored, then the pixels, written whole or
 // not at all (a file of that name stays as it was). False with the reason in `error` when the file
 // cannot be written.
-bool WriteRaw(Bitmap* bitmap, const char* path, std::string* error = nullptr);
+[[nodiscard]] bool WriteRaw(Bitmap* bitmap, const char* path, std::string* error = nullptr);

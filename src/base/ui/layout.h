@@ -60,7 +60,7 @@ struct Layout {
 // Reads a layout entry. False with a message in code page 1251 naming `entryName` and the offset at
 // fault when a record runs past the entry, a name has no terminating zero within its 13 bytes, or
 // the end word is missing. Unknown type words are skipped (nothing more is read for them).
-bool ParseLayout(const uint8_t* data, size_t size, const char* entryName, Layout& out,
+[[nodiscard]] bool ParseLayout(const uint8_t* data, size_t size, const char* entryName, Layout& out,
                  std::string& error);
 
 }  // namespace ui

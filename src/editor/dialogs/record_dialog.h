@@ -23,7 +23,7 @@ void ShowTroops(Window& window, const uint8_t* record, TroopBytes at);
 // A troop field the user pressed Enter in goes into the record: a kind outside the monster table
 // is refused with a message and becomes 0, a count is held to 0..999. False when `id` is not a
 // troop field.
-bool TakeTroopField(Window& window, uint8_t* record, TroopBytes at, int16_t id);
+[[nodiscard]] bool TakeTroopField(Window& window, uint8_t* record, TroopBytes at, int16_t id);
 
 struct RecordDialog {
   const char* layout;   // the window layout, e.g. "heroedit.bin"

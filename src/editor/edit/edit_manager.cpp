@@ -115,7 +115,8 @@ int16_t EditManager::Open(int16_t orderValue) {
   sys::Get().hooks.dropTool = [this] { SelectTool(-1); };
   // The ways out that ask nothing keep the unsaved work; closing the window asks about it first.
   sys::Get().hooks.keepUnsavedWork = [this] {
-    if (map.changed || history.Differs(map)) recovery::Write(map);
+    // On this way out nothing more can be done about a copy that could not be written.
+    if (map.changed || history.Differs(map)) static_cast<void>(recovery::Write(map));
   };
   sys::Get().hooks.started = [this] { OfferRecovery(); };
   hooks.beforeClose = [this] {
@@ -323,7 +324,7 @@ int16_t EditManager::Command(int16_t id) {
     case ID_UNDO: Undo(); break;
     case ID_ZOOM: view.ToggleZoom(); break;
     case ID_LOAD: Load(); break;
-    case ID_SAVE: Save(); break;
+    case ID_SAVE: static_cast<void>(Save()); break;  // a failed save has told why
     case ID_QUIT:
       if (ConfirmQuit()) FatalExit();
       return 1;
@@ -351,7 +352,7 @@ void EditManager::Load() {
   }
   if (named) status.Clear();
   if (result != ID_OK) return;
-  LoadFile(requester::ChosenFileName());
+  static_cast<void>(LoadFile(requester::ChosenFileName()));  // a failed load has told why
 }
 
 MapFileStatus EditManager::LoadFile(const std::string& file) {

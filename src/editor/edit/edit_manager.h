@@ -117,11 +117,11 @@ class EditManager : public Manager {
   int16_t OnWidget(Event& event);
   int16_t Command(int16_t id);
   void Load();
-  bool Save();
+  [[nodiscard]] bool Save();
   void NewMap();
   void RandomMap();
   // The quit question, or the question about unsaved changes in its place; true to quit.
-  bool ConfirmQuit();
+  [[nodiscard]] bool ConfirmQuit();
   Leave AskToQuit();
   void NoteUnsavedChange();
   void WriteRecoveryCopy();

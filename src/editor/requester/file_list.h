@@ -24,7 +24,7 @@ bool IsReserved(const std::string& fileName);
 // Splits at the last dot; false when the file is not to be listed: reserved, its extension is not
 // `extension` (any case) or longer than 4 characters, or the name with its extension does not fit
 // a map's 15-character file name.
-bool SplitListedName(const std::string& name, const std::string& extension, std::string& base,
+[[nodiscard]] bool SplitListedName(const std::string& name, const std::string& extension, std::string& base,
                      std::string& ext);
 
 // Inserts before the first entry whose file name is greater (case-blind), so equal names keep the

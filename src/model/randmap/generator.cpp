@@ -74,16 +74,16 @@ const ObjectRecord* LastRecordNamed(const char* name) {
   return found == kByName.end() ? nullptr : found->second;
 }
 
-PlaceResult Generator::Place(const ObjectRecord& record, int x, int y) {
+bool Generator::Place(const ObjectRecord& record, int x, int y) {
   const PlaceResult result = PlaceObject(map, record, x, y);
   if (result != PlaceResult::kPlaced && refused) refused(result);
-  return result;
+  return result == PlaceResult::kPlaced;
 }
 
-PlaceResult Generator::Attach(const ObjectRecord& marker, int x, int y) {
+bool Generator::Attach(const ObjectRecord& marker, int x, int y) {
   const PlaceResult result = AttachMarker(map, marker, x, y, true);
   if (result != PlaceResult::kPlaced && refused) refused(result);
-  return result;
+  return result == PlaceResult::kPlaced;
 }
 
 bool GenerateAttempt(Generator& g) {
@@ -124,7 +124,7 @@ bool GenerateAttempt(Generator& g) {
   PlaceObjects(g, Whole(p.density[DENSITY_MINES]),
                Whole(p.density[DENSITY_MONSTERS]));
   g.Progress("Генерация карты - анализирую земной массив..."_cp);
-  PlaceCastles(g);
+  const bool castlesPlaced = PlaceCastles(g);
 
   for (int t = 0; t < 7; ++t) ThinTerrain(map, t, false);
   {
@@ -136,7 +136,7 @@ bool GenerateAttempt(Generator& g) {
   PlaceTreasure(g, Whole(p.density[DENSITY_TREASURE]),
                 Whole(p.density[DENSITY_MONSTERS]));
   RemoveLoneGate(map);
-  return CountCastles(map) > 3;
+  return castlesPlaced && CountCastles(map) > 3;
 }
 
 int GenerateMap(Generator& g) {

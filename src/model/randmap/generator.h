@@ -41,9 +41,10 @@ struct Generator {
   void Progress(const char* text) const {
     if (progress) progress(text);
   }
-  // PlaceObject and AttachMarker (checked), telling `refused` of a refusal.
-  PlaceResult Place(const ObjectRecord& record, int x, int y);
-  PlaceResult Attach(const ObjectRecord& marker, int x, int y);
+  // PlaceObject and AttachMarker (checked), telling `refused` of a refusal; true when it stands. The
+  // generator tries places that may be refused, so a caller may leave the result alone.
+  bool Place(const ObjectRecord& record, int x, int y);
+  bool Attach(const ObjectRecord& marker, int x, int y);
 };
 
 // n = n * (n + 50) / 100, then halved at density 0, unchanged at 50, doubled at 100.
@@ -67,7 +68,7 @@ int PlacePiece(Generator& g, int& x, int& y, int dir, int kind, char letter);
 
 // Castles, corridors and gates. False when a castle found no place (the rest of the stage is then
 // given up and the attempt cannot be accepted).
-bool PlaceCastles(Generator& g);
+[[nodiscard]] bool PlaceCastles(Generator& g);
 // Puts a gate for the castle whose cell is (castleX, castleY) onto a cell of its reach (a byte per
 // cell, column after column), far from the castle and from other gates while the tries last.
 void PlaceGate(Generator& g, int castleX, int castleY, const std::vector<uint8_t>& reach);
@@ -87,7 +88,7 @@ void PlaceTreasure(Generator& g, int treasureDensity, int monstersDensity);
 
 // One attempt from open water to treasure (everything but the save question). True when the map
 // has more than three castles.
-bool GenerateAttempt(Generator& g);
+[[nodiscard]] bool GenerateAttempt(Generator& g);
 // Attempts until one is accepted or kMaxAttempts were made; the number of attempts made, negated
 // when none was accepted.
 int GenerateMap(Generator& g);

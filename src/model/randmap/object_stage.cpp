@@ -197,7 +197,7 @@ void PlaceMine(Generator& g, int x, int y, int kind) {
     if (const ObjectRecord* lab = LastWithPrefix("alch-0", terrain)) g.Place(*lab, x, y);
   } else if (kind >= 2 && kind <= 6) {
     const ObjectRecord* mine = LastWithPrefix("mine-0", terrain);
-    if (!mine || g.Place(*mine, x, y) != PlaceResult::kPlaced) return;  // no marker without its mine
+    if (!mine || !g.Place(*mine, x, y)) return;  // no marker without its mine
     char name[9];
     std::snprintf(name, sizeof name, "rovr-0%d", kind);
     if (const ObjectRecord* marker = LastRecordNamed(name)) g.Attach(*marker, x + 1, y);

@@ -101,7 +101,7 @@ class HeadlessPlatform : public Platform {
 
   // --- Platform ---
   uint32_t Ticks() override { return now_; }
-  bool CreateMainWindow(const WindowRequest& request, WindowProc proc) override;
+  [[nodiscard]] bool CreateMainWindow(const WindowRequest& request, WindowProc proc) override;
   void DestroyMainWindow() override;
   bool PumpOne(bool wait) override;
   void PostMessage(const Message& message) override { posted_.push_back(message); }
@@ -120,14 +120,14 @@ class HeadlessPlatform : public Platform {
   void ShowPalette(const Rgb* colours) override { palettes.emplace_back(colours, colours + 256); }
   bool FullScreenAvailable() override { return fullScreenAvailable_; }
   // Like the real backend, full screen shows a 640 x 480 client area.
-  bool SetFullScreen(bool on) override;
+  [[nodiscard]] bool SetFullScreen(bool on) override;
   void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override {
     boxes.push_back({text, caption, icon});
   }
   void ShowAboutBox(const std::vector<std::string>& lines, const std::string&) override {
     aboutBoxes.push_back(lines);
   }
-  bool OpenHelp(const std::string& path) override {
+  [[nodiscard]] bool OpenHelp(const std::string& path) override {
     helpOpened.push_back(path);
     return !helpFails_;
   }
@@ -135,7 +135,7 @@ class HeadlessPlatform : public Platform {
   void CaptureMouse(bool on) override;
   void SetPointerImage(const uint32_t* argb, int, int) override { hasPointerImage = argb != nullptr; }
   void Beep() override { ++beeps; }
-  bool AcquireInstanceMarker(const std::string& name, bool& existed) override;
+  [[nodiscard]] bool AcquireInstanceMarker(const std::string& name, bool& existed) override;
   void ReleaseInstanceMarker() override { markerHeld = false; }
   [[noreturn]] void EndProcess(int exitCode) override { throw ProcessExit{exitCode}; }
 

@@ -31,7 +31,7 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override;
 
   uint32_t Ticks() override;
-  bool CreateMainWindow(const WindowRequest& request, WindowProc proc) override;
+  [[nodiscard]] bool CreateMainWindow(const WindowRequest& request, WindowProc proc) override;
   void DestroyMainWindow() override;
   bool PumpOne(bool wait) override;
   void PostMessage(const Message& message) override { posted_.push_back(message); }
@@ -46,20 +46,20 @@ class SdlPlatform : public Platform {
   int DisplayBitsPerPixel() override;
   void Present(const uint8_t* pixels, int x, int y, int w, int h, const Rgb* colours) override;
   bool FullScreenAvailable() override;
-  bool SetFullScreen(bool on) override;
+  [[nodiscard]] bool SetFullScreen(bool on) override;
   int TakeDisplayError(std::string& what) override;
   void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
   void ShowAboutBox(const std::vector<std::string>& lines, const std::string& button) override;
-  bool OpenHelp(const std::string& path) override;
+  [[nodiscard]] bool OpenHelp(const std::string& path) override;
   void CaptureMouse(bool on) override;
   void SetPointerImage(const uint32_t* argb32x32, int hotX, int hotY) override;
   void Beep() override;
-  bool AcquireInstanceMarker(const std::string& name, bool& existed) override;
+  [[nodiscard]] bool AcquireInstanceMarker(const std::string& name, bool& existed) override;
   void ReleaseInstanceMarker() override { marker_.Release(); }
   [[noreturn]] void EndProcess(int exitCode) override;
 
  private:
-  bool EnsureVideo();
+  [[nodiscard]] bool EnsureVideo();
   void Translate(const SDL_Event& e);
   void Deliver(const Message& m);
   // The whole window drawn again: black around the picture, the picture, the chrome.

@@ -56,7 +56,7 @@ void PaintScenery(Scene& s);   // groups 0..7
 
 // A pictogram of the icon set painted into the picture with shading, fitted into the box; returns
 // false when no icon set is loaded (the caller then draws its own shape).
-bool PaintIcon(Scene& s, std::string_view name, float x, float y, float w, float h, Rgb light, Rgb dark,
+[[nodiscard]] bool PaintIcon(Scene& s, std::string_view name, float x, float y, float w, float h, Rgb light, Rgb dark,
                bool standing);
 
 }  // namespace map_art
