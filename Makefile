@@ -1,7 +1,8 @@
 # Thin wrapper over CMake: installs what is missing, configures, builds, runs and tests.
 #   make run    build everything (programs and the data archive) and start the editor
-#   make test   build everything and run the whole suite through CTest (then again under sanitizers,
-#               then the model and redmap alone without SDL), warnings counting as errors
+#   make test   build everything and run the whole suite through CTest, under sanitizers too, and the
+#               model and redmap alone without SDL: the parts side by side, each in its own build
+#               folder; warnings count as errors in every build
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -46,7 +47,6 @@ run: build
 	cd $(BUILD) && ./rededit
 
 test-fast: configure
-	cmake -S . -B $(BUILD) -DREDEDIT_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -54,13 +54,13 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DREDEDIT_SANITIZE=ON -DREDEDIT_BENCH=OFF
 
 test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
-	cmake -S . -B $(ASAN_BUILD) -DREDEDIT_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900 -LE e2e
 
 # The model, redmap and their suites configured with SDL out of sight: its pkg-config file is left
-# out of the search path, so any lookup of SDL fails the configuration.
+# out of the search path, so any lookup of SDL fails the configuration. A Release build (-O3), so
+# the suite also sees the warnings only the optimiser finds.
 test-nosdl: deps
 	@rm -rf $(NOSDL_BUILD)/pkgconfig && mkdir -p $(NOSDL_BUILD)/pkgconfig
 	@for d in $$(pkg-config --variable pc_path pkg-config | tr : ' '); do \
@@ -69,13 +69,17 @@ test-nosdl: deps
 	  done; \
 	done; true
 	env -u PKG_CONFIG_PATH PKG_CONFIG_LIBDIR=$(CURDIR)/$(NOSDL_BUILD)/pkgconfig \
-	  cmake -S . -B $(NOSDL_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_WITH_SDL=OFF \
-	  -DREDEDIT_WERROR=ON -DREDEDIT_BENCH=OFF
+	  cmake -S . -B $(NOSDL_BUILD) -DCMAKE_BUILD_TYPE=Release -DREDEDIT_WITH_SDL=OFF \
+	  -DREDEDIT_BENCH=OFF
 	cmake --build $(NOSDL_BUILD) -j $(JOBS) --target redmap test_core test_model
 	cd $(NOSDL_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Random|ModelAlone|layer_check)'
 	$(NOSDL_BUILD)/redmap --help >/dev/null
 
-test: test-fast test-sanitize test-nosdl
+# The parts of the suite. They build in folders of their own, so `make test` runs them side by side
+# (each part's output shown whole when it ends); `make -j1 test` runs them one after another.
+TEST_PARTS := test-fast test-sanitize test-nosdl
+test: deps
+	$(MAKE) --no-print-directory --output-sync=target -j $(words $(TEST_PARTS)) $(TEST_PARTS)
 
 # Each program prints its table, then each figure beside its yardstick and their ratio (from the
 # fastest of the repetitions, which run interleaved so a figure and its yardstick share the machine).

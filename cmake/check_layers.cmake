@@ -1,8 +1,14 @@
-# The layers below the editor know nothing of what sits above them: the model includes only the
-# core and itself, the core only itself, and neither reaches for a widget, a dialog, a message box,
-# the settings or the platform, nor for SDL or X11.
+# The layers below the editor know nothing of what sits above them:
+#   core      includes only itself
+#   model     the core and itself
+#   platform  the platform interface (platform/*.h, *.cpp): the core and itself, never the engine
+#             nor a backend
+#   base      the engine: the core, the platform interface and itself, never the model or the editor
+# and none of them reaches for SDL, X11 or another toolkit. The backends (platform/sdl/,
+# platform/headless/ and the like) live in folders of their own below platform/, which may use
+# the engine; they are not checked.
 #
-#   cmake -DSOURCE_DIR=<folder holding core/ and model/> [-DSTAMP=<file>] -P check_layers.cmake
+#   cmake -DSOURCE_DIR=<folder holding core/, model/, platform/ and base/> [-DSTAMP=<file>] -P check_layers.cmake
 #
 # Fails naming every offending line; writes STAMP when all is well (the build uses it).
 
@@ -11,25 +17,35 @@ if(NOT SOURCE_DIR)
 endif()
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-# layer -> the quoted include prefixes it may use
-set(allowed_core "core/")
-set(allowed_model "core/;model/")
+# layer -> the files it holds, and a pattern every quoted include of them must match
+set(files_core RECURSE core)
+set(files_model RECURSE model)
+set(files_platform FLAT platform)
+set(files_base RECURSE base)
+set(allowed_core "^core/")
+set(allowed_model "^(core|model)/")
+set(allowed_platform "^(core/|platform/[^/]+$)")
+set(allowed_base "^(core/|base/|platform/[^/]+$)")
 
 set(problems "")
-foreach(layer core model)
-  file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+foreach(layer core model platform base)
+  list(GET files_${layer} 0 how)
+  list(GET files_${layer} 1 folder)
+  if(how STREQUAL "RECURSE")
+    file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  else()
+    file(GLOB files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  endif()
   foreach(file ${files})
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line ${lines})
       if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
         set(header ${CMAKE_MATCH_1})
-        set(ok FALSE)
-        foreach(prefix ${allowed_${layer}})
-          string(FIND "${header}" "${prefix}" at)
-          if(at EQUAL 0)
-            set(ok TRUE)
-          endif()
-        endforeach()
+        if(header MATCHES "${allowed_${layer}}")
+          set(ok TRUE)
+        else()
+          set(ok FALSE)
+        endif()
       elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
         set(header ${CMAKE_MATCH_1})
         # The standard library and POSIX only: no toolkit, window system or backend.

@@ -97,7 +97,7 @@ bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std:
     SetError(error, Reason("cannot write", path, EISDIR));
     return false;
   }
-  std::string temp = (path.parent_path() / ("." + path.filename().string() + std::string(kTempMark) +
+  std::string temp = (path.parent_path() / (std::string(".").append(path.filename().string()) + std::string(kTempMark) +
                                             std::to_string(::getpid()) + "-XXXXXX"))
                          .string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);

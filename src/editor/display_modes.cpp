@@ -96,7 +96,8 @@ void InitDisplay() {
 }
 
 void ShutdownDisplay() {
-  if (display::IsFullScreen()) platform::Get().SetFullScreen(false);
+  // On the way out a window system that refuses leaves nothing more to do.
+  if (display::IsFullScreen()) static_cast<void>(platform::Get().SetFullScreen(false));
   display::Get().backEnd = display::kWindow;
   SetDisplayPixelSource({});
   display::SetErrorReporter({});
@@ -166,7 +167,7 @@ void DisplayError(int number, int line) {
   layer.errorReported = true;
   platform::Platform& host = platform::Get();
   for (int i = 0; i < 3; ++i) host.Beep();
-  if (display::IsFullScreen()) host.SetFullScreen(false);
+  if (display::IsFullScreen()) static_cast<void>(host.SetFullScreen(false));  // the report comes first
   display::Get().backEnd = display::kWindow;
   FatalExit(DisplayErrorText(number, line).c_str());
 }

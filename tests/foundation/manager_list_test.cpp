@@ -86,7 +86,7 @@ TEST_F(ManagerListTest, OrdersFollowInsertionRules) {
     ManagerList list;
     std::vector<std::unique_ptr<Probe>> probes;
     for (size_t i = 0; i < c.orders.size(); ++i) {
-      probes.push_back(std::make_unique<Probe>("m" + std::to_string(i), &log));
+      probes.push_back(std::make_unique<Probe>(std::string("m").append(std::to_string(i)), &log));
       ASSERT_EQ(AddManager(list, probes.back().get(), c.orders[i]), 0);
     }
     std::vector<Manager*> expected;

@@ -41,7 +41,7 @@ TEST(ArchiveWriter, RefusesTwoNamesWithOneIdAndNamesBoth) {
 TEST(ArchiveWriter, RefusesEntryBeyondTheDirectoryLimit) {
   archive::Writer w;
   for (int i = 0; w.Count() < archive::Writer::kMaxEntries; ++i) {
-    std::string name = "e" + std::to_string(i);
+    const std::string name = std::string("e").append(std::to_string(i));
     if (!w.Has(name)) w.Add(name, {});
   }
   EXPECT_THROW(w.Add("one.more", {}), archive::Error);
@@ -50,19 +50,20 @@ TEST(ArchiveWriter, RefusesEntryBeyondTheDirectoryLimit) {
 TEST(ArchiveWriter, SpriteStreamCodes) {
   struct Case {
     const char* what;
-    archive::IndexedImage image;
+    int w, h;
+    std::vector<uint8_t> px;
     archive::IcnMode mode;
     archive::Bytes stream;
   };
   const Case cases[] = {
-      {"one pixel", {1, 1, {7}}, archive::IcnMode::Pixels, {0x01, 7, 0x00, 0x80}},
-      {"one pixel, colour", {1, 1, {7}}, archive::IcnMode::Colour, {0x01, 0x00, 0x80}},
-      {"skip then run, trailing gap dropped", {4, 1, {0, 5, 6, 0}}, archive::IcnMode::Pixels,
+      {"one pixel", 1, 1, {7}, archive::IcnMode::Pixels, {0x01, 7, 0x00, 0x80}},
+      {"one pixel, colour", 1, 1, {7}, archive::IcnMode::Colour, {0x01, 0x00, 0x80}},
+      {"skip then run, trailing gap dropped", 4, 1, {0, 5, 6, 0}, archive::IcnMode::Pixels,
        {0x81, 0x02, 5, 6, 0x00, 0x80}},
-      {"two rows", {2, 2, {3, 0, 0, 4}}, archive::IcnMode::Colour, {0x01, 0x00, 0x81, 0x01, 0x00, 0x80}},
+      {"two rows", 2, 2, {3, 0, 0, 4}, archive::IcnMode::Colour, {0x01, 0x00, 0x81, 0x01, 0x00, 0x80}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(archive::EncodeSpriteStream(c.image, 0, c.mode), c.stream) << c.what;
+    EXPECT_EQ(archive::EncodeSpriteStream(archive::IndexedImage{c.w, c.h, c.px}, 0, c.mode), c.stream) << c.what;
 }
 
 TEST(ArchiveWriter, LongRunsAndSkipsSplitAt127) {

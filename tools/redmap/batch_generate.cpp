@@ -72,7 +72,7 @@ bool WriteAll(int fd, const void* data, size_t size) {
 
 // Where a worker leaves a finished map until the batch knows it keeps it.
 fs::path StagingPath(const BatchRequest& r, uint32_t seed) {
-  return r.folder / ("." + BatchFileName(seed) + ".part");
+  return r.folder / std::string(".").append(BatchFileName(seed)).append(".part");
 }
 
 // The fairness as printed decides, so that the index never shows a kept map below the minimum.

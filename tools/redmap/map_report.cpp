@@ -171,7 +171,7 @@ std::string ReportJsonMembers(const MapModel& map, bool withBalance) {
   for (size_t i = 0; i < b.castles.size(); ++i) {
     const balance::CastleBalance& c = b.castles[i];
     out += std::string(i ? "," : "") + "{\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y);
-    for (auto& [key, value] : CastleFigures(c, true)) out += "," + JsonString(key) + ":" + value;
+    for (auto& [key, value] : CastleFigures(c, true)) out.append(",").append(JsonString(key)).append(":").append(value);
     out += "}";
   }
   return out + "]";
@@ -188,9 +188,9 @@ std::string ReportCsvHeader() {
 std::string ReportCsvFields(const MapModel& map) {
   const MapCounts n = CountObjects(map);
   std::string out = std::to_string(n.castles) + "," + std::to_string(n.towns) + "," + std::to_string(n.mines);
-  for (int count : n.minesByKind) out += "," + std::to_string(count);
-  out += "," + std::to_string(n.monsters) + "," + std::to_string(n.treasure) + "," + std::to_string(n.gates);
-  for (int cells : n.terrainCells) out += "," + SharePercent(cells);
+  for (int count : n.minesByKind) out.append(",").append(std::to_string(count));
+  for (int count : {n.monsters, n.treasure, n.gates}) out.append(",").append(std::to_string(count));
+  for (int cells : n.terrainCells) out.append(",").append(SharePercent(cells));
   const balance::MapBalance b = balance::MeasureBalance(map);
   return out + "," + Figure(b.spread) + "," + Figure(b.fairness);
 }
