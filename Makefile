@@ -13,7 +13,7 @@ PREFIX     ?= /usr/local
 # Debian packages the build, the tests and the art pipeline need (and npm, when no npm is found).
 PACKAGES := build-essential cmake pkg-config git \
             libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
+            strace libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
             clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time
 
@@ -51,7 +51,8 @@ test-fast: configure
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DREDEDIT_SANITIZE=ON -DREDEDIT_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DREDEDIT_SANITIZE=ON -DREDEDIT_BENCH=OFF \
+	  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
 test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -59,8 +60,8 @@ test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 	  ctest --output-on-failure -j $(JOBS) --timeout 900 -LE e2e
 
 # The model, redmap and their suites configured with SDL out of sight: its pkg-config file is left
-# out of the search path, so any lookup of SDL fails the configuration. A Release build (-O3), so
-# the suite also sees the warnings only the optimiser finds.
+# out of the search path, so any lookup of SDL fails the configuration. Built unoptimised and
+# without debugging information, the quickest to compile.
 test-nosdl: deps
 	@rm -rf $(NOSDL_BUILD)/pkgconfig && mkdir -p $(NOSDL_BUILD)/pkgconfig
 	@for d in $$(pkg-config --variable pc_path pkg-config | tr : ' '); do \
@@ -69,7 +70,8 @@ test-nosdl: deps
 	  done; \
 	done; true
 	env -u PKG_CONFIG_PATH PKG_CONFIG_LIBDIR=$(CURDIR)/$(NOSDL_BUILD)/pkgconfig \
-	  cmake -S . -B $(NOSDL_BUILD) -DCMAKE_BUILD_TYPE=Release -DREDEDIT_WITH_SDL=OFF \
+	  cmake -S . -B $(NOSDL_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-O0 -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+	  -DREDEDIT_WITH_SDL=OFF \
 	  -DREDEDIT_BENCH=OFF
 	cmake --build $(NOSDL_BUILD) -j $(JOBS) --target redmap test_core test_model
 	cd $(NOSDL_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Random|ModelAlone|layer_check)'
@@ -82,7 +84,7 @@ test: deps
 	$(MAKE) --no-print-directory --output-sync=target -j $(words $(TEST_PARTS)) $(TEST_PARTS)
 
 # Each program prints its table, then each figure beside its yardstick and their ratio (from the
-# fastest of the repetitions, which run interleaved so a figure and its yardstick share the machine).
+# median of the repetitions, which run interleaved so a figure and its yardstick share the machine).
 BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b $(BENCH_FLAGS); done

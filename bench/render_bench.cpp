@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "base/res/bitmap.h"
+#include "base/res/icon.h"
 #include "base/res/res_mgr.h"
+#include "base/res/tileset.h"
 #include "model/catalogue/catalogue.h"
 #include "editor/view/cell_drawing.h"
 #include "editor/view/radar_picture.h"
@@ -116,6 +118,64 @@ void BM_CopyViewRows(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyViewRows)->Unit(benchmark::kMicrosecond);
 
+// The yardstick the redraw is held to: every byte it puts on the screen, copied with memcpy in the
+// pieces the art holds them (a ground tile's rows, a sprite's runs) from the art, cache-hot, to
+// where the redraw puts it. What the redraw costs beyond this is the drawing's own.
+struct Piece {
+  uint32_t to;
+  const uint8_t* from;
+  uint32_t length;
+};
+
+void AddSprite(const Icon* set, int sprite, int px, int py, std::vector<Piece>& pieces) {
+  if (!set || sprite < 0 || sprite >= set->Count()) return;
+  const SpriteRecord& rec = set->records[static_cast<size_t>(sprite)];
+  const int top = std::max(0, py + rec.y), left = std::max(0, px + rec.x);
+  if (top + rec.height > 480 || left + rec.width > 640) return;
+  uint32_t row = static_cast<uint32_t>(top * 640 + left);
+  for (uint32_t i = set->firstRun[static_cast<size_t>(sprite)]; i < set->firstRun[static_cast<size_t>(sprite) + 1]; ++i) {
+    const SpriteRun& run = set->runs[i];
+    row += run.rows * 640u;
+    if (run.length) pieces.push_back({row + run.column, set->data.data() + run.source, run.length});
+  }
+}
+
+void BM_CopyViewTileBytes(benchmark::State& state) {
+  Setup& s = Shared();
+  if (!s.art) {
+    state.SkipWithError("the data archive is not built");
+    return;
+  }
+  const int zoom = static_cast<int>(state.range(0));
+  const int px = zoom ? 16 : 32, n = zoom ? 28 : 14;
+  const CellArt& art = s.art->At(zoom);
+  std::vector<Piece> pieces;
+  for (int row = 0; row < n; ++row)
+    for (int column = 0; column < n; ++column) {
+      const Cell& c = s.map->CellAt(20 + column, 20 + row);
+      const int x = column * px + 16, y = row * px + 16;
+      const uint8_t* tile = art.ground->pixels.data() + static_cast<size_t>(c.ground % art.ground->count) * px * px;
+      for (int r = 0; r < px; ++r)
+        pieces.push_back({static_cast<uint32_t>((y + r) * 640 + x), tile + r * px, static_cast<uint32_t>(px)});
+      auto layer = [&](int group, uint8_t sprite, bool animated) {
+        if (sprite == kNoSprite || group >= kSpriteGroups || !art.groups[group]) return;
+        AddSprite(art.groups[group], sprite, x, y, pieces);
+        if (animated) AddSprite(art.groups[group], sprite + 1, x, y, pieces);
+      };
+      layer(c.lowerGroup & 15, c.lowerSprite, c.flags & CELL_LOWER_ANIMATED);
+      if (c.flags & CELL_MARKER) layer(kGroupResources, c.markerSprite, false);
+      layer(c.upperGroup & 15, c.upperSprite, c.flags & CELL_UPPER_ANIMATED);
+    }
+  Bitmap screen(0, 640, 480);
+  std::fill(screen.pixels, screen.pixels + 640 * 480, 0);
+  for (auto _ : state) {
+    for (const Piece& p : pieces) std::memcpy(screen.pixels + p.to, p.from, p.length);
+    benchmark::ClobberMemory();
+  }
+  state.counters["pieces"] = static_cast<double>(pieces.size());
+}
+BENCHMARK(BM_CopyViewTileBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_RadarPicture(benchmark::State& state) {
   Setup& s = Shared();
   Bitmap target(0, 144, 144);
@@ -129,6 +189,8 @@ BENCHMARK(BM_RadarPicture)->Unit(benchmark::kMicrosecond);
 const std::vector<yardstick::Pair> kPairs = {
     {"view redraw 14 x 14 at 32 / row copy of 448 x 448", "BM_ViewRedraw/0", "BM_CopyViewRows"},
     {"view redraw 28 x 28 at 16 / row copy of 448 x 448", "BM_ViewRedraw/1", "BM_CopyViewRows"},
+    {"view redraw 14 x 14 at 32 / copy of its tile bytes", "BM_ViewRedraw/0", "BM_CopyViewTileBytes/0"},
+    {"view redraw 28 x 28 at 16 / copy of its tile bytes", "BM_ViewRedraw/1", "BM_CopyViewTileBytes/1"},
 };
 
 }  // namespace

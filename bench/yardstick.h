@@ -3,8 +3,8 @@
 // figure, the yardstick and their ratio, one line a pair.
 //
 // A program lists its pairs and ends with YARDSTICK_MAIN(pairs). With --benchmark_repetitions=N
-// the summary takes each benchmark's fastest repetition (on a busy machine the others measure the
-// machine). A pair compares times (the
+// the summary takes the median of each benchmark's repetitions (with the repetitions interleaved,
+// a figure and its yardstick see the same machine). A pair compares times (the
 // figure's time over the yardstick's: below 1 is faster) or rates (the figure's bytes a second
 // over the yardstick's, from SetBytesProcessed: 100 % is as fast as the yardstick). A pair whose
 // yardstick is empty gives the figure alone, per step when `steps` is set: the time of the figure
@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -39,10 +40,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations <= 0) continue;
-      auto [it, fresh] = runs_.emplace(r.benchmark_name(), r);
-      if (!fresh && PerPass(r, Clock::Cpu) < PerPass(it->second, Clock::Cpu)) it->second = r;
-      auto [wall, freshWall] = wallRuns_.emplace(r.benchmark_name(), r);
-      if (!freshWall && PerPass(r, Clock::Wall) < PerPass(wall->second, Clock::Wall)) wall->second = r;
+      runs_[r.benchmark_name()].push_back(r);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -51,11 +49,16 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     return (clock == Clock::Cpu ? r.cpu_accumulated_time : r.real_accumulated_time) / static_cast<double>(r.iterations);
   }
 
-  // Seconds a pass, or a negative number when the run is missing (filtered out, skipped).
+  // Seconds a pass, the median of the repetitions (of the middle two for an even number), or a
+  // negative number when the run is missing (filtered out, skipped).
   double Seconds(const std::string& name, Clock clock) const {
-    const auto& runs = clock == Clock::Cpu ? runs_ : wallRuns_;
-    auto it = runs.find(name);
-    return it == runs.end() ? -1 : PerPass(it->second, clock);
+    auto it = runs_.find(name);
+    if (it == runs_.end()) return -1;
+    std::vector<double> passes;
+    for (const Run& r : it->second) passes.push_back(PerPass(r, clock));
+    std::sort(passes.begin(), passes.end());
+    const size_t n = passes.size();
+    return n % 2 ? passes[n / 2] : (passes[n / 2 - 1] + passes[n / 2]) / 2;
   }
 
   void PrintSummary(const std::vector<Pair>& pairs) const {
@@ -99,14 +102,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   double Bytes(const std::string& name) const {
     auto it = runs_.find(name);
     if (it == runs_.end()) return -1;
-    auto c = it->second.counters.find("bytes_per_second");
-    if (c == it->second.counters.end()) return -1;
+    const Run& run = it->second.front();  // every repetition does the same work
+    auto c = run.counters.find("bytes_per_second");
+    if (c == run.counters.end()) return -1;
     // Google Benchmark reckons rates by processor time unless told to use the wall clock.
-    return static_cast<double>(c->second) * PerPass(it->second, Clock::Cpu);
+    return static_cast<double>(c->second) * PerPass(run, Clock::Cpu);
   }
 
-  std::map<std::string, Run> runs_;      // the fastest repetition by processor time
-  std::map<std::string, Run> wallRuns_;  // and by the wall clock
+  std::map<std::string, std::vector<Run>> runs_;  // every repetition of each benchmark
 };
 
 inline int Main(int argc, char** argv, const std::vector<Pair>& pairs) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -74,7 +75,29 @@ void RemoveStaleTemporaries(const fs::path& target) {
   ::closedir(d);
 }
 
+fs::path& ScratchFolder() {
+  static fs::path folder;
+  return folder;
+}
+
+bool InScratchFolder(const fs::path& path) {
+  const fs::path& scratch = ScratchFolder();
+  if (scratch.empty()) return false;
+  std::error_code ec;
+  const fs::path whole = fs::absolute(path, ec).lexically_normal();
+  if (ec) return false;
+  auto [end, at] = std::mismatch(scratch.begin(), scratch.end(), whole.begin(), whole.end());
+  return end == scratch.end() && at != whole.end();
+}
+
 }  // namespace
+
+void SetScratchFolder(const fs::path& folder) {
+  std::error_code ec;
+  ScratchFolder() = folder.empty() ? fs::path() : fs::absolute(folder, ec).lexically_normal();
+  // A trailing separator would leave an empty last component that no file path has.
+  if (!ScratchFolder().empty() && ScratchFolder().filename().empty()) ScratchFolder() = ScratchFolder().parent_path();
+}
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
@@ -85,7 +108,7 @@ bool IsUnfinishedWriteName(std::string_view fileName) {
 }
 
 bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std::string* error,
-                      mode_t newFileMode) {
+                      mode_t newFileMode, const DurableCalls& calls) {
   IgnoreFileSizeSignal();
   if (path.filename().empty()) {
     SetError(error, "cannot write " + path.string() + ": no file name");
@@ -113,13 +136,14 @@ bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std:
     ::umask(mask);
     mode = newFileMode & ~mask;
   }
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  const bool durable = !InScratchFolder(path);
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && (!durable || calls.fsync(fd) == 0);
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (ok && calls.rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;
     err = errno;
   }
@@ -129,20 +153,22 @@ bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std:
     return false;
   }
   // The rename itself is made durable with the folder.
-  int dirFd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = durable ? ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
+                                     O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                            : -1;
   if (dirFd >= 0) {
-    ::fsync(dirFd);
+    calls.fsync(dirFd);
     ::close(dirFd);
   }
   RemoveStaleTemporaries(path);
   return true;
 }
 
-bool WriteFileDurably(const fs::path& path, std::string_view bytes, std::string* error, mode_t newFileMode) {
+bool WriteFileDurably(const fs::path& path, std::string_view bytes, std::string* error, mode_t newFileMode,
+                      const DurableCalls& calls) {
   return WriteFileDurably(
       path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error,
-      newFileMode);
+      newFileMode, calls);
 }
 
 int OpenRegularFileForReading(const fs::path& path, std::string* error) {

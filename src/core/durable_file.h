@@ -8,6 +8,7 @@
 // writers that no longer run.
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,13 +17,29 @@
 #include <string>
 #include <string_view>
 
+// The calls a durable write makes to put its file on the disk, in this order: the temporary
+// file's fsync, the rename over the target, the folder's fsync (which makes the rename last). A
+// test passes its own to watch them; everyone else uses the system's.
+struct DurableCalls {
+  int (*fsync)(int fd) = &::fsync;
+  int (*rename)(const char* from, const char* to) = &std::rename;
+};
+inline constexpr DurableCalls kSystemCalls{};
+
 // Replaces `path` with `bytes`. A new file gets `newFileMode` less the umask; a file that exists
 // keeps its permissions. On failure the old file is untouched, the temporary file is removed and
-// `error` (when given) says what went wrong in plain words.
+// `error` (when given) says what went wrong in plain words. Below the scratch folder the same
+// write is made without the two fsyncs.
 [[nodiscard]] bool WriteFileDurably(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                      std::string* error, mode_t newFileMode = 0666);
+                                    std::string* error, mode_t newFileMode = 0666,
+                                    const DurableCalls& calls = kSystemCalls);
 [[nodiscard]] bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes, std::string* error,
-                      mode_t newFileMode = 0666);
+                                    mode_t newFileMode = 0666, const DurableCalls& calls = kSystemCalls);
+
+// The folder of the process's own scratch files (a run of `redmap play` keeps the editor's
+// settings and recovery copies there, and removes it at the end): files below it are nobody's to
+// keep, so their writes do not wait for the disk. Empty (the default): none.
+void SetScratchFolder(const std::filesystem::path& folder);
 
 // Opens `path` for reading if it is a regular file. A FIFO, a directory or a device is refused
 // without waiting for a writer. Returns the descriptor (blocking again, close-on-exec) or -1 with

@@ -116,6 +116,58 @@ TEST_F(DurableFile, ASuccessfulWriteRemovesOnlyTheStaleTemporariesOfItsTarget) {
   EXPECT_TRUE(fs::exists(dir / other));
 }
 
+// The calls a durable write makes, as a test watches them: each fsync with the file or folder it
+// went to (by inode), each rename with the names.
+std::vector<std::string> gCalls;
+
+std::string Inode(int fd) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  return std::string(S_ISDIR(st.st_mode) ? "folder " : "file ") + std::to_string(st.st_ino);
+}
+std::string Inode(const fs::path& p) {
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  return std::string(S_ISDIR(st.st_mode) ? "folder " : "file ") + std::to_string(st.st_ino);
+}
+
+constexpr DurableCalls kWatched{
+    [](int fd) {
+      gCalls.push_back("fsync " + Inode(fd));
+      return ::fsync(fd);
+    },
+    [](const char* from, const char* to) {
+      gCalls.push_back("rename to " + fs::path(to).filename().string() +
+                       (IsUnfinishedWriteName(fs::path(from).filename().string()) ? " from a temporary" : ""));
+      return std::rename(from, to);
+    }};
+
+TEST_F(DurableFile, TheFileReachesTheDiskBeforeTheRenameAndTheFolderAfterIt) {
+  const fs::path target = dir / "a.map";
+  for (const char* bytes : {"new", "replaced"}) {
+    gCalls.clear();
+    ASSERT_TRUE(WriteFileDurably(target, std::string_view(bytes), nullptr, 0666, kWatched));
+    const std::vector<std::string> expected = {"fsync " + Inode(target), "rename to a.map from a temporary",
+                                               "fsync " + Inode(dir)};
+    EXPECT_EQ(gCalls, expected) << bytes;
+  }
+  // Below the scratch folder the same write waits for no disk; elsewhere nothing changes.
+  const fs::path scratch = dir / "scratch";
+  fs::create_directory(scratch);
+  SetScratchFolder(scratch);
+  gCalls.clear();
+  ASSERT_TRUE(WriteFileDurably(scratch / "settings.ini", std::string_view("x"), nullptr, 0666, kWatched));
+  EXPECT_EQ(gCalls, std::vector<std::string>{"rename to settings.ini from a temporary"});
+  EXPECT_EQ(Read(scratch / "settings.ini"), "x");
+  gCalls.clear();
+  ASSERT_TRUE(WriteFileDurably(dir / "scratch.map", std::string_view("y"), nullptr, 0666, kWatched));
+  EXPECT_EQ(gCalls.size(), 3u) << "a name that only starts like the scratch folder is no scratch file";
+  SetScratchFolder({});
+  gCalls.clear();
+  ASSERT_TRUE(WriteFileDurably(scratch / "settings.ini", std::string_view("z"), nullptr, 0666, kWatched));
+  EXPECT_EQ(gCalls.size(), 3u);
+}
+
 TEST(UnfinishedWriteName, RecognisesOnlyTheWritersOwnPattern) {
   struct Case {
     const char* name;

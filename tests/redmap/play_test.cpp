@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -211,6 +212,28 @@ TEST_F(PlayTool, ShotWritesTheWholeScreenAsAPalettePicture) {
   EXPECT_EQ(word(16), 640u);
   EXPECT_EQ(word(20), 480u);
   EXPECT_EQ(png[25], 3) << "a palette picture";
+}
+
+// The run's own settings and recovery copies go away with it: only the user's files wait for the
+// disk, the picture and its folder here.
+TEST_F(PlayTool, OnlyTheUsersFilesWaitForTheDisk) {
+  if (std::system("strace -f -e trace=fsync -o /dev/null true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace cannot trace here (make deps installs it)";
+  std::ofstream("script.txt", std::ios::binary) << "key Tab\nshot screen.png\n";
+  ASSERT_EQ(std::system("strace -f -e trace=fsync,rename -o trace.txt " REDEDIT_BUILD_DIR
+                        "/redmap play script.txt >out.txt 2>err.txt"),
+            0)
+      << ReadFile("err.txt");
+  std::istringstream trace(ReadFile("trace.txt"));
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(trace, line);) {
+    if (line.find("fsync(") != std::string::npos) calls.push_back("fsync");
+    else if (line.find("rename(") != std::string::npos) calls.push_back("rename " + line.substr(line.rfind(", \"") + 3));
+  }
+  ASSERT_FALSE(calls.empty());
+  const std::vector<std::string> shot = {"fsync", "rename screen.png\") = 0", "fsync"};
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "fsync"), 2) << ReadFile("trace.txt");
+  EXPECT_NE(std::search(calls.begin(), calls.end(), shot.begin(), shot.end()), calls.end()) << ReadFile("trace.txt");
 }
 
 TEST_F(PlayTool, FilesThatCannotBeReadOrWrittenStopTheRun) {

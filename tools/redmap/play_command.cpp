@@ -92,6 +92,8 @@ struct PrivateSettings {
     std::string pattern = (fs::temp_directory_path() / "redmap-play-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return false;
     dir = pattern;
+    // Nobody keeps what the run writes there: its writes need not wait for the disk.
+    SetScratchFolder(dir);
     for (int i = 0; i < 2; ++i) {
       if (const char* old = std::getenv(kVariables[i])) previous[i] = old, hadPrevious[i] = true;
       setenv(kVariables[i], (dir / (i ? "state" : "config")).c_str(), 1);
@@ -100,6 +102,7 @@ struct PrivateSettings {
   }
   ~PrivateSettings() {
     if (dir.empty()) return;
+    SetScratchFolder({});
     for (int i = 0; i < 2; ++i) {
       if (hadPrevious[i]) setenv(kVariables[i], previous[i].c_str(), 1);
       else unsetenv(kVariables[i]);
