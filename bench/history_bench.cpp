@@ -10,6 +10,7 @@
 #include "editor/history.h"
 #include "model/map_model.h"
 #include "sample_map.h"
+#include "yardstick.h"
 
 namespace {
 
@@ -67,4 +68,11 @@ void BM_HistoryIdleCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryIdleCheck);
 
+const std::vector<yardstick::Pair> kPairs = {
+    {"history step (record, undo) / memcpy of the state out and in", "BM_HistoryStep", "BM_CopyMapBytes"},
+    {"idle check with nothing changed / the same memcpy", "BM_HistoryIdleCheck", "BM_CopyMapBytes"},
+};
+
 }  // namespace
+
+YARDSTICK_MAIN(kPairs)

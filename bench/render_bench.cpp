@@ -119,8 +119,9 @@ void BM_CopyViewRows(benchmark::State& state) {
 BENCHMARK(BM_CopyViewRows)->Unit(benchmark::kMicrosecond);
 
 // The yardstick the redraw is held to: every byte it puts on the screen, copied with memcpy in the
-// pieces the art holds them (a ground tile's rows, a sprite's runs) from the art, cache-hot, to
-// where the redraw puts it. What the redraw costs beyond this is the drawing's own.
+// pieces the art holds them from the art, cache-hot, to where the redraw puts it: each ground
+// tile's rows (their width known when compiled), then each sprite's runs. What the redraw costs
+// beyond this is the drawing's own.
 struct Piece {
   uint32_t to;
   const uint8_t* from;
@@ -140,23 +141,23 @@ void AddSprite(const Icon* set, int sprite, int px, int py, std::vector<Piece>& 
   }
 }
 
+template <int px>
 void BM_CopyViewTileBytes(benchmark::State& state) {
   Setup& s = Shared();
   if (!s.art) {
     state.SkipWithError("the data archive is not built");
     return;
   }
-  const int zoom = static_cast<int>(state.range(0));
-  const int px = zoom ? 16 : 32, n = zoom ? 28 : 14;
+  constexpr int zoom = px == 16, n = 448 / px;
   const CellArt& art = s.art->At(zoom);
-  std::vector<Piece> pieces;
+  std::vector<Piece> pieces, rows;
   for (int row = 0; row < n; ++row)
     for (int column = 0; column < n; ++column) {
       const Cell& c = s.map->CellAt(20 + column, 20 + row);
       const int x = column * px + 16, y = row * px + 16;
       const uint8_t* tile = art.ground->pixels.data() + static_cast<size_t>(c.ground % art.ground->count) * px * px;
       for (int r = 0; r < px; ++r)
-        pieces.push_back({static_cast<uint32_t>((y + r) * 640 + x), tile + r * px, static_cast<uint32_t>(px)});
+        rows.push_back({static_cast<uint32_t>((y + r) * 640 + x), tile + r * px, static_cast<uint32_t>(px)});
       auto layer = [&](int group, uint8_t sprite, bool animated) {
         if (sprite == kNoSprite || group >= kSpriteGroups || !art.groups[group]) return;
         AddSprite(art.groups[group], sprite, x, y, pieces);
@@ -169,12 +170,14 @@ void BM_CopyViewTileBytes(benchmark::State& state) {
   Bitmap screen(0, 640, 480);
   std::fill(screen.pixels, screen.pixels + 640 * 480, 0);
   for (auto _ : state) {
+    for (const Piece& p : rows) std::memcpy(screen.pixels + p.to, p.from, px);
     for (const Piece& p : pieces) std::memcpy(screen.pixels + p.to, p.from, p.length);
     benchmark::ClobberMemory();
   }
-  state.counters["pieces"] = static_cast<double>(pieces.size());
+  state.counters["runs"] = static_cast<double>(pieces.size());
 }
-BENCHMARK(BM_CopyViewTileBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyViewTileBytes<32>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyViewTileBytes<16>)->Unit(benchmark::kMicrosecond);
 
 void BM_RadarPicture(benchmark::State& state) {
   Setup& s = Shared();
@@ -189,8 +192,8 @@ BENCHMARK(BM_RadarPicture)->Unit(benchmark::kMicrosecond);
 const std::vector<yardstick::Pair> kPairs = {
     {"view redraw 14 x 14 at 32 / row copy of 448 x 448", "BM_ViewRedraw/0", "BM_CopyViewRows"},
     {"view redraw 28 x 28 at 16 / row copy of 448 x 448", "BM_ViewRedraw/1", "BM_CopyViewRows"},
-    {"view redraw 14 x 14 at 32 / copy of its tile bytes", "BM_ViewRedraw/0", "BM_CopyViewTileBytes/0"},
-    {"view redraw 28 x 28 at 16 / copy of its tile bytes", "BM_ViewRedraw/1", "BM_CopyViewTileBytes/1"},
+    {"view redraw 14 x 14 at 32 / copy of its tile bytes", "BM_ViewRedraw/0", "BM_CopyViewTileBytes<32>"},
+    {"view redraw 28 x 28 at 16 / copy of its tile bytes", "BM_ViewRedraw/1", "BM_CopyViewTileBytes<16>"},
 };
 
 }  // namespace

@@ -31,8 +31,11 @@ size_t GetNumber(const uint8_t*& p) {
   }
 }
 
-// The first index at or after i where a and b differ, or `size`.
+// The first index at or after i where a and b differ, or `size`. Equal stretches go by in blocks
+// the library compares at its widest, the last block and what follows it by words, then bytes.
 size_t NextDifference(const uint8_t* a, const uint8_t* b, size_t i, size_t size) {
+  while (i + 2048 <= size && std::memcmp(a + i, b + i, 2048) == 0) i += 2048;
+  while (i + 64 <= size && std::memcmp(a + i, b + i, 64) == 0) i += 64;
   while (i + 8 <= size) {
     uint64_t x, y;
     std::memcpy(&x, a + i, 8);
@@ -46,9 +49,10 @@ size_t NextDifference(const uint8_t* a, const uint8_t* b, size_t i, size_t size)
 
 }  // namespace
 
-void Flatten(const MapModel& map, uint8_t* out) {
-  std::memcpy(out, &map.grid, sizeof(MapGrid));
-  out += sizeof(MapGrid);
+namespace {
+
+// What follows the grid in a state: counter, record count, format flag, information, records.
+void FlattenTail(const MapModel& map, uint8_t* out) {
   std::memcpy(out, &map.placementCounter, sizeof map.placementCounter);
   out += sizeof map.placementCounter;
   std::memcpy(out, &map.recordCount, sizeof map.recordCount);
@@ -57,18 +61,26 @@ void Flatten(const MapModel& map, uint8_t* out) {
   std::memcpy(out, &map.info, sizeof(MapInfo));
   out += sizeof(MapInfo);
   for (const std::vector<uint8_t>& record : map.records) {
-    // Records are town (70 bytes) or hero (75 bytes) records; nothing makes a longer one.
+    // Records are town (70 bytes) or hero (75 bytes) records; nothing makes a longer one. A slot is
+    // cleared whole (its size known when compiled), then the record goes in.
     const size_t n = std::min(record.size(), kRecordSlotBytes - 1);
+    std::memset(out, 0, kRecordSlotBytes);
     out[0] = static_cast<uint8_t>(n);
     if (n) std::memcpy(out + 1, record.data(), n);
-    std::memset(out + 1 + n, 0, kRecordSlotBytes - 1 - n);
     out += kRecordSlotBytes;
   }
 }
 
-void Unflatten(const uint8_t* in, MapModel& map) {
-  std::memcpy(&map.grid, in, sizeof(MapGrid));
-  in += sizeof(MapGrid);
+}  // namespace
+
+void Flatten(const MapModel& map, uint8_t* out) {
+  std::memcpy(out, &map.grid, sizeof(MapGrid));
+  FlattenTail(map, out + sizeof(MapGrid));
+}
+
+namespace {
+
+void UnflattenTail(const uint8_t* in, MapModel& map) {
   std::memcpy(&map.placementCounter, in, sizeof map.placementCounter);
   in += sizeof map.placementCounter;
   std::memcpy(&map.recordCount, in, sizeof map.recordCount);
@@ -87,6 +99,13 @@ void Unflatten(const uint8_t* in, MapModel& map) {
   }
 }
 
+}  // namespace
+
+void Unflatten(const uint8_t* in, MapModel& map) {
+  std::memcpy(&map.grid, in, sizeof(MapGrid));
+  UnflattenTail(in + sizeof(MapGrid), map);
+}
+
 History::History() : present_(kStateBytes), scratch_(kStateBytes) {}
 
 void History::Reset(const MapModel& map) {
@@ -96,39 +115,43 @@ void History::Reset(const MapModel& map) {
   Flatten(map, present_.data());
 }
 
+// The map's grid is compared where it lies; only the rest of its state is flattened first.
 bool History::Differs(const MapModel& map) {
-  Flatten(map, scratch_.data());
-  return std::memcmp(scratch_.data(), present_.data(), kStateBytes) != 0;
+  if (std::memcmp(&map.grid, present_.data(), sizeof(MapGrid)) != 0) return true;
+  FlattenTail(map, scratch_.data() + sizeof(MapGrid));
+  return std::memcmp(scratch_.data() + sizeof(MapGrid), present_.data() + sizeof(MapGrid),
+                     kStateBytes - sizeof(MapGrid)) != 0;
 }
 
-History::Step History::Difference(const uint8_t* a, const uint8_t* b) const {
-  Step step;
-  size_t end = 0;  // end of the previous run
-  size_t i = NextDifference(a, b, 0, kStateBytes);
-  while (i < kStateBytes) {
+void History::AddDifference(const uint8_t* a, const uint8_t* b, size_t from, size_t to, size_t& end) {
+  std::vector<uint8_t>& code = code_;  // grows once, then serves every step
+  size_t i = NextDifference(a, b, from, to);
+  while (i < to) {
     const size_t start = i;
     size_t last = i;  // last differing byte of the run
     for (;;) {
-      const size_t next = NextDifference(a, b, last + 1, kStateBytes);
-      if (next >= kStateBytes || next - last > kMergeGap) {
-        i = next;
-        break;
+      // A difference within kMergeGap bytes of the last one belongs to the run.
+      const size_t near = std::min(last + 1 + kMergeGap, to);
+      size_t next = last + 1;
+      while (next < near && a[next] == b[next]) ++next;
+      if (next < near) {
+        last = next;
+        continue;
       }
-      last = next;
+      i = NextDifference(a, b, near, to);
+      break;
     }
     const size_t length = last + 1 - start;
-    PutNumber(step.code, start - end);
-    PutNumber(step.code, length);
-    const size_t at = step.code.size();
-    step.code.resize(at + length);
-    for (size_t k = 0; k < length; ++k) step.code[at + k] = static_cast<uint8_t>(a[start + k] ^ b[start + k]);
+    PutNumber(code, start - end);
+    PutNumber(code, length);
+    const size_t at = code.size();
+    code.resize(at + length);
+    for (size_t k = 0; k < length; ++k) code[at + k] = static_cast<uint8_t>(a[start + k] ^ b[start + k]);
     end = last + 1;
   }
-  step.code.shrink_to_fit();
-  return step;
 }
 
-void History::Apply(const Step& step, uint8_t* state) {
+void History::ApplyTo(const Step& step, uint8_t* state) {
   const uint8_t* p = step.code.data();
   const uint8_t* const stop = p + step.code.size();
   size_t at = 0;
@@ -141,9 +164,40 @@ void History::Apply(const Step& step, uint8_t* state) {
   }
 }
 
+void History::Apply(const Step& step, uint8_t* state, MapModel& map) {
+  uint8_t* const grid = reinterpret_cast<uint8_t*>(&map.grid);
+  const uint8_t* p = step.code.data();
+  const uint8_t* const stop = p + step.code.size();
+  size_t at = 0;
+  bool tail = false;
+  while (p < stop) {
+    at += GetNumber(p);
+    const size_t length = GetNumber(p);
+    for (size_t k = 0; k < length; ++k) state[at + k] ^= p[k];
+    // The map is in the state before the step: only the runs the step changes change in it.
+    if (at < sizeof(MapGrid)) {
+      const size_t inGrid = std::min(length, sizeof(MapGrid) - at);
+      std::memcpy(grid + at, state + at, inGrid);
+    }
+    tail = tail || at + length > sizeof(MapGrid);
+    p += length;
+    at += length;
+  }
+  if (tail) UnflattenTail(state + sizeof(MapGrid), map);
+}
+
 bool History::Record(const MapModel& map) {
-  if (!Differs(map)) return false;
-  Step step = Difference(present_.data(), scratch_.data());
+  // One pass over the present state and the map finds whether they differ and where: the grid
+  // where it lies, the rest flattened. The present state then takes the differences in place.
+  code_.clear();
+  size_t end = 0;
+  AddDifference(present_.data(), reinterpret_cast<const uint8_t*>(&map.grid), 0, sizeof(MapGrid), end);
+  FlattenTail(map, scratch_.data() + sizeof(MapGrid));
+  AddDifference(present_.data(), scratch_.data(), sizeof(MapGrid), kStateBytes, end);
+  if (code_.empty()) return false;
+  Step step;
+  step.code.assign(code_.begin(), code_.end());
+  ApplyTo(step, present_.data());
   while (steps_.size() > position_) {
     stepBytes_ -= steps_.back().code.capacity();
     steps_.pop_back();
@@ -151,7 +205,6 @@ bool History::Record(const MapModel& map) {
   stepBytes_ += step.code.capacity();
   steps_.push_back(std::move(step));
   ++position_;
-  present_.swap(scratch_);
   Trim();
   return true;
 }
@@ -167,21 +220,19 @@ void History::Trim() {
 bool History::Undo(MapModel& map) {
   if (position_ == 0) return false;
   --position_;
-  Apply(steps_[position_], present_.data());
-  Unflatten(present_.data(), map);
+  Apply(steps_[position_], present_.data(), map);
   return true;
 }
 
 bool History::Redo(MapModel& map) {
   if (position_ == steps_.size()) return false;
-  Apply(steps_[position_], present_.data());
+  Apply(steps_[position_], present_.data(), map);
   ++position_;
-  Unflatten(present_.data(), map);
   return true;
 }
 
 size_t History::MemoryBytes() const {
-  return stepBytes_ + present_.capacity() + scratch_.capacity() + steps_.size() * sizeof(Step);
+  return stepBytes_ + present_.capacity() + scratch_.capacity() + code_.capacity() + steps_.size() * sizeof(Step);
 }
 
 }  // namespace history

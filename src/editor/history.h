@@ -55,12 +55,16 @@ class History {
   struct Step {
     std::vector<uint8_t> code;
   };
-  static void Apply(const Step& step, uint8_t* state);
-  Step Difference(const uint8_t* a, const uint8_t* b) const;
+  // Undoes or redoes the step in `state` and in the map, which is in that state.
+  static void Apply(const Step& step, uint8_t* state, MapModel& map);
+  // The runs where a and b differ in from..to, added to code_ (`end`: where the last run ended).
+  void AddDifference(const uint8_t* a, const uint8_t* b, size_t from, size_t to, size_t& end);
+  static void ApplyTo(const Step& step, uint8_t* state);
   void Trim();
 
   std::vector<uint8_t> present_;
-  std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> scratch_;  // the map's state past the grid, flattened to compare
+  std::vector<uint8_t> code_;     // the step being worked out
   std::deque<Step> steps_;
   size_t position_ = 0;  // steps_[0, position_) are done
   size_t stepBytes_ = 0;
