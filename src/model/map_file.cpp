@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstddef>
@@ -218,6 +219,11 @@ bool CheckCell(const Layout& l, int i, std::string& reason) {
 }
 
 #if defined(__SSE2__)
+// The lowest of the types that refer to a record.
+constexpr uint8_t kLowestRecordType =
+    std::min({Entrance(TYPE_TOWN), Entrance(TYPE_RANDOM_TOWN), Entrance(TYPE_RANDOM_CASTLE), Entrance(TYPE_HERO)});
+static_assert(kLowestRecordType > 0);
+
 // Eight cells (80 bytes, five 16-byte lanes) at a time: whether any of them needs the full check.
 // Byte k of a lane is byte (16 * lane + k) % 10 of its cell; a record index always shares the lane
 // of the type before it (types sit at 8, 18, ... 78, never at the end of a lane).
@@ -237,24 +243,25 @@ class EightCells {
     }
   }
 
+  // A few operations a lane, with no false negatives: a flagged group of cells is looked at one
+  // cell at a time (NeedsCheck), which tells the types that refer to records from the others.
   bool AnyNeedsCheck(const uint8_t* cells) const {
     const __m128i lastGround = _mm_set1_epi8(static_cast<char>(kTerrainTiles - 1));
-    const __m128i fourteen = _mm_set1_epi8(14), zero = _mm_setzero_si128();
-    __m128i flagged = zero;
+    const __m128i fourteen = _mm_set1_epi8(14);
+    const __m128i belowRecordTypes = _mm_set1_epi8(static_cast<char>(kLowestRecordType - 1));
+    __m128i flagged = _mm_setzero_si128();
     for (int lane = 0; lane < 5; ++lane) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 16 * lane));
-      // ground > 139: the unsigned minimum with 139 differs from the byte.
-      const __m128i badGround = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, lastGround), v), ground_[lane]);
+      // ground > 139: something is left after taking 139 away.
+      const __m128i badGround = _mm_and_si128(_mm_subs_epu8(v, lastGround), ground_[lane]);
       // group & 15 is 14 or 15: bits 1..3 all set.
       const __m128i badGroup = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(v, fourteen), fourteen), group_[lane]);
-      auto is = [&v](ObjectType type) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(Entrance(type)))); };
-      const __m128i refers = _mm_or_si128(_mm_or_si128(is(TYPE_TOWN), is(TYPE_RANDOM_TOWN)),
-                                          _mm_or_si128(is(TYPE_RANDOM_CASTLE), is(TYPE_HERO)));
-      const __m128i indexSet = _mm_srli_si128(_mm_andnot_si128(_mm_cmpeq_epi8(v, zero), _mm_set1_epi8(-1)), 1);
-      const __m128i record = _mm_and_si128(_mm_and_si128(refers, indexSet), type_[lane]);
+      // A type from the lowest that refers to a record up, with a record index beside it.
+      const __m128i typeHigh = _mm_and_si128(_mm_subs_epu8(v, belowRecordTypes), type_[lane]);
+      const __m128i record = _mm_min_epu8(typeHigh, _mm_srli_si128(v, 1));
       flagged = _mm_or_si128(flagged, _mm_or_si128(_mm_or_si128(badGround, badGroup), record));
     }
-    return _mm_movemask_epi8(flagged) != 0;
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(flagged, _mm_setzero_si128())) != 0xFFFF;
   }
 
  private:
@@ -429,37 +436,69 @@ void InstallDecodedMap(MapModel& map, DecodedMap& d, const NewMapInfo& newMapInf
   TakeSnapshot(map);
 }
 
-bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes, std::string* error) {
-  bytes.clear();
-  // Anything but a regular file (a FIFO would wait for a writer for ever) is refused unopened.
-  std::FILE* f = OpenRegularFileStream(path, error);
-  if (!f) return false;
-  struct stat st {};
-  if (fstat(fileno(f), &st) != 0) {
-    if (error) *error = "cannot read " + path.string() + ": " + std::strerror(errno);
-    std::fclose(f);
+namespace {
+
+// A whole file in a buffer that is not cleared first.
+struct FileImage {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+};
+
+// Reads a regular file whole: one open (non-blocking, so a FIFO is refused rather than waited
+// for; a regular file's reads do not care), one fstat, and reads until the size fstat gave is in
+// and a read comes back short. One byte beyond the limit is enough for the decoder to refuse an
+// oversized file; asking for one beyond the stated size notices a file that grew meanwhile.
+bool ReadFileImage(const fs::path& path, FileImage& image, std::string* error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
     return false;
   }
-  // One byte beyond the limit is enough for the decoder to refuse an oversized file; one beyond
-  // the stated size notices a file that grew meanwhile.
-  const size_t limit = kMaxMapFileBytes + 1;
-  size_t want = std::min(static_cast<size_t>(st.st_size), kMaxMapFileBytes) + 1;
-  size_t n = 0;
-  bool failed = false;
-  for (;;) {
-    bytes.resize(want);
-    n += std::fread(bytes.data() + n, 1, want - n, f);
-    if (std::ferror(f)) {
-      failed = true;
-      if (error) *error = "cannot read " + path.string() + ": " + std::strerror(errno);
-      break;
-    }
-    if (n < want || want == limit) break;
-    want = std::min(want * 2, limit);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error)
+      *error = "cannot open " + path.string() + ": " +
+               (S_ISDIR(st.st_mode) ? "it is a folder" : st.st_mode ? "it is not a regular file" : std::strerror(errno));
+    ::close(fd);
+    return false;
   }
-  std::fclose(f);
-  bytes.resize(n);
-  return !failed;
+  const size_t limit = kMaxMapFileBytes + 1;
+  const size_t stated = std::min(static_cast<size_t>(std::max<off_t>(st.st_size, 0)), kMaxMapFileBytes);
+  size_t capacity = stated + 1;
+  image.data.reset(new uint8_t[capacity]);
+  size_t n = 0;
+  for (;;) {
+    const size_t asked = capacity - n;
+    const ssize_t got = ::read(fd, image.data.get() + n, asked);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = "cannot read " + path.string() + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    n += static_cast<size_t>(got);
+    if (got == 0 || (static_cast<size_t>(got) < asked && n >= stated)) break;
+    if (n == capacity) {
+      if (capacity == limit) break;
+      capacity = std::min(capacity * 2, limit);
+      std::unique_ptr<uint8_t[]> larger(new uint8_t[capacity]);
+      std::memcpy(larger.get(), image.data.get(), n);
+      image.data = std::move(larger);
+    }
+  }
+  ::close(fd);
+  image.size = n;
+  return true;
+}
+
+}  // namespace
+
+bool ReadMapFileBytes(const fs::path& path, std::vector<uint8_t>& bytes, std::string* error) {
+  bytes.clear();
+  FileImage image;
+  if (!ReadFileImage(path, image, error)) return false;
+  bytes.assign(image.data.get(), image.data.get() + image.size);
+  return true;
 }
 
 std::vector<uint8_t> EncodeMapForSave(MapModel& map, MapProblems& problems) {
@@ -475,18 +514,18 @@ MapFileStatus SaveMapFile(MapModel& map, const fs::path& path, MapProblems& prob
 
 MapLoad LoadMapFile(MapModel& map, const fs::path& path, const NewMapInfo& newMapInfo) {
   MapLoad load;
-  std::vector<uint8_t> bytes;
-  if (!ReadMapFileBytes(path, bytes, &load.reason)) {
+  FileImage image;
+  if (!ReadFileImage(path, image, &load.reason)) {
     load.status = MapFileStatus::kFileError;
     return load;
   }
   // Read in one pass over the image, and only then into the map, so a damaged file changes nothing.
   auto layout = std::make_unique<Layout>();
-  if (!ReadLayout(bytes.data(), bytes.size(), *layout, load.reason)) {
+  if (!ReadLayout(image.data.get(), image.size, *layout, load.reason)) {
     load.status = MapFileStatus::kDamaged;
     return load;
   }
-  InstallLayout(map, bytes.data(), *layout, newMapInfo);
+  InstallLayout(map, image.data.get(), *layout, newMapInfo);
   load.oldFormat = !layout->current;
   return load;
 }
