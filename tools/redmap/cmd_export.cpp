@@ -11,12 +11,15 @@
 // A tile set holds a whole sprite set, so it serves every map drawn from the same archive: a set
 // already in the output folder with the same content is used as it is, and one that differs (made
 // from another archive) is left alone and the new one takes the next free name.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/durable_file.h"
@@ -122,7 +125,8 @@ struct TileSheet {
   std::string base;   // "ground32", "mons16": the file names without their extensions
   int tileCount = 0;  // in the TSX
   std::string tsx;    // its text, with the PNG named by `base`; fixed when the name is settled
-  std::string png;
+  RgbaPicture picture;
+  std::string png;    // the picture encoded, once a file is to be written
   int firstGid = 0;
   std::string name;   // the chosen file name stem (base, or base-2 ... when taken)
 };
@@ -151,7 +155,7 @@ std::string TilesetHead(const std::string& base, int s, int tiles, const RgbaPic
 
 // The ground tiles, plus one tile in colour 0 for a cell whose tile the set does not have (the
 // picture of `render` starts out in colour 0).
-bool GroundSheet(const Tileset& tiles, int s, const Colours& colours, TileSheet& out, std::string& error) {
+void GroundSheet(const Tileset& tiles, int s, const Colours& colours, TileSheet& out) {
   const int count = tiles.count;
   RgbaPicture sheet = EmptySheet(count + 1, s);
   for (int t = 0; t < count; ++t)
@@ -162,13 +166,13 @@ bool GroundSheet(const Tileset& tiles, int s, const Colours& colours, TileSheet&
     for (int x = 0; x < s; ++x) Put(sheet, count, s, x, y, colours.rgb[0]);
   out.tileCount = count + 1;
   out.tsx = TilesetHead(out.base, s, out.tileCount, sheet) + "</tileset>\n";
-  return EncodeRgbaPng(sheet, out.png, error);
+  out.picture = std::move(sheet);
 }
 
 // Sprite k as tile k, an empty tile N (N sprites), and for each k a frame tile N + 1 + k animated
 // through sprites k + 1 .. k + 6 (the empty tile where the set ends). A sprite is cut to its cell;
 // `outside` counts the sprites that reach beyond it.
-bool SpriteSheet(Icon& icon, int s, const Colours& colours, TileSheet& out, int& outside, std::string& error) {
+void SpriteSheet(Icon& icon, int s, const Colours& colours, TileSheet& out, int& outside) {
   const int n = icon.Count();
   const int empty = n;
   out.tileCount = 2 * n + 1;
@@ -206,7 +210,7 @@ bool SpriteSheet(Icon& icon, int s, const Colours& colours, TileSheet& out, int&
     tiles += "  </animation>\n </tile>\n";
   }
   out.tsx = TilesetHead(out.base, s, out.tileCount, sheet) + tiles + "</tileset>\n";
-  return EncodeRgbaPng(sheet, out.png, error);
+  out.picture = std::move(sheet);
 }
 
 // The whole content of a regular file; false when there is none (missing, a folder, a FIFO).
@@ -230,7 +234,8 @@ std::string WithPng(const std::string& tsx, const std::string& pngName) {
 }
 
 // Settles the file names of a sheet in `folder` and writes what is missing: the first of base,
-// base-2, base-3 ... whose TSX and PNG are each either absent or already hold these bytes.
+// base-2, base-3 ... whose TSX is absent or holds this text and whose PNG is absent or shows this
+// picture. A set that is there is compared as it is, without encoding the picture again.
 bool PlaceSheet(const fs::path& folder, TileSheet& sheet, std::string& error) {
   for (int n = 1; n < 1000; ++n) {
     const std::string name = n == 1 ? sheet.base : sheet.base + "-" + std::to_string(n);
@@ -241,10 +246,13 @@ bool PlaceSheet(const fs::path& folder, TileSheet& sheet, std::string& error) {
     const bool tsxThere = fs::exists(fs::symlink_status(tsxPath, ec));
     const bool pngThere = fs::exists(fs::symlink_status(pngPath, ec));
     if (tsxThere && !(ReadWholeFile(tsxPath, present) && present == tsx)) continue;
-    if (pngThere && !(ReadWholeFile(pngPath, present) && present == sheet.png)) continue;
+    if (pngThere && !(ReadWholeFile(pngPath, present) && PngShows(present, sheet.picture))) continue;
     // The picture first: a tile set never names a picture that is not there.
     // The durable writer's messages name the file ("cannot write PATH: REASON").
-    if (!pngThere && !WriteFileDurably(pngPath, sheet.png, &error)) return false;
+    if (!pngThere) {
+      if (sheet.png.empty() && !EncodeRgbaPng(sheet.picture, sheet.png, error)) return false;
+      if (!WriteFileDurably(pngPath, sheet.png, &error)) return false;
+    }
     if (!tsxThere && !WriteFileDurably(tsxPath, tsx, &error)) return false;
     sheet.name = name;
     return true;
@@ -410,46 +418,57 @@ int RunExport(const std::vector<std::string>& args) {
     }
 
   // The sheets, in the order their first ids are handed out: the ground, then the groups in order.
-  std::vector<TileSheet> sheets;
-  int sheetOfGroup[kSpriteGroups];
+  // Each is drawn, compared with what the folder holds and written where missing on a thread of
+  // its own; they share nothing but the art, which they only read.
+  struct Job {
+    TileSheet sheet;
+    int group = -1;  // the ground
+    int outside = 0;
+    bool placed = false;
+    std::string error;
+  };
   auto stem = [](const char* entry) {
     std::string name = entry;
     return name.substr(0, name.rfind('.'));
   };
+  std::vector<Job> jobs(1);
+  jobs[0].sheet.base = stem(CellArtEntryName(scale == 32 ? 0 : 1));
+  for (int g = 0; g < kSpriteGroups; ++g)
+    if (groupUsed[g]) {
+      jobs.emplace_back();
+      jobs.back().group = g;
+      jobs.back().sheet.base = stem(SpriteSetName(g, scale == 32 ? 0 : 1));
+    }
   {
-    TileSheet sheet;
-    sheet.base = stem(CellArtEntryName(scale == 32 ? 0 : 1));
-    if (!GroundSheet(ground, s, colours, sheet, reason)) {
-      std::fprintf(stderr, "redmap export: %s\n", reason.c_str());
-      return EXIT_UNWRITABLE;
-    }
-    sheets.push_back(std::move(sheet));
+    std::vector<std::thread> workers;
+    for (Job& job : jobs)
+      workers.emplace_back([&, &job = job] {
+        if (job.group < 0) GroundSheet(ground, s, colours, job.sheet);
+        else SpriteSheet(*art.groups[job.group], s, colours, job.sheet, job.outside);
+        job.placed = PlaceSheet(folder, job.sheet, job.error);
+      });
+    for (std::thread& w : workers) w.join();
   }
-  for (int g = 0; g < kSpriteGroups; ++g) {
-    sheetOfGroup[g] = -1;
-    if (!groupUsed[g]) continue;
-    TileSheet sheet;
-    sheet.base = stem(SpriteSetName(g, scale == 32 ? 0 : 1));
-    int outside = 0;
-    if (!SpriteSheet(*art.groups[g], s, colours, sheet, outside, reason)) {
-      std::fprintf(stderr, "redmap export: %s\n", reason.c_str());
-      return EXIT_UNWRITABLE;
-    }
-    if (outside)
-      std::fprintf(stderr, "redmap export: note: %d %s of %s %s outside %s %d-pixel cell and %s cut to it\n", outside,
-                   outside == 1 ? "sprite" : "sprites", SpriteSetName(g, scale == 32 ? 0 : 1),
-                   outside == 1 ? "reaches" : "reach", outside == 1 ? "its" : "their", s, outside == 1 ? "is" : "are");
-    sheetOfGroup[g] = static_cast<int>(sheets.size());
-    sheets.push_back(std::move(sheet));
-  }
+  std::vector<TileSheet> sheets;
+  int sheetOfGroup[kSpriteGroups];
+  std::fill(std::begin(sheetOfGroup), std::end(sheetOfGroup), -1);
+  for (const Job& job : jobs)
+    if (job.outside)
+      std::fprintf(stderr, "redmap export: note: %d %s of %s %s outside %s %d-pixel cell and %s cut to it\n",
+                   job.outside, job.outside == 1 ? "sprite" : "sprites", SpriteSetName(job.group, scale == 32 ? 0 : 1),
+                   job.outside == 1 ? "reaches" : "reach", job.outside == 1 ? "its" : "their", s,
+                   job.outside == 1 ? "is" : "are");
   int firstGid = 1;
-  for (TileSheet& sheet : sheets) {
-    sheet.firstGid = firstGid;
-    firstGid += sheet.tileCount;
-    if (!PlaceSheet(folder, sheet, reason)) {
-      std::fprintf(stderr, "redmap export: %s\n", reason.c_str());
+  for (Job& job : jobs) {
+    const int g = job.group;
+    if (!job.placed) {
+      std::fprintf(stderr, "redmap export: %s\n", job.error.c_str());
       return EXIT_UNWRITABLE;
     }
+    if (g >= 0) sheetOfGroup[g] = static_cast<int>(sheets.size());
+    job.sheet.firstGid = firstGid;
+    firstGid += job.sheet.tileCount;
+    sheets.push_back(std::move(job.sheet));
   }
 
   Layers layers;

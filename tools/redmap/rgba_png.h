@@ -15,3 +15,7 @@ struct RgbaPicture {
 
 // False with `error` when the picture is empty or inconsistent.
 [[nodiscard]] bool EncodeRgbaPng(const RgbaPicture& picture, std::string& png, std::string& error);
+
+// Whether the PNG data `png` (any kind of PNG) shows exactly `picture`: its size and every pixel as
+// 8-bit RGBA. False for data that is no readable PNG. Far quicker than encoding the picture.
+[[nodiscard]] bool PngShows(const std::string& png, const RgbaPicture& picture);
