@@ -58,6 +58,20 @@ TEST_F(Balance, WalksGoAroundMountainsAndObjectsAndNeverOverWater) {
        },
        17},
       {"water below the castle", [](Balance& t) { t.Rect(0, 31, 72, 1, TERRAIN_WATER); }, balance::kUnreached},
+      // Terrain repair gives a coast its shaped tiles: water of every shape (1..19) is water too,
+      // and land of every shape (21..39 for grass) is land to walk on.
+      {"shaped water below the castle",
+       [](Balance& t) {
+         for (int x = 0; x < 72; ++x) t.map->CellAt(x, 31).ground = static_cast<uint8_t>(1 + x % 19);
+       },
+       balance::kUnreached},
+      {"shaped shore on the way",
+       [](Balance& t) {
+         int shape = 1;
+         for (auto [x, y] : {std::pair{20, 31}, {20, 32}, {20, 33}, {21, 33}, {21, 31}, {21, 32}, {22, 34}})
+           t.map->CellAt(x, y).ground = static_cast<uint8_t>(TERRAIN_GRASS * 20 + shape++);
+       },
+       5},
       // The wall spans the map but for a gap at x 10: 11 along row 31, 2 down, 11 back, 1 in.
       {"gap in a long wall",
        [](Balance& t) {

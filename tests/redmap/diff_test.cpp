@@ -130,6 +130,67 @@ TEST(RedmapDiff, UnreadableMapsAndWrongCommandLines) {
   }
 }
 
+// A record kind (or a monster, whose cell holds its count) and where its copies stand: copy i in
+// column i % 70 of row `row` + 2 * (i / 70).
+struct RecordKindRow {
+  const char* name;
+  int row;
+  size_t bytes;  // of its record, or of the cell for a monster
+  std::string Lead(size_t i) const {
+    const std::string at = std::to_string(i % 70) + "," + std::to_string(row + 2 * static_cast<int>(i / 70));
+    return bytes == kCellBytes ? at + ": " : at + " " + name + ": ";
+  }
+};
+const RecordKindRow kRecordKinds[] = {
+    {"castle", 2, kTownRecordSize}, {"town", 4, kTownRecordSize}, {"hero", 6, kHeroRecordSize}, {"monster", 10, kCellBytes}};
+
+// As many castles, towns and heroes as their records have bytes, and monsters as a cell has.
+std::unique_ptr<MapModel> EveryRecordKind() {
+  auto map = EmptyMap();
+  for (Cell& c : map->grid.cells) c.ground = 20;
+  for (const RecordKindRow& k : kRecordKinds)
+    for (size_t i = 0; i < k.bytes; ++i) {
+      const int x = static_cast<int>(i % 70), y = k.row + 2 * static_cast<int>(i / 70);
+      if (k.name == std::string("castle")) PutTown(*map, x, y, 46, 0xA8, true);
+      else if (k.name == std::string("town")) PutTown(*map, x, y, 10, 0xA8, false);
+      else if (k.name == std::string("hero")) PutHero(*map, x, y, 3);
+      else Put(*map, x, y, 12, 5, 0x9A).recordIndex = 20;
+    }
+  return map;
+}
+
+// The line of `cells` output that starts with `lead`, or "" when there is none.
+std::string LineOf(const std::string& out, const std::string& lead) {
+  const size_t at = out.find("\n" + lead);
+  return at == std::string::npos ? "" : out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+}
+
+// Whatever byte of a record (or of a monster's cell) changes, diff says the maps differ and names
+// that record, and its line of `cells` changes: no field goes untold. Copy i of each kind has its
+// byte i changed, so one pair of maps holds every case.
+TEST(RedmapDiff, EveryByteOfEveryRecordKindIsTold) {
+  TempWorkingDir tmp;
+  auto a = EveryRecordKind(), b = EveryRecordKind();
+  for (const RecordKindRow& k : kRecordKinds)
+    for (size_t i = 0; i < k.bytes; ++i) {
+      Cell& cell = b->CellAt(static_cast<int>(i % 70), k.row + 2 * static_cast<int>(i / 70));
+      uint8_t* bytes = k.bytes == kCellBytes ? reinterpret_cast<uint8_t*>(&cell) : b->RecordOf(cell)->data();
+      bytes[i] ^= 1;
+    }
+  Save(*a, "A.MAP");
+  Save(*b, "B.MAP");
+  const ToolRun d = Redmap("diff A.MAP B.MAP");
+  EXPECT_EQ(d.exit, 1) << d.err;
+  const std::string before = Redmap("cells A.MAP").out, after = Redmap("cells B.MAP").out;
+  for (const RecordKindRow& k : kRecordKinds)
+    for (size_t i = 0; i < k.bytes; ++i) {
+      const std::string lead = k.Lead(i);
+      EXPECT_NE(d.out.find("\n  " + lead), std::string::npos) << k.name << " byte " << i << " is not in\n" << d.out;
+      ASSERT_NE(LineOf(before, lead), "") << lead;
+      EXPECT_NE(LineOf(after, lead), LineOf(before, lead)) << k.name << " byte " << i;
+    }
+}
+
 TEST(RedmapCells, OneLinePerCellWithItsRecord) {
   TempWorkingDir tmp;
   Save(*Base(), "A.MAP");
