@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "base/manager.h"
+#include "editor/tool_manager.h"
 
 class EditManager;
 class Icon;
@@ -22,11 +22,9 @@ CellEditor EditorFor(uint8_t primaryType);
 // explains which cells carry information.
 void EditCell(int x, int y);
 
-class EventsManager : public Manager {
+class EventsManager : public ToolManager {
  public:
-  static constexpr uint16_t kEventMask = 0x32F;
-
-  explicit EventsManager(EditManager& editor) : editor_(editor) {}
+  using ToolManager::ToolManager;
   ~EventsManager() override;
 
   int16_t Open(int16_t order) override;
@@ -40,7 +38,6 @@ class EventsManager : public Manager {
   int16_t OnHover(const Event& event);
   void DrawFrame();
 
-  EditManager& editor_;
   SpriteWidget* panel_ = nullptr;
   Icon* overlay_ = nullptr;
   bool frameShown_ = false;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "base/manager.h"
+#include "editor/tool_manager.h"
 #include "editor/terrain/stroke.h"
 
 class ButtonWidget;
@@ -20,11 +20,9 @@ constexpr int16_t ID_OPTIONS = 112;
 // The help text of the options button (code page 1251).
 const char* OptionsHelp();
 
-class ClearManager : public Manager {
+class ClearManager : public ToolManager {
  public:
-  static constexpr uint16_t kEventMask = 0x32F;
-
-  explicit ClearManager(EditManager& editor) : editor_(editor) {}
+  using ToolManager::ToolManager;
   ~ClearManager() override;
 
   int16_t Open(int16_t order) override;
@@ -32,14 +30,12 @@ class ClearManager : public Manager {
   int16_t Main(Event& event) override;
 
   stroke::MapCell LastCell() const { return last_; }
-  uint16_t eventMask = kEventMask;
 
  private:
   void Stroke(uint16_t modifiers);
   void ShowView();
   void DestroyWidgets();
 
-  EditManager& editor_;
   stroke::MapCell last_;
   SpriteWidget* panel_ = nullptr;
   ButtonWidget* options_ = nullptr;

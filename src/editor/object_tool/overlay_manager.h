@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/manager.h"
+#include "editor/tool_manager.h"
 #include "model/catalogue/object_record.h"
 
 class ButtonWidget;
@@ -41,11 +41,9 @@ void ShadeFootprint(const ObjectRecord& entry, const FootprintSpot& at);
 // the marker a palette mine brings.
 void DrawObject(const ObjectRecord& entry, const FootprintSpot& at, int frame);
 
-class OverlayManager : public Manager {
+class OverlayManager : public ToolManager {
  public:
-  static constexpr uint16_t kEventMask = 0x32F;
-
-  explicit OverlayManager(EditManager& editor) : editor_(editor) {}
+  using ToolManager::ToolManager;
   ~OverlayManager() override;
 
   int16_t Open(int16_t order) override;
@@ -73,7 +71,6 @@ class OverlayManager : public Manager {
   void DrawMapPreview();
   void PlaceAtCursor();
 
-  EditManager& editor_;
   Icon* overlay_ = nullptr;
   Font* smallFont_ = nullptr;
   PictureWidget* paletteBox_ = nullptr;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "base/input/input_manager.h"
-#include "base/manager.h"
+#include "editor/tool_manager.h"
 #include "model/map_model.h"
 #include "editor/terrain/stroke.h"
 
@@ -44,11 +44,9 @@ void FillTerrain(MapModel& map, int x, int y, int w, int h, int t);
 // for every cell left on the first plain tile.
 void RepairAll(MapModel& map);
 
-class TerrainManager : public Manager {
+class TerrainManager : public ToolManager {
  public:
-  static constexpr uint16_t kEventMask = 0x32F;
-
-  explicit TerrainManager(EditManager& editor) : editor_(editor) {}
+  using ToolManager::ToolManager;
   ~TerrainManager() override;
 
   int16_t Open(int16_t order) override;
@@ -62,14 +60,12 @@ class TerrainManager : public Manager {
 
   int CurrentTerrain() const { return current_; }
   stroke::MapCell LastCell() const { return last_; }
-  uint16_t eventMask = kEventMask;
 
  private:
   void Stroke(uint16_t modifiers);
   void ShowView();
   void DestroyWidgets();
 
-  EditManager& editor_;
   int current_ = 0;
   stroke::MapCell last_;
   SpriteWidget* panel_ = nullptr;
