@@ -7,8 +7,6 @@
 
 namespace {
 
-thread_local bool gRerandomise = false;
-
 constexpr int kTilesPerTerrain = 20;
 constexpr int kVariants = 4;
 enum Shape : int { SHAPE_PLAIN = 0, SHAPE_EDGE = 4, SHAPE_CORNER = 8, SHAPE_SIDE = 12, SHAPE_INNER = 16 };
@@ -60,17 +58,17 @@ void ThinCell(MapModel& map, TerrainGrid& grid, int x, int y, int t, bool fromSn
   if (!block && map.CellAt(x, y).lowerGroup == 0) Revert(map, grid, x, y, fromSnapshot, other);
 }
 
-void SetTile(Cell& cell, int shapeBase, Random& random) {
+void SetTile(Cell& cell, int shapeBase, Random& random, Variants variants) {
   if (cell.lowerGroup != 0 && TerrainOf(shapeBase) != TerrainOf(cell.ground)) return;
   const bool hasShape = cell.ground >= shapeBase && cell.ground < shapeBase + kVariants;
   // Leaving a tile of the right shape alone keeps repeated repairs from changing the picture.
-  if (hasShape && !gRerandomise) return;
+  if (hasShape && variants == Variants::kKept) return;
   cell.ground = static_cast<uint8_t>(shapeBase + RandomInt(random, 0, kVariants - 1));
 }
 
 // The shape pass keeps every cell's terrain (a shape is a tile of the cell's own terrain), so the
 // grid read before it stays true throughout.
-void ShapeCell(MapModel& map, const TerrainGrid& grid, int x, int y, Random& random) {
+void ShapeCell(MapModel& map, const TerrainGrid& grid, int x, int y, Random& random, Variants variants) {
   const uint8_t* at = grid.t + TerrainGrid::At(x, y);
   const int c = *at;
   if (c == TERRAIN_DIRT) return;  // the neighbouring terrains draw the borders with dirt
@@ -99,7 +97,7 @@ void ShapeCell(MapModel& map, const TerrainGrid& grid, int x, int y, Random& ran
   else if (differs(-1, 1)) shape = SHAPE_INNER, mirror = CELL_MIRROR_V | CELL_MIRROR_H;
 
   cell.flags = static_cast<uint8_t>((cell.flags & ~kMirrorBits) | mirror);
-  SetTile(cell, base + shape, random);
+  SetTile(cell, base + shape, random, variants);
 }
 
 }  // namespace
@@ -112,17 +110,15 @@ void ThinTerrain(MapModel& map, int terrain, bool fromSnapshot) {
       if (grid.t[TerrainGrid::At(x, y)] == terrain) ThinCell(map, grid, x, y, terrain, fromSnapshot);
 }
 
-void ShapeTerrain(MapModel& map, Random& random) {
+void ShapeTerrain(MapModel& map, Random& random, Variants variants) {
   const TerrainGrid grid(map);
   for (int y = 0; y < kMapHeight; ++y)
-    for (int x = 0; x < kMapWidth; ++x) ShapeCell(map, grid, x, y, random);
+    for (int x = 0; x < kMapWidth; ++x) ShapeCell(map, grid, x, y, random, variants);
 }
 
 void FixTerrain(MapModel& map, Random& random, int terrain, bool fromSnapshot, bool skipShapes,
-                bool skipThinning) {
+                bool skipThinning, Variants variants) {
   if (!skipThinning) ThinTerrain(map, terrain, fromSnapshot);
-  if (!skipShapes) ShapeTerrain(map, random);
+  if (!skipShapes) ShapeTerrain(map, random, variants);
 }
 
-void SetTerrainRerandomise(bool on) { gRerandomise = on; }
-bool TerrainRerandomise() { return gRerandomise; }

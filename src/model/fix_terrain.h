@@ -13,28 +13,16 @@
 // Repairs the whole map. `terrain` is the terrain (0..6) whose thin patches are removed; the shape
 // pass covers every terrain and draws the variants of the tiles it changes from `random`. The
 // snapshot is only read, never taken here.
+// What the shape pass does with a tile that already has the right shape: keeps it (the editor, so
+// repeated repairs leave the picture alone), or draws its variant again (the random map
+// generator's last pass).
+enum class Variants : bool { kKept, kDrawnAgain };
+
 void FixTerrain(MapModel& map, Random& random, int terrain, bool fromSnapshot, bool skipShapes,
-                bool skipThinning);
+                bool skipThinning, Variants variants = Variants::kKept);
 
 // Only the thinning pass for one terrain (what FixTerrain runs unless skipThinning).
 void ThinTerrain(MapModel& map, int terrain, bool fromSnapshot);
 // Only the shape pass (what FixTerrain runs unless skipShapes).
-void ShapeTerrain(MapModel& map, Random& random);
+void ShapeTerrain(MapModel& map, Random& random, Variants variants = Variants::kKept);
 
-// The re-randomise switch: while it is on, the shape pass draws a new variant for every cell it
-// shapes, even where the tile already has the right shape. Off except during the random map
-// generator's last shape pass. One switch per thread, so generators may run side by side.
-void SetTerrainRerandomise(bool on);
-bool TerrainRerandomise();
-
-// Keeps the re-randomise switch on for a scope, and restores what it was on leaving it.
-class TerrainRerandomiseScope {
- public:
-  TerrainRerandomiseScope() : previous_(TerrainRerandomise()) { SetTerrainRerandomise(true); }
-  ~TerrainRerandomiseScope() { SetTerrainRerandomise(previous_); }
-  TerrainRerandomiseScope(const TerrainRerandomiseScope&) = delete;
-  TerrainRerandomiseScope& operator=(const TerrainRerandomiseScope&) = delete;
-
- private:
-  bool previous_;
-};

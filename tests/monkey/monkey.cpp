@@ -730,7 +730,6 @@ class Session : public platform::HeadlessPlatform {
 void ForgetLastSession() {
   overlay::Palette() = overlay::PaletteState{};
   terrain::RememberedTerrain() = 0;
-  SetTerrainRerandomise(false);
   dialogs::ResetRandomParams();
   display::Reset();
 }

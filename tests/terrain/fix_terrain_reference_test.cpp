@@ -37,14 +37,14 @@ void ThinCell(MapModel& map, int x, int y, int t, bool fromSnapshot) {
   if (!block && map.CellAt(x, y).lowerGroup == 0) Revert(map, x, y, fromSnapshot, other);
 }
 
-void SetTile(Cell& cell, int shapeBase, Random& random) {
+void SetTile(Cell& cell, int shapeBase, Random& random, bool rerandomise) {
   if (cell.lowerGroup != 0 && TerrainOf(shapeBase) != TerrainOf(cell.ground)) return;
   const bool hasShape = cell.ground >= shapeBase && cell.ground < shapeBase + 4;
-  if (hasShape && !TerrainRerandomise()) return;
+  if (hasShape && !rerandomise) return;
   cell.ground = static_cast<uint8_t>(shapeBase + RandomInt(random, 0, 3));
 }
 
-void ShapeCell(MapModel& map, int x, int y, Random& random) {
+void ShapeCell(MapModel& map, int x, int y, Random& random, bool rerandomise) {
   Cell& cell = map.CellAt(x, y);
   const int c = TerrainOf(cell.ground);
   if (c == TERRAIN_DIRT) return;
@@ -65,17 +65,18 @@ void ShapeCell(MapModel& map, int x, int y, Random& random) {
   else if (differs(1, -1)) shape = 16;
   else if (differs(-1, 1)) shape = 16, mirror = CELL_MIRROR_V | CELL_MIRROR_H;
   cell.flags = static_cast<uint8_t>((cell.flags & ~(CELL_MIRROR_V | CELL_MIRROR_H)) | mirror);
-  SetTile(cell, c * 20 + shape, random);
+  SetTile(cell, c * 20 + shape, random, rerandomise);
 }
 
-void Fix(MapModel& map, Random& random, int terrain, bool fromSnapshot, bool skipShapes, bool skipThinning) {
+void Fix(MapModel& map, Random& random, int terrain, bool fromSnapshot, bool skipShapes, bool skipThinning,
+         bool rerandomise) {
   if (!skipThinning)
     for (int y = 0; y < kMapHeight; ++y)
       for (int x = 0; x < kMapWidth; ++x)
         if (TerrainOf(map.CellAt(x, y).ground) == terrain) ThinCell(map, x, y, terrain, fromSnapshot);
   if (!skipShapes)
     for (int y = 0; y < kMapHeight; ++y)
-      for (int x = 0; x < kMapWidth; ++x) ShapeCell(map, x, y, random);
+      for (int x = 0; x < kMapWidth; ++x) ShapeCell(map, x, y, random, rerandomise);
 }
 
 }  // namespace reference
@@ -109,12 +110,11 @@ TEST(FixTerrainReference, RepairsEveryCellAsTheRulesReadCellByCell) {
         const bool fromSnapshot = mode & 1, rerandomise = mode & 2;
         auto fast = RandomMap(seed);
         auto plain = std::make_unique<MapModel>(*fast);
-        SetTerrainRerandomise(rerandomise);
         Random fastRandom(seed * 31), plainRandom(seed * 31);
-        FixTerrain(*fast, fastRandom, terrain, fromSnapshot, false, false);
-        reference::Fix(*plain, plainRandom, terrain, fromSnapshot, false, false);
+        FixTerrain(*fast, fastRandom, terrain, fromSnapshot, false, false,
+                   rerandomise ? Variants::kDrawnAgain : Variants::kKept);
+        reference::Fix(*plain, plainRandom, terrain, fromSnapshot, false, false, rerandomise);
         EXPECT_EQ(RandomInt(fastRandom, 0, 1 << 20), RandomInt(plainRandom, 0, 1 << 20)) << "seed " << seed << " terrain " << terrain;
-        SetTerrainRerandomise(false);
         for (int i = 0; i < kCellCount; ++i) {
           const Cell &a = fast->grid.cells[i], &b = plain->grid.cells[i];
           ASSERT_TRUE(a.ground == b.ground && a.flags == b.flags)

@@ -187,14 +187,8 @@ TEST(FixTerrainShapes, ARepairedMapKeepsItsTilesWhenRepairedAgain) {
   FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, false, false, false);
   EXPECT_EQ(map->grid, once);
 
-  // With the switch on, the variants are drawn again; one of the 5184 cells changing is all but
-  // certain.
-  {
-    TerrainRerandomiseScope scope;
-    EXPECT_TRUE(TerrainRerandomise());
-    FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, false, false, true);
-  }
-  EXPECT_FALSE(TerrainRerandomise());
+  // Drawn again, the variants change; one of the 5184 cells changing is all but certain.
+  FixTerrain(*map, ProcessRandom(), TERRAIN_GRASS, false, false, true, Variants::kDrawnAgain);
   EXPECT_NE(map->grid, once);
   for (int i = 0; i < kCellCount; ++i) {
     EXPECT_EQ(map->grid.cells[i].ground / 4, once.cells[i].ground / 4) << "same shapes " << i;

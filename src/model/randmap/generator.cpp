@@ -127,10 +127,7 @@ bool GenerateAttempt(Generator& g) {
   const bool castlesPlaced = PlaceCastles(g);
 
   for (int t = 0; t < 7; ++t) ThinTerrain(map, t, false);
-  {
-    TerrainRerandomiseScope fresh;
-    ShapeTerrain(map, g.random);
-  }
+  ShapeTerrain(map, g.random, Variants::kDrawnAgain);
 
   g.Progress("Генерация карты - размещаю сокровища..."_cp);
   PlaceTreasure(g, Whole(p.density[DENSITY_TREASURE]),
