@@ -52,7 +52,7 @@ BENCHMARK(BM_ShapesOnly);
 void BM_RepairAll(benchmark::State& state) {
   auto map = BusyMap();
   for (auto _ : state) {
-    terrain::RepairAll(*map);
+    terrain::RepairAll(*map, ProcessRandom());
     benchmark::DoNotOptimize(map->grid.cells.data());
   }
 }

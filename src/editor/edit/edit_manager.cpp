@@ -55,7 +55,7 @@ ManagerList* List() { return sys::Get().list.get(); }
 EditManager* TheEditManager() { return dynamic_cast<EditManager*>(sys::Get().edit.get()); }
 
 EditManager::EditManager() {
-  ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, random, 0, 0, kMapWidth, kMapHeight);
   map.placementCounter = 1;
   TakeSnapshot(map);
 }
@@ -218,7 +218,7 @@ int16_t EditManager::TrackPointer(Event& event) {
   return 1;
 }
 
-void EditManager::ScatterDecorations() { edit::ScatterDecorations(map, ProcessRandom()); }
+void EditManager::ScatterDecorations() { edit::ScatterDecorations(map, random); }
 
 void EditManager::Undo() {
   SwapSnapshot(map);
@@ -398,7 +398,7 @@ void EditManager::NewMap() {
   if (leave == Leave::kStay) return;
   // Once the user chose not to save, the clearing needs no second question.
   if (leave == Leave::kUnchanged && !AskYesNo(edit::NewMapQuestion())) return;
-  ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
+  ClearRegion(map, random, 0, 0, kMapWidth, kMapHeight);
   ResetMapInfo(map, false);
   // The old map's town and hero records went with its information: undo must not bring back its
   // cells, which would name records the map no longer has (and make a file that cannot be read).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/manager.h"
+#include "core/random.h"
 #include "editor/edit/status_line.h"
 #include "editor/history.h"
 #include "model/map_file.h"
@@ -98,6 +99,9 @@ class EditManager : public Manager {
 
   history::History history;
 
+  // The random numbers the editing draws: the program's one sequence, which start-up seeds and
+  // the settings and the generator draw from too, so a run repeats from its seed.
+  Random& random = ProcessRandom();
   MapModel map;
   view::MapView view{map};
   edit::StatusLine status;

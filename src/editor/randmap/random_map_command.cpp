@@ -43,6 +43,6 @@ void GenerateRandomMap(EditManager& editor) {
   hooks.message = [](const char* text) { ShowMessage(text, MSG_INFO); };
   hooks.complain = [&](const char* text) { editor.StatusBeep(text); };
   hooks.newMapInfo = [](MapModel& map) { ResetMapInfo(map, true); };
-  randmap::RunRandomMapCommand(editor.map, dialogs::RandomParams(), ProcessRandom(), editor.view.pendingSave,
+  randmap::RunRandomMapCommand(editor.map, dialogs::RandomParams(), editor.random, editor.view.pendingSave,
                               hooks);
 }

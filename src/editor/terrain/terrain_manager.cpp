@@ -48,12 +48,12 @@ void FillTerrain(MapModel& map, int x, int y, int w, int h, int t) {
     }
 }
 
-void RepairAll(MapModel& map) {
-  for (int t = 0; t < kTerrainCount; ++t) FixTerrain(map, ProcessRandom(), t, true, false, false);
+void RepairAll(MapModel& map, Random& random) {
+  for (int t = 0; t < kTerrainCount; ++t) FixTerrain(map, random, t, true, false, false);
   for (int y = 0; y < kMapHeight; ++y)
     for (int x = 0; x < kMapWidth; ++x) {
       Cell& c = map.CellAt(x, y);
-      if (c.ground % 20 == 0) c.ground = static_cast<uint8_t>(c.ground + RandomInt(0, 3));
+      if (c.ground % 20 == 0) c.ground = static_cast<uint8_t>(c.ground + RandomInt(random, 0, 3));
     }
 }
 
@@ -114,7 +114,7 @@ void TerrainManager::SelectTerrain(int t) {
 int16_t TerrainManager::Main(Event& event) {
   if (!(event.type & eventMask)) return 0;
   if (event.type == EV_KEY_DOWN && event.code == kRepairKey) {
-    RepairAll(editor_.map);
+    RepairAll(editor_.map, editor_.random);
     ShowView();
     return 0;
   }
@@ -195,7 +195,7 @@ void TerrainManager::Stroke(uint16_t modifiers) {
   if (brush == stroke::Brush::Rectangle && dragged.Set())
     FillTerrain(editor_.map, dragged.x, dragged.y, dragged.w, dragged.h, current_);
   dragged = view::CellRect{};
-  FixTerrain(editor_.map, ProcessRandom(), current_, true, false, false);
+  FixTerrain(editor_.map, editor_.random, current_, true, false, false);
   ShowView();
   last_ = stroke::MapCell{};
 }

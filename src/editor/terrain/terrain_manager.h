@@ -42,7 +42,7 @@ const char* BrushNote();
 void FillTerrain(MapModel& map, int x, int y, int w, int h, int t);
 // The R key: repair for every terrain against the snapshot as it stands, then a random variant
 // for every cell left on the first plain tile.
-void RepairAll(MapModel& map);
+void RepairAll(MapModel& map, Random& random);
 
 class TerrainManager : public ToolManager {
  public:
