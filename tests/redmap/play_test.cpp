@@ -220,7 +220,8 @@ TEST_F(PlayTool, OnlyTheUsersFilesWaitForTheDisk) {
   if (std::system("strace -f -e trace=fsync -o /dev/null true >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "strace cannot trace here (make deps installs it)";
   std::ofstream("script.txt", std::ios::binary) << "key Tab\nshot screen.png\n";
-  ASSERT_EQ(std::system("strace -f -e trace=fsync,rename -o trace.txt " REDEDIT_BUILD_DIR
+  // The leak checker of a sanitizer build cannot run under a tracer.
+  ASSERT_EQ(std::system("ASAN_OPTIONS=detect_leaks=0 strace -f -e trace=fsync,rename -o trace.txt " REDEDIT_BUILD_DIR
                         "/redmap play script.txt >out.txt 2>err.txt"),
             0)
       << ReadFile("err.txt");
