@@ -47,7 +47,11 @@ build: configure
 run: build
 	cd $(BUILD) && ./rededit
 
+# A build folder configured before warnings became errors by default is configured again, once.
+WERROR_ON = grep -q '^REDEDIT_WERROR:BOOL=ON' $(1)/CMakeCache.txt || cmake -S . -B $(1) -DREDEDIT_WERROR=ON
+
 test-fast: configure
+	@$(call WERROR_ON,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -56,6 +60,7 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 	  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
 test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
+	@$(call WERROR_ON,$(ASAN_BUILD))
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 900 -LE e2e
