@@ -296,11 +296,10 @@ int RunBatch(const BatchRequest& r) {
         ++discarded;
         progress.Discarded(seed, header.fairness, static_cast<int>(kept.size()));
       } else if (wanted) {
-        std::error_code ec;
-        fs::rename(StagingPath(r, seed), r.folder / BatchFileName(seed), ec);
-        if (ec) {
+        std::string error;
+        if (!MoveFileIntoPlace(StagingPath(r, seed), r.folder / BatchFileName(seed), &error)) {
           failed = true;
-          failure = "cannot write " + BatchFileName(seed) + ": " + ec.message();
+          failure = error;
         } else {
           kept.push_back(std::move(res));
           progress.Kept(seed, header.attempts, header.fairness, static_cast<int>(kept.size()));
