@@ -385,8 +385,9 @@ TEST_F(WriteFaults, WritersInsideTheEditorKeepTheOldFileAndSayWhatHappened) {
        }},
       {"the recovery copy", "XDG_STATE_HOME", 20000, "cannot write the recovery copy",
        [] {
+         recovery::SetOwner(getpid());  // the children that write again are this editor
          EXPECT_TRUE(recovery::Write(*RecoveredMap(20)));
-         return recovery::Folder() / "OLD.MAP";
+         return recovery::CopyPath("OLD.MAP");
        },
        [] { recovery::Write(*RecoveredMap(40)); }},
   };
@@ -427,6 +428,7 @@ TEST_F(WriteFaults, WritersInsideTheEditorKeepTheOldFileAndSayWhatHappened) {
     if (previous) setenv(w.variable, kept.c_str(), 1);
     else unsetenv(w.variable);
   }
+  recovery::SetOwner(0);
 }
 
 // `redmap resave` killed with SIGKILL at random moments, again and again: the target is each time
