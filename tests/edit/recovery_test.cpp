@@ -86,7 +86,7 @@ TEST_F(RecoveryTest, WrittenOnAFatalErrorAndOnATerminationSignalWithoutAQuestion
       else FatalExit("Out of Memory");
     });
     s.push_back(ScriptStep::Wait(100));
-    EXPECT_EQ(harness::RunEditorWith(backend, std::move(s)), 0);
+    EXPECT_EQ(harness::RunEditorWith(backend, std::move(s)), way ? 0 : 1);  // a fatal error is a failure
     const std::vector<fs::path> copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
     MapModel read;
