@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/durable_file.h"
+#include "platform/private_folder.h"
 #include "core/text.h"
 #include "model/map_file.h"
 #include "model/map_folder.h"
@@ -66,36 +67,7 @@ fs::path UsableFolder(bool create, std::string* why) {
     if (why) *why = "neither XDG_STATE_HOME nor HOME names a folder";
     return {};
   }
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) {
-    if (!create || errno != ENOENT) {
-      if (why) *why = dir.string() + ": " + std::strerror(errno);
-      return {};
-    }
-    std::error_code ec;
-    fs::create_directories(dir.parent_path(), ec);
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-      if (why) *why = dir.string() + ": " + std::strerror(errno);
-      return {};
-    }
-    if (::lstat(dir.c_str(), &st) != 0) {
-      if (why) *why = dir.string() + ": " + std::strerror(errno);
-      return {};
-    }
-  }
-  const char* refusal = S_ISLNK(st.st_mode)          ? "it is a symbolic link, which is not followed"
-                        : !S_ISDIR(st.st_mode)       ? "it is not a folder"
-                        : st.st_uid != ::geteuid()   ? "it belongs to another user"
-                                                     : nullptr;
-  if (refusal) {
-    if (why) *why = dir.string() + ": " + refusal;
-    return {};
-  }
-  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
-    if (why) *why = dir.string() + ": " + std::strerror(errno);
-    return {};
-  }
-  return dir;
+  return platform::MakePrivateFolder(dir, why, create) ? dir : fs::path();
 }
 
 struct FoundCopy {
@@ -122,14 +94,7 @@ std::string OwnCopyName(const std::string& mapName) {
 
 }  // namespace
 
-fs::path Folder() {
-  // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return fs::path(state) / "rededit";
-  const char* home = std::getenv("HOME");
-  if (home && home[0]) return fs::path(home) / ".local" / "state" / "rededit";
-  return {};
-}
+fs::path Folder() { return platform::StateFolder(); }
 
 void SetOwner(pid_t owner) { gOwner = owner; }
 
