@@ -62,6 +62,15 @@ pid_t WriterOf(std::string_view entry, std::string_view target) {
   return pid;
 }
 
+// A rename is made durable with the folder that holds it.
+void SyncFolderOf(const fs::path& file) {
+  int dirFd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
 // Removes the temporary files of `target` left by writers that are no longer running.
 void RemoveStaleTemporaries(const fs::path& target) {
   fs::path dir = target.parent_path();
@@ -133,13 +142,7 @@ bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes,
     SetError(error, Reason("cannot write", requested, err));
     return false;
   }
-  // The rename itself is made durable with the folder.
-  int dirFd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  SyncFolderOf(path);
   RemoveStaleTemporaries(path);
   return true;
 }
@@ -190,11 +193,7 @@ bool MoveFileIntoPlace(const fs::path& staged, const fs::path& requested, std::s
     SetError(error, Reason("cannot write", requested, errno));
     return false;
   }
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  SyncFolderOf(*target);
   return true;
 }
 
