@@ -70,6 +70,8 @@ void ReportFailedAssertion(const char* module, int line) {
   char buffer[300];
   std::snprintf(buffer, sizeof buffer, "Assert statement failed in module %s, line %d.",
                 module ? module : "", line);
+  // Kept before the box too: a termination signal ends the program while the box is up.
+  sys::KeepUnsavedWork();
   platform::Get().ShowMessageBox(buffer, "Assert Failure", platform::BoxIcon::Error);
   FatalExit(buffer);
 }
