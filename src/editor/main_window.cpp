@@ -75,10 +75,21 @@ void OnResized(const platform::Message& m) {
   }
 }
 
-void OnTimer() {
-  const uint32_t now = GetTicks();
+uint32_t CyclePeriod() {
   uint32_t period = kCyclePeriod;
   if (!display::IsFullScreen() && platform::Get().DisplayBitsPerPixel() > 8) period += kTrueColourDelay;
+  return period;
+}
+
+// The next colour-cycling step and what the timer's hook has pending.
+void NoteTimerDues() {
+  NoteDue(gState.lastCycle + CyclePeriod() + 1);
+  if (auto& dues = GetMainWindowHooks().timerDues) dues();
+}
+
+void OnTimer() {
+  const uint32_t now = GetTicks();
+  const uint32_t period = CyclePeriod();
   if (now - gState.lastCycle > period) {
     gState.lastCycle = now;
     if (ScreenManager* screen = TheScreenManager(); screen && screen->active) screen->StepColourCycle();
@@ -200,6 +211,7 @@ bool CreateMainWindow() {
   gState.menuLoaded = before.menuLoaded;
   if (!host.CreateMainWindow(request, MainWindowProc)) return false;
   gState.exists = true;
+  SetTimerDues(NoteTimerDues);
   if (!request.framed) SetWindowFrame(false);
   SetMenuCommandsHook([](bool on) { EnableMenuCommands(on); });
   wingraph::InitDisplay();
@@ -290,6 +302,7 @@ bool MainWindowProc(const platform::Message& m) {
     }
     case Msg::Destroyed:
       gState.exists = false;
+      SetTimerDues({});
       sys::Get().shuttingDown = true;
       platform::Get().PostMessage({Msg::Quit});
       FatalExit();

@@ -29,6 +29,7 @@ constexpr int kMinClientHeight = 160;
 struct MainWindowHooks {
   std::function<void(const platform::Message&)> paint;  // the display repaints (empty: nothing)
   std::function<void()> timer;                          // after the colour cycling: the status line
+  std::function<void()> timerDues;                      // notes (NoteDue) when `timer` acts next
   std::function<bool(int)> menuCommand;                 // true: handled before HandleMenuCommand
   std::function<void()> realizePalette;
   std::function<void()> displayStarted;                 // InitDisplay, once the window exists

@@ -111,6 +111,11 @@ int16_t EditManager::Open(int16_t orderValue) {
     if (previous) previous();
     TimerTick();
   };
+  previousTimerDues_ = hooks.timerDues;
+  hooks.timerDues = [this, previous = previousTimerDues_] {
+    if (previous) previous();
+    NoteTimerDues();
+  };
   timerChained_ = true;
   sys::Get().hooks.dropTool = [this] { SelectTool(-1); };
   // The ways out that ask nothing keep the unsaved work; closing the window asks about it first.
@@ -138,7 +143,9 @@ void EditManager::Close() {
 
   if (timerChained_) {
     GetMainWindowHooks().timer = previousTimer_;
+    GetMainWindowHooks().timerDues = previousTimerDues_;
     previousTimer_ = nullptr;
+    previousTimerDues_ = nullptr;
     timerChained_ = false;
   }
   sys::Get().hooks.dropTool = nullptr;
@@ -242,6 +249,7 @@ int16_t EditManager::Main(Event& event) {
   if (!(event.type & eventMask)) {
     if (event.type == EV_NONE) {
       AnimationBeat();
+      NoteDue(lastBeat_ + kAnimationBeatMs);
       return 0;
     }
     // Button-up events and loop commands never reach the tool behind the editing screen.
@@ -533,6 +541,13 @@ void EditManager::TimerTick() {
   const uint32_t now = GetTicks();
   status.Tick(now, OnTop());
   if (recoveryDirty_ && static_cast<int32_t>(now - recoveryDueAt_) >= 0) WriteRecoveryCopy();
+}
+
+void EditManager::NoteTimerDues() {
+  // A clear that has to wait for the window over the editing screen is due again once it closes.
+  if (status.ClearTime() != 0 && (OnTop() || static_cast<int32_t>(status.ClearTime() - GetTicks()) > 0))
+    NoteDue(status.ClearTime());
+  if (recoveryDirty_) NoteDue(recoveryDueAt_);
 }
 
 void EditManager::AnimationBeat() {

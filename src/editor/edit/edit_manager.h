@@ -129,6 +129,8 @@ class EditManager : public Manager {
   void RedrawAll();
   void ShowHelp(const char* text);
   void TimerTick();
+  // Notes when TimerTick acts next.
+  void NoteTimerDues();
   void AnimationBeat();
 
   std::unique_ptr<Window> window_;
@@ -137,6 +139,7 @@ class EditManager : public Manager {
   Icon* buttons_ = nullptr;
   std::unique_ptr<CellArtSets> art_;
   std::function<void()> previousTimer_;
+  std::function<void()> previousTimerDues_;
   bool timerChained_ = false;
   uint32_t lastBeat_ = 0;
   bool recordPending_ = false;   // input arrived since the last RecordChanges

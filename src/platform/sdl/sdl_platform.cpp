@@ -270,6 +270,17 @@ bool SdlPlatform::PumpOne(bool wait) {
   return true;
 }
 
+bool SdlPlatform::WaitForMessage(int timeoutMs) {
+  if (!videoReady_) return false;
+  if (!posted_.empty() || timeoutMs == 0) return true;
+  // A termination signal does not end the window system's wait, so a long one looks in on the
+  // program now and then; the pump then sees the signal.
+  constexpr int kLongestWait = 250;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeoutMs < 0 ? kLongestWait : std::min(timeoutMs, kLongestWait))) Translate(e);
+  return true;
+}
+
 bool SdlPlatform::MenuPointer(const SDL_Event& e) {
   if (!BarHeight()) return false;
   const double r = PixelRatio();

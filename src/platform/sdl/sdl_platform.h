@@ -34,6 +34,7 @@ class SdlPlatform : public Platform {
   bool CreateMainWindow(const WindowRequest& request, WindowProc proc) override;
   void DestroyMainWindow() override;
   bool PumpOne(bool wait) override;
+  bool WaitForMessage(int timeoutMs) override;
   void PostMessage(const Message& message) override { posted_.push_back(message); }
   void StartTimer(int id, int periodMs) override;
   void SetClientRect(int left, int top, int width, int height) override;
