@@ -160,7 +160,9 @@ int StartAndRun(const char* commandLine, const ServiceFactories& services) {
   // turns the colour cycling.
   if (!s.hooks.help)
     s.hooks.help = [] {
-      if (auto& leave = sys::Get().hooks.leaveFullScreen) leave();
+      // The window the guide opens beside is the user's choice of mode from now on, as after F4:
+      // the next start opens in it and the window's moves are kept.
+      wingraph::SetFullScreen(false, true);
       MainWindowProc({platform::Msg::MenuCommand, CMD_HELP});
     };
   if (!s.hooks.toggleFullScreen)
