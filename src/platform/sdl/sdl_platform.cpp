@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "core/text.h"
@@ -693,7 +694,9 @@ bool SdlPlatform::OpenHelp(const std::string& path) {
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
   // The viewer runs on its own: a grandchild the program never waits for. A pipe that closes on
-  // exec tells whether the viewer could be started.
+  // exec tells whether the opener could be started; the opener (xdg-open) then either hands the
+  // file to a viewer and ends well, or says soon that it found none by ending with a failure. One
+  // still running after a while has started a viewer in the foreground.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return false;
   const pid_t child = ::fork();
@@ -714,7 +717,19 @@ bool SdlPlatform::OpenHelp(const std::string& path) {
       if (::write(report[1], &failure, sizeof failure) < 0) {}
       ::_exit(127);
     }
-    ::_exit(viewer < 0 ? 1 : 0);
+    if (viewer < 0) ::_exit(1);
+    constexpr int kChecks = 30;  // 1.5 s
+    for (int i = 0; i < kChecks; ++i) {
+      int status = 0;
+      if (::waitpid(viewer, &status, WNOHANG) == viewer) {
+        const int failure = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+        if (failure && ::write(report[1], &failure, sizeof failure) < 0) {}
+        ::_exit(failure ? 1 : 0);
+      }
+      const struct timespec step {0, 50 * 1000 * 1000};
+      ::nanosleep(&step, nullptr);
+    }
+    ::_exit(0);
   }
   ::close(report[1]);
   int status = 0;
