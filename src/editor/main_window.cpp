@@ -134,7 +134,10 @@ std::vector<platform::Menu> DefaultMenu() {
   using platform::Menu;
   using platform::MenuItem;
   return {
-      Menu{"&Файл"_cp, {MenuItem{"&Выйти"_cp, CMD_EXIT}}},
+      Menu{"&Файл"_cp,
+           {MenuItem{"&Новая карта (Ctrl+N)"_cp, CMD_NEW_MAP}, MenuItem{"&Загрузить карту (Ctrl+O)"_cp, CMD_LOAD_MAP},
+            MenuItem{"&Сохранить карту (Ctrl+S)"_cp, CMD_SAVE_MAP}, MenuItem{"", 0},
+            MenuItem{"&Выйти"_cp, CMD_EXIT}}},
       Menu{"&Экран"_cp,
            {MenuItem{"&640 x 480", CMD_SIZE_640}, MenuItem{"&800 x 600", CMD_SIZE_800},
             MenuItem{"&1024 x 768", CMD_SIZE_1024}, MenuItem{"1&280 x 1024", CMD_SIZE_1280},
@@ -181,7 +184,10 @@ void UpdateMenu() {
           case CMD_SIZE_1024: item.enabled = W > 1024; break;
           case CMD_SIZE_1280: item.enabled = W > 1280; break;
           case CMD_FULL_SCREEN: item.enabled = wingraph::FullScreenAvailable(); break;
-          case CMD_EXIT: item.enabled = !gState.commandsDisabled; break;
+          case CMD_EXIT:
+          case CMD_NEW_MAP:
+          case CMD_LOAD_MAP:
+          case CMD_SAVE_MAP: item.enabled = !gState.commandsDisabled; break;
           default: break;
         }
       }

@@ -18,6 +18,10 @@ enum MenuCommandId : int {
   CMD_HELP = 40052,
   CMD_ABOUT = 40053,
   CMD_EXIT = 40140,
+  // The editing screen's buttons for these, with their shortcuts.
+  CMD_NEW_MAP = 40201,
+  CMD_LOAD_MAP = 40202,
+  CMD_SAVE_MAP = 40203,
 };
 
 // The smallest client area the window accepts.

@@ -20,7 +20,7 @@ namespace {
 using namespace edittest;
 using platform::Msg;
 
-enum class Way { kEscape, kQuitButton, kCloseBox, kMenuExit, kLoad, kNewMap, kRandomMap };
+enum class Way { kEscape, kQuitButton, kCloseBox, kMenuExit, kLoad, kNewMap, kRandomMap, kMenuLoad, kMenuNewMap };
 
 const char* WayName(Way w) {
   switch (w) {
@@ -30,6 +30,8 @@ const char* WayName(Way w) {
     case Way::kMenuExit: return "menu exit";
     case Way::kLoad: return "load";
     case Way::kNewMap: return "new map";
+    case Way::kMenuLoad: return "menu load";
+    case Way::kMenuNewMap: return "menu new map";
     default: return "random map";
   }
 }
@@ -69,16 +71,19 @@ class UnsavedTest : public EditorTest {
       case Way::kLoad: Click(s, kLoad[0], kLoad[1]); break;
       case Way::kNewMap: Click(s, kNew[0], kNew[1]); break;
       case Way::kRandomMap: PressTop(s, ID_RANDOM_MAP); break;
+      case Way::kMenuLoad: s.push_back(ScriptStep::Send({Msg::MenuCommand, CMD_LOAD_MAP})); break;
+      case Way::kMenuNewMap: s.push_back(ScriptStep::Send({Msg::MenuCommand, CMD_NEW_MAP})); break;
     }
+    s.push_back(ScriptStep::Wait(20));
   }
   // After leaving: whether the way went on (the requester or the settings dialog open, the map
   // cleared); a dialog that opened is cancelled.
   void Observe(platform::Script& s, Way w, bool& wentOn) {
-    if (w == Way::kLoad || w == Way::kRandomMap) {
+    if (w == Way::kLoad || w == Way::kMenuLoad || w == Way::kRandomMap) {
       Check(s, [&wentOn] { wentOn = TheScreenManager()->top != Editor().GetWindow(); });
       PressTop(s, ID_CANCEL, true);
       Check(s, [] { ASSERT_EQ(TheScreenManager()->top, Editor().GetWindow()) << TheScreenManager()->top->name; });
-    } else if (w == Way::kNewMap) {
+    } else if (w == Way::kNewMap || w == Way::kMenuNewMap) {
       Check(s, [&wentOn] { wentOn = Editor().map.CellAt(1, 1).ground != 30; });
     }
   }
@@ -96,8 +101,8 @@ class UnsavedTest : public EditorTest {
   std::string fileName;
 };
 
-constexpr Way kWays[] = {Way::kEscape, Way::kQuitButton, Way::kCloseBox, Way::kMenuExit,
-                         Way::kLoad,   Way::kNewMap,     Way::kRandomMap};
+constexpr Way kWays[] = {Way::kEscape,    Way::kQuitButton, Way::kCloseBox, Way::kMenuExit,  Way::kLoad,
+                         Way::kNewMap,    Way::kRandomMap,  Way::kMenuLoad, Way::kMenuNewMap};
 
 TEST_F(UnsavedTest, AChangedMapIsAskedAboutOnEveryWayOut) {
   const struct {
@@ -158,6 +163,7 @@ TEST_F(UnsavedTest, AnUnchangedMapGoesStraightToTheDescribedQuestionOrAction) {
         EXPECT_EQ(boxes[0].text, closeQuestion);
         break;
       case Way::kNewMap:
+      case Way::kMenuNewMap:
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, edit::NewMapQuestion());
         break;

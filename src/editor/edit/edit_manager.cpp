@@ -111,6 +111,20 @@ int16_t EditManager::Open(int16_t orderValue) {
     if (previous) previous();
     TimerTick();
   };
+  // The file menu's commands are the buttons' own, carried out on the next pass of the main loop
+  // rather than inside the window system's message.
+  previousMenuCommand_ = hooks.menuCommand;
+  hooks.menuCommand = [this, previous = previousMenuCommand_](int command) {
+    if (previous && previous(command)) return true;
+    const int16_t button = command == CMD_NEW_MAP    ? ID_NEW_MAP
+                           : command == CMD_LOAD_MAP ? ID_LOAD
+                           : command == CMD_SAVE_MAP ? ID_SAVE
+                                                     : 0;
+    if (!button) return false;
+    menuButton_ = button;
+    NoteDue(GetTicks());
+    return true;
+  };
   previousTimerDues_ = hooks.timerDues;
   hooks.timerDues = [this, previous = previousTimerDues_] {
     if (previous) previous();
@@ -144,6 +158,9 @@ void EditManager::Close() {
   if (timerChained_) {
     GetMainWindowHooks().timer = previousTimer_;
     GetMainWindowHooks().timerDues = previousTimerDues_;
+    GetMainWindowHooks().menuCommand = previousMenuCommand_;
+    previousMenuCommand_ = nullptr;
+    menuButton_ = 0;
     previousTimer_ = nullptr;
     previousTimerDues_ = nullptr;
     timerChained_ = false;
@@ -248,6 +265,10 @@ int16_t EditManager::Main(Event& event) {
   if (event.type != EV_NONE) recordPending_ = true;
   if (!(event.type & eventMask)) {
     if (event.type == EV_NONE) {
+      if (const int16_t button = menuButton_) {
+        menuButton_ = 0;
+        return Command(button);
+      }
       AnimationBeat();
       NoteDue(lastBeat_ + kAnimationBeatMs);
       return 0;

@@ -140,6 +140,8 @@ class EditManager : public Manager {
   std::unique_ptr<CellArtSets> art_;
   std::function<void()> previousTimer_;
   std::function<void()> previousTimerDues_;
+  std::function<bool(int)> previousMenuCommand_;
+  int16_t menuButton_ = 0;  // a file menu command waiting for the main loop: the button's id
   bool timerChained_ = false;
   uint32_t lastBeat_ = 0;
   bool recordPending_ = false;   // input arrived since the last RecordChanges
