@@ -99,6 +99,7 @@ class UnsavedTest : public EditorTest {
   }
   bool Saved() const { return std::filesystem::exists(MapFilePath(fileName)); }
   std::string fileName;
+  platform::Script s_;
 };
 
 constexpr Way kWays[] = {Way::kEscape,    Way::kQuitButton, Way::kCloseBox, Way::kMenuExit,  Way::kLoad,
@@ -275,3 +276,38 @@ TEST_F(UnsavedTest, HistoryKeysStepBackAndForward) {
 }
 
 }  // namespace
+
+// Stepping back to the map as it was saved is no unsaved work: the star goes (and with it the
+// question on the way out); stepping away from it again sets the star.
+TEST_F(UnsavedTest, BackAtTheSavedStateTheMapIsUnchanged) {
+  auto ctrl = [](platform::Script& s, int key) {
+    s.push_back(ScriptStep::Key(SC_CTRL, true));
+    Key(s, key);
+    s.push_back(ScriptStep::Key(SC_CTRL, false));
+    s.push_back(ScriptStep::Wait(20));
+  };
+  auto starred = [this](bool star) {
+    Check(s_, [this, star] {
+      EXPECT_EQ(Editor().map.changed, star);
+      EXPECT_EQ(backend.title.find('*') != std::string::npos, star) << backend.title;
+    });
+  };
+  Paint(s_, 30);
+  ctrl(s_, SC_S);  // saved with ground 30 at (1, 1)
+  starred(false);
+  Paint(s_, 31);
+  Paint(s_, 32);
+  starred(true);
+  ctrl(s_, SC_Z);
+  starred(true);
+  ctrl(s_, SC_Z);  // ground 30 again: as saved
+  starred(false);
+  Check(s_, [] { EXPECT_EQ(Editor().map.CellAt(1, 1).ground, 30); });
+  ctrl(s_, SC_Z);  // before the save
+  starred(true);
+  ctrl(s_, SC_Y);
+  starred(false);
+  ctrl(s_, SC_Y);
+  starred(true);
+  EXPECT_TRUE(RunToEnd(std::move(s_)));
+}

@@ -410,6 +410,7 @@ bool EditManager::Save() {
   if (SaveMap(map, map.fileName) != MapFileStatus::kOk) return false;
   // The save's own adjustments are a step of the history like any change, but not unsaved.
   history.Record(map);
+  history.MarkSaved();
   map.changed = unsaved_ = false;
   recoveryDirty_ = false;
   recovery::RemoveAll();
@@ -450,10 +451,7 @@ void EditManager::RandomMap() {
 
 bool EditManager::RecordChanges() {
   const bool recorded = history.Record(map);
-  if (recorded) {
-    unsaved_ = true;
-    NoteUnsavedChange();
-  }
+  if (recorded) NoteSavedStateOrChange();
   // The history decides: a dialog left with OK that changed nothing has made no edit.
   map.changed = unsaved_;
   UpdateTitle();
@@ -462,6 +460,7 @@ bool EditManager::RecordChanges() {
 
 void EditManager::StartFreshHistory(bool changed) {
   history.Reset(map);
+  if (!changed) history.MarkSaved();
   map.changed = unsaved_ = changed;
   recoveryDirty_ = false;
   UpdateTitle();
@@ -496,12 +495,23 @@ void EditManager::StepHistory(bool back) {
   // The undo button swaps with the snapshot: taken again here, it cannot bring back cells whose
   // town or hero records the step took away.
   TakeSnapshot(map);
-  map.changed = unsaved_ = true;
-  NoteUnsavedChange();
+  NoteSavedStateOrChange();
+  map.changed = unsaved_;
   UpdateTitle();
   view.RedrawView();
   view.PresentView();
   view.DrawRadar();
+}
+
+void EditManager::NoteSavedStateOrChange() {
+  unsaved_ = !history.AtSaved();
+  if (unsaved_) {
+    NoteUnsavedChange();
+    return;
+  }
+  // Back where the file on disk is: nothing is unsaved, so no copy of it is kept.
+  recoveryDirty_ = false;
+  recovery::RemoveAll();
 }
 
 void EditManager::NoteUnsavedChange() {

@@ -129,6 +129,8 @@ class EditManager : public Manager {
   void RedrawAll();
   void ShowHelp(const char* text);
   void TimerTick();
+  // After the map changed through the history: unsaved unless it is the saved state again.
+  void NoteSavedStateOrChange();
   // Notes when TimerTick acts next.
   void NoteTimerDues();
   void AnimationBeat();
