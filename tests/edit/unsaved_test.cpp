@@ -13,7 +13,9 @@
 #include "editor/edit/edit_texts.h"
 #include "editor/main_window.h"
 #include "editor_fixture.h"
+#include "editor/dialogs/random_map_params.h"
 #include "model/map_folder.h"
+#include "model/randmap/generator.h"
 
 namespace {
 
@@ -310,4 +312,41 @@ TEST_F(UnsavedTest, BackAtTheSavedStateTheMapIsUnchanged) {
   ctrl(s_, SC_Y);
   starred(true);
   EXPECT_TRUE(RunToEnd(std::move(s_)));
+}
+
+// A generated map is work no file holds: the star shows and leaving asks. Its description gives
+// the seed and the settings, from which the generator makes the same cells again.
+TEST_F(UnsavedTest, AGeneratedMapIsUnsavedAndDescribesHowToMakeItAgain) {
+  dialogs::ResetRandomParams();
+  platform::Script s;
+  PressTop(s, ID_RANDOM_MAP);
+  PressTop(s, ID_OK, true);  // the settings as they are
+  s.push_back(ScriptStep::Wait(100));
+  std::string description;
+  std::vector<uint8_t> grounds;
+  Check(s, [&] {
+    const MapModel& map = Editor().map;
+    EXPECT_TRUE(map.changed);
+    EXPECT_NE(backend.title.find('*'), std::string::npos) << backend.title;
+    description = map.info.descriptions[0];
+    for (int x = 0; x < kMapWidth; ++x)
+      for (int y = 0; y < kMapHeight; ++y) grounds.push_back(static_cast<uint8_t>(map.CellAt(x, y).ground));
+  });
+  Key(s, 1);
+  EXPECT_TRUE(RunToEnd(std::move(s)));
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, edit::UnsavedQuestion());
+
+  unsigned seed = 0;
+  ASSERT_EQ(std::sscanf(description.c_str(), "Зерно %u."_cp, &seed), 1) << description;
+  EXPECT_EQ(description, randmap::RunDescription(dialogs::RandomParams(), seed));
+  auto again = std::make_unique<MapModel>();
+  FillNewMapInfo(*again, true, 0, 0);
+  Random random(seed);
+  randmap::Generator g{*again, dialogs::RandomParams(), random};
+  ASSERT_GT(randmap::GenerateMap(g), 0);
+  std::vector<uint8_t> againGrounds;
+  for (int x = 0; x < kMapWidth; ++x)
+    for (int y = 0; y < kMapHeight; ++y) againGrounds.push_back(static_cast<uint8_t>(again->CellAt(x, y).ground));
+  EXPECT_EQ(againGrounds, grounds);
 }

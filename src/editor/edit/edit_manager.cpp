@@ -20,6 +20,7 @@
 #include "base/ui/window.h"
 #include "base/wait.h"
 #include "platform/platform.h"
+#include "editor/dialogs/random_map_params.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/edit/map_commands.h"
 #include "model/scatter.h"
@@ -445,8 +446,11 @@ void EditManager::RandomMap() {
   GenerateRandomMap(*this);
   // A settings dialog left with Cancel generates nothing and leaves the map as it was.
   if (!history.Differs(map)) return;
-  StartFreshHistory(false);
   recovery::RemoveAll();
+  // A map to look at is work no file holds yet; one saved without viewing was cleared after its save.
+  const bool unsaved = !dialogs::RandomParams().saveWithoutViewing;
+  StartFreshHistory(unsaved);
+  if (unsaved) NoteUnsavedChange();
 }
 
 bool EditManager::RecordChanges() {
