@@ -347,6 +347,7 @@ int16_t EditManager::Command(int16_t id) {
   }
   if (id >= ID_FIRST_TOOL && id < ID_FIRST_TOOL + edit::kToolCount) {
     SelectTool(id - ID_FIRST_TOOL);
+    if (toolButtonPressed) toolButtonPressed();
     return 0;
   }
   switch (id) {

@@ -63,6 +63,9 @@ class EditManager : public Manager {
   void ClearStatus() { status.Clear(); }
   void StatusBeep(const char* text) { status.Beep(text); }
   void StatusNote(const char* text) { status.Note(text); }
+  // What the selected tool does when the user chose it with its button (the terrain tool's brush
+  // note); set by the tool while it is open.
+  std::function<void()> toolButtonPressed;
 
   void ScatterDecorations();
   // Swaps the map's cells and serials with the snapshot: undo, and pressed again, redo.
