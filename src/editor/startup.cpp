@@ -1,5 +1,6 @@
 #include "editor/startup.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -59,6 +60,16 @@ std::string KeepCommandLine(const char* commandLine) {
   char kept[61] = {};
   if (commandLine) std::strncpy(kept, commandLine, 60);
   return kept;
+}
+
+bool IsSwitchArgument(const char* argument) {
+  if (!argument || argument[0] != '/') return false;
+  for (const char* p = argument; *p;) {
+    if (p[0] != '/' || !std::isalpha(static_cast<unsigned char>(p[1]))) return false;
+    p += 2;
+    if (*p && *p != '/') ++p;
+  }
+  return true;
 }
 
 void ScanCommandLine(const std::string& kept, int& cursorColour, int& cellInfoLevel) {

@@ -28,6 +28,7 @@
 #include "editor/main_window.h"
 #include "editor/map_io.h"
 #include "editor/recovery.h"
+#include "core/text.h"
 #include "model/map_folder.h"
 #include "model/map_problems.h"
 #include "editor/requester/file_requester.h"
@@ -137,7 +138,13 @@ int16_t EditManager::Open(int16_t orderValue) {
   sys::Get().hooks.keepUnsavedWork = [this] {
     if (map.changed || history.Differs(map)) recovery::Write(map);
   };
-  sys::Get().hooks.started = [this] { OfferRecovery(); };
+  sys::Get().hooks.started = [this] {
+    OfferRecovery();
+    if (const std::string start = sys::Get().startMap; !start.empty()) {
+      sys::Get().startMap.clear();
+      OpenFile(start);
+    }
+  };
   hooks.beforeClose = [this] {
     switch (AskToQuit()) {
       case Leave::kUnchanged: return static_cast<int>(kAskToClose);
@@ -390,6 +397,7 @@ MapFileStatus EditManager::LoadFile(const std::string& file) {
   // keeps its own name, so that saving it never writes over the file that could not be read.
   const MapFileStatus loaded = LoadMap(map, file);
   if (loaded == MapFileStatus::kOk) {
+    ownFolder_.clear();
     std::memset(map.fileName, 0, sizeof map.fileName);
     std::strncpy(map.fileName, file.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
@@ -401,6 +409,40 @@ MapFileStatus EditManager::LoadFile(const std::string& file) {
   return loaded;
 }
 
+MapFileStatus EditManager::OpenFile(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
+  const bool inMapFolder = !ec && folder == fs::weakly_canonical(fs::absolute(MapFolder(), ec), ec);
+  const std::string file = path.filename().string();
+  if (AskToLeave() == Leave::kStay) return MapFileStatus::kFileError;
+  // A name the map's record cannot hold whole would save elsewhere than it came from.
+  const bool fits = !file.empty() && file.size() < sizeof map.fileName;
+  MapFileStatus loaded = MapFileStatus::kFileError;
+  if (fits) loaded = inMapFolder ? LoadMap(map, file) : LoadMapFromPath(map, path);
+  if (loaded == MapFileStatus::kFileError) {
+    char text[600];
+    std::snprintf(text, sizeof text, "Не могу открыть файл: %s"_cp, text::FromUtf8(path.string()).c_str());
+    ShowMessage(text, MSG_INFO);
+  }
+  if (loaded == MapFileStatus::kOk) {
+    ownFolder_ = inMapFolder ? fs::path() : fs::absolute(path, ec).parent_path();
+    std::memset(map.fileName, 0, sizeof map.fileName);
+    std::memcpy(map.fileName, file.data(), file.size());
+    view.pendingSave = false;
+    StartFreshHistory(false);
+    recovery::RemoveAll();
+  }
+  view.state.originX = view.state.originY = 0;
+  RedrawAll();
+  return loaded;
+}
+
+std::filesystem::path EditManager::SavePath() const {
+  const std::string file(map.fileName, strnlen(map.fileName, sizeof map.fileName));
+  return ownFolder_.empty() ? MapFilePath(file) : ownFolder_ / file;
+}
+
 void EditManager::RedrawAll() {
   if (window_) window_->Redraw(false);
   view.DrawRadar();
@@ -409,7 +451,8 @@ void EditManager::RedrawAll() {
 }
 
 bool EditManager::Save() {
-  if (SaveMap(map, map.fileName) != MapFileStatus::kOk) return false;
+  const MapFileStatus saved = ownFolder_.empty() ? SaveMap(map, map.fileName) : SaveMapToPath(map, SavePath());
+  if (saved != MapFileStatus::kOk) return false;
   // The save's own adjustments are a step of the history like any change, but not unsaved.
   history.Record(map);
   history.MarkSaved();
@@ -420,7 +463,7 @@ bool EditManager::Save() {
   char text[120];
   std::snprintf(text, sizeof text, edit::SavedFormat(), MapName(map.info).c_str());
   ShowMessage(text, MSG_INFO);
-  status.Note(edit::SavedFileNote(MapFilePath(map.fileName).generic_string()).c_str());
+  status.Note(edit::SavedFileNote(SavePath().generic_string()).c_str());
   return true;
 }
 
@@ -431,6 +474,7 @@ void EditManager::NewMap() {
   if (leave == Leave::kUnchanged && !AskYesNo(edit::NewMapQuestion())) return;
   ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   ResetMapInfo(map, false);
+  ownFolder_.clear();
   // The old map's town and hero records went with its information: undo must not bring back its
   // cells, which would name records the map no longer has (and make a file that cannot be read).
   TakeSnapshot(map);
@@ -447,6 +491,7 @@ void EditManager::RandomMap() {
   GenerateRandomMap(*this);
   // A settings dialog left with Cancel generates nothing and leaves the map as it was.
   if (!history.Differs(map)) return;
+  ownFolder_.clear();
   recovery::RemoveAll();
   // A map to look at is work no file holds yet; one saved without viewing was cleared after its save.
   const bool unsaved = !dialogs::RandomParams().saveWithoutViewing;
@@ -553,6 +598,7 @@ void EditManager::OfferRecovery() {
   }
   // The copy stays on disk until the map is saved or given up, as the unsaved map it is.
   InstallDecodedMap(map, *decoded);
+  ownFolder_.clear();
   std::memset(map.fileName, 0, sizeof map.fileName);
   std::strncpy(map.fileName, copy->fileName.c_str(), sizeof map.fileName - 1);
   view.pendingSave = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,12 @@ class EditManager : public Manager {
   // The load command once its file list chose `file`: the map is read and, when it replaced the
   // old one, takes its name and a fresh history; the view goes back to the origin either way.
   MapFileStatus LoadFile(const std::string& file);
+  // A map file anywhere (the command line's): one in the map folder loads as from the list; one
+  // elsewhere is saved back where it came from. After the question about unsaved changes; a file
+  // that cannot be read is reported.
+  MapFileStatus OpenFile(const std::filesystem::path& path);
+  // Where a save writes the map: its file name in the map folder, or in the folder it came from.
+  std::filesystem::path SavePath() const;
 
   history::History history;
 
@@ -146,7 +153,8 @@ class EditManager : public Manager {
   std::function<void()> previousTimer_;
   std::function<void()> previousTimerDues_;
   std::function<bool(int)> previousMenuCommand_;
-  int16_t menuButton_ = 0;  // a file menu command waiting for the main loop: the button's id
+  int16_t menuButton_ = 0;
+  std::filesystem::path ownFolder_;  // the folder of a map opened outside the map folder; empty: none  // a file menu command waiting for the main loop: the button's id
   bool timerChained_ = false;
   uint32_t lastBeat_ = 0;
   bool recordPending_ = false;   // input arrived since the last RecordChanges
