@@ -141,22 +141,32 @@ SDL_Rect SdlPlatform::ClientRect() const {
 
 display::Placement SdlPlatform::PicturePlacement() const {
   const SDL_Rect c = ClientRect();
-  display::Placement p = fullScreen_ ? display::FitKeepingAspect(c.w, c.h) : display::FillArea(c.w, c.h);
+  // A window of another shape than the picture shows it as full screen does: as large as it fits
+  // at its own aspect, with black bars beside or above and below it.
+  display::Placement p = display::FitKeepingAspect(c.w, c.h);
   p.x += c.x;
   p.y += c.y;
   return p;
 }
 
-void SdlPlatform::ToClient(int wx, int wy, int& cx, int& cy) const {
+bool SdlPlatform::ToClient(int wx, int wy, int& cx, int& cy) const {
   const double r = PixelRatio();
   const int px = static_cast<int>(std::floor(wx * r)), py = static_cast<int>(std::floor(wy * r));
-  if (fullScreen_) {
-    display::OutputToFrame(PicturePlacement(), px, py, cx, cy);
-    return;
+  int fx = 0, fy = 0;
+  display::OutputToFrame(PicturePlacement(), px, py, fx, fy);
+  const bool inside = fx >= 0 && fy >= 0 && fx < 640 && fy < 480;
+  fx = std::clamp(fx, 0, 639);
+  fy = std::clamp(fy, 0, 479);
+  if (fullScreen_ || reportedWidth_ <= 0 || reportedHeight_ <= 0) {
+    cx = fx, cy = fy;
+    return inside;
   }
-  const SDL_Rect c = ClientRect();
-  cx = static_cast<int>(std::floor((px - c.x) / r));
-  cy = static_cast<int>(std::floor((py - c.y) / r));
+  // The program scales client positions to the frame as x * 640 / width: the smallest client
+  // position that lands on the frame pixel under the pointer (exact wherever the client area is
+  // at least as large as the picture).
+  cx = static_cast<int>((int64_t{fx} * reportedWidth_ + 639) / 640);
+  cy = static_cast<int>((int64_t{fy} * reportedHeight_ + 479) / 480);
+  return inside;
 }
 
 void SdlPlatform::ReportResize() {
@@ -172,10 +182,13 @@ void SdlPlatform::ReportResize() {
   const SDL_Rect c = ClientRect();
   const double r = PixelRatio();
   // Full screen always shows a 640 x 480 picture, whatever the screen.
-  if (fullScreen_) Deliver({Msg::Resized, 640, 480, state});
-  else
-    Deliver({Msg::Resized, std::max(1, static_cast<int>(std::lround(c.w / r))),
-             std::max(1, static_cast<int>(std::lround(c.h / r))), state});
+  if (fullScreen_) {
+    Deliver({Msg::Resized, 640, 480, state});
+  } else {
+    reportedWidth_ = std::max(1, static_cast<int>(std::lround(c.w / r)));
+    reportedHeight_ = std::max(1, static_cast<int>(std::lround(c.h / r)));
+    Deliver({Msg::Resized, reportedWidth_, reportedHeight_, state});
+  }
   OverlayChanged();
   Render();
 }
@@ -397,10 +410,6 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       if (MenuPointer(e)) break;
       int x = 0, y = 0;
       ToClient(e.motion.x, e.motion.y, x, y);
-      if (fullScreen_) {
-        x = std::clamp(x, 0, 639);
-        y = std::clamp(y, 0, 479);
-      }
       Deliver({Msg::Pointer, x, y, PTR_MOVE});
       break;
     }
@@ -416,13 +425,8 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       else
         break;
       int x = 0, y = 0;
-      ToClient(e.button.x, e.button.y, x, y);
-      if (fullScreen_ && (x < 0 || y < 0 || x >= 640 || y >= 480)) {
-        // Around the picture there is nothing to press; a release still ends a drag, at the edge.
-        if (down) break;
-        x = std::clamp(x, 0, 639);
-        y = std::clamp(y, 0, 479);
-      }
+      // Around the picture there is nothing to press; a release still ends a drag, at the edge.
+      if (!ToClient(e.button.x, e.button.y, x, y) && down) break;
       Deliver({Msg::Pointer, x, y, action});
       break;
     }
