@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,37 @@ TEST_F(SdlWindowTest, AWindowOfAnotherShapeKeepsTheAspectAndMapsThePointerExactl
   Frame(pointers[0], x, y);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
+}
+
+// The guide goes to xdg-open; an opener that finds no viewer ends with a failure, which the
+// backend reports so that the program can say where the guide is.
+TEST(SdlHelp, AnOpenerThatFindsNoViewerIsAFailure) {
+  const std::string dir = testing::TempDir() + "/sdl-help";
+  ASSERT_EQ(system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/bin'").c_str()), 0);
+  const std::string guide = dir + "/guide.html";
+  ASSERT_EQ(system(("echo '<p>guide</p>' > '" + guide + "'").c_str()), 0);
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (dir + "/bin").c_str(), 1);
+  platform::SdlPlatform sdl;
+  const struct {
+    const char* script;  // the opener's body; empty: none on the path
+    bool opens;
+  } cases[] = {{"exit 0", true}, {"exit 3", false}, {"exit 4", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string opener = dir + "/bin/xdg-open";
+    std::remove(opener.c_str());
+    if (*c.script) {
+      FILE* f = std::fopen(opener.c_str(), "w");
+      ASSERT_TRUE(f);
+      std::fprintf(f, "#!/bin/sh\n%s\n", c.script);
+      std::fclose(f);
+      ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
+    }
+    EXPECT_EQ(sdl.OpenHelp(guide), c.opens);
+  }
+  EXPECT_FALSE(sdl.OpenHelp(dir + "/no-such-guide.html"));
+  setenv("PATH", oldPath.c_str(), 1);
 }
 
 }  // namespace
