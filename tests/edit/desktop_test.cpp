@@ -72,6 +72,7 @@ TEST_F(EditorTest, AMapNamedOnTheCommandLineOpensAndSavesBackWhereItCameFrom) {
   MapProblems problems;
   ASSERT_EQ(SaveMapFile(*made, elsewhere / "Out.map", problems), MapFileStatus::kOk);
   ASSERT_EQ(SaveMapFile(*made, dir / "MAPS" / "INSIDE.MAP", problems), MapFileStatus::kOk);
+  ASSERT_EQ(SaveMapFile(*made, elsewhere / "A long island name.map", problems), MapFileStatus::kOk);
 
   struct Case {
     fs::path path;
@@ -79,6 +80,7 @@ TEST_F(EditorTest, AMapNamedOnTheCommandLineOpensAndSavesBackWhereItCameFrom) {
     fs::path savedTo;
   } cases[] = {
       {elsewhere / "Out.map", true, elsewhere / "Out.map"},
+      {elsewhere / "A long island name.map", true, elsewhere / "A long island name.map"},
       {fs::path("MAPS") / "INSIDE.MAP", true, dir / "MAPS" / "INSIDE.MAP"},
       {elsewhere / "missing.map", false, {}},
   };

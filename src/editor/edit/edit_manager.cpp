@@ -392,12 +392,31 @@ void EditManager::Load() {
   LoadFile(requester::ChosenFileName());
 }
 
-MapFileStatus EditManager::LoadFile(const std::string& file) {
+MapFileStatus EditManager::LoadFile(const std::string& file) { return TakeLoaded(LoadMap(map, file), file, {}); }
+
+MapFileStatus EditManager::OpenFile(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
+  const bool inMapFolder = !ec && folder == fs::weakly_canonical(fs::absolute(MapFolder(), ec), ec);
+  const std::string file = path.filename().string();
+  if (AskToLeave() == Leave::kStay) return MapFileStatus::kFileError;
+  const MapFileStatus loaded = inMapFolder ? LoadMap(map, file) : LoadMapFromPath(map, path);
+  if (loaded == MapFileStatus::kFileError) {
+    char text[600];
+    std::snprintf(text, sizeof text, "Не могу открыть файл: %s"_cp, text::FromUtf8(path.string()).c_str());
+    ShowMessage(text, MSG_INFO);
+  }
+  return TakeLoaded(loaded, file, inMapFolder ? fs::path() : fs::absolute(path, ec).parent_path());
+}
+
+MapFileStatus EditManager::TakeLoaded(MapFileStatus loaded, const std::string& file,
+                                      const std::filesystem::path& folder) {
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  const MapFileStatus loaded = LoadMap(map, file);
   if (loaded == MapFileStatus::kOk) {
-    ownFolder_.clear();
+    ownFolder_ = folder;
+    ownName_ = folder.empty() ? std::string() : file;
     std::memset(map.fileName, 0, sizeof map.fileName);
     std::strncpy(map.fileName, file.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
@@ -409,38 +428,11 @@ MapFileStatus EditManager::LoadFile(const std::string& file) {
   return loaded;
 }
 
-MapFileStatus EditManager::OpenFile(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
-  const bool inMapFolder = !ec && folder == fs::weakly_canonical(fs::absolute(MapFolder(), ec), ec);
-  const std::string file = path.filename().string();
-  if (AskToLeave() == Leave::kStay) return MapFileStatus::kFileError;
-  // A name the map's record cannot hold whole would save elsewhere than it came from.
-  const bool fits = !file.empty() && file.size() < sizeof map.fileName;
-  MapFileStatus loaded = MapFileStatus::kFileError;
-  if (fits) loaded = inMapFolder ? LoadMap(map, file) : LoadMapFromPath(map, path);
-  if (loaded == MapFileStatus::kFileError) {
-    char text[600];
-    std::snprintf(text, sizeof text, "Не могу открыть файл: %s"_cp, text::FromUtf8(path.string()).c_str());
-    ShowMessage(text, MSG_INFO);
-  }
-  if (loaded == MapFileStatus::kOk) {
-    ownFolder_ = inMapFolder ? fs::path() : fs::absolute(path, ec).parent_path();
-    std::memset(map.fileName, 0, sizeof map.fileName);
-    std::memcpy(map.fileName, file.data(), file.size());
-    view.pendingSave = false;
-    StartFreshHistory(false);
-    recovery::RemoveAll();
-  }
-  view.state.originX = view.state.originY = 0;
-  RedrawAll();
-  return loaded;
-}
-
 std::filesystem::path EditManager::SavePath() const {
   const std::string file(map.fileName, strnlen(map.fileName, sizeof map.fileName));
-  return ownFolder_.empty() ? MapFilePath(file) : ownFolder_ / file;
+  if (ownFolder_.empty()) return MapFilePath(file);
+  // A name longer than the map's record holds is the file's own as long as the map keeps its start.
+  return ownFolder_ / (ownName_.compare(0, file.size(), file) == 0 ? ownName_ : file);
 }
 
 void EditManager::RedrawAll() {
@@ -475,6 +467,7 @@ void EditManager::NewMap() {
   ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   ResetMapInfo(map, false);
   ownFolder_.clear();
+  ownName_.clear();
   // The old map's town and hero records went with its information: undo must not bring back its
   // cells, which would name records the map no longer has (and make a file that cannot be read).
   TakeSnapshot(map);
@@ -492,6 +485,7 @@ void EditManager::RandomMap() {
   // A settings dialog left with Cancel generates nothing and leaves the map as it was.
   if (!history.Differs(map)) return;
   ownFolder_.clear();
+  ownName_.clear();
   recovery::RemoveAll();
   // A map to look at is work no file holds yet; one saved without viewing was cleared after its save.
   const bool unsaved = !dialogs::RandomParams().saveWithoutViewing;
@@ -599,6 +593,7 @@ void EditManager::OfferRecovery() {
   // The copy stays on disk until the map is saved or given up, as the unsaved map it is.
   InstallDecodedMap(map, *decoded);
   ownFolder_.clear();
+  ownName_.clear();
   std::memset(map.fileName, 0, sizeof map.fileName);
   std::strncpy(map.fileName, copy->fileName.c_str(), sizeof map.fileName - 1);
   view.pendingSave = false;

@@ -154,7 +154,11 @@ class EditManager : public Manager {
   std::function<void()> previousTimerDues_;
   std::function<bool(int)> previousMenuCommand_;
   int16_t menuButton_ = 0;
-  std::filesystem::path ownFolder_;  // the folder of a map opened outside the map folder; empty: none  // a file menu command waiting for the main loop: the button's id
+  std::filesystem::path ownFolder_;  // the folder of a map opened outside the map folder; empty: none
+  std::string ownName_;              // its file's whole name, which fileName may hold only the start of
+  // The end of a load: a map the file replaced takes its name, folder (empty: the map folder) and a
+  // fresh history; the view goes back to the origin either way.
+  MapFileStatus TakeLoaded(MapFileStatus loaded, const std::string& file, const std::filesystem::path& folder);  // a file menu command waiting for the main loop: the button's id
   bool timerChained_ = false;
   uint32_t lastBeat_ = 0;
   bool recordPending_ = false;   // input arrived since the last RecordChanges
