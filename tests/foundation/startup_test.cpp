@@ -13,6 +13,7 @@
 #include "base/wait.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "editor/display_modes.h"
 #include "editor/main_window.h"
 #include "editor/startup.h"
 #include "support/headless_harness.h"
@@ -249,17 +250,17 @@ TEST_F(StartupTest, SwitchesReachTheSystemRecord) {
 
 TEST_F(StartupTest, SystemKeysCarryOutMenuCommands) {
   std::vector<int> commands;
+  bool fullScreenAtHelp = true;
   GetMainWindowHooks().menuCommand = [&](int command) {
     commands.push_back(command);
+    if (command == CMD_HELP) fullScreenAtHelp = backend.fullScreen;
     return true;
   };
-  int leftFullScreen = 0;
-  backend.SetScript({ScriptStep::Run([&] { sys::Get().hooks.leaveFullScreen = [&] { ++leftFullScreen; }; }),
-                     ScriptStep::Key(62, true), ScriptStep::Key(62, false), ScriptStep::Key(59, true),
-                     ScriptStep::Key(59, false)});
+  backend.SetScript({ScriptStep::Run([&] { wingraph::SetFullScreen(true); }), ScriptStep::Key(62, true),
+                     ScriptStep::Key(62, false), ScriptStep::Key(59, true), ScriptStep::Key(59, false)});
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(commands, (std::vector<int>{CMD_FULL_SCREEN, CMD_HELP}));
-  EXPECT_EQ(leftFullScreen, 1);
+  EXPECT_FALSE(fullScreenAtHelp) << "F1 leaves full screen before the guide opens";
 }
 
 TEST_F(StartupTest, RealServicesStartShowTheirPaletteAndStop) {
