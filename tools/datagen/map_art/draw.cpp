@@ -178,8 +178,9 @@ void Finish(Paint& p, Rgb outline) {
   for (int y = 0; y < p.h(); ++y)
     for (int x = 0; x < p.w(); ++x) {
       if (src.at(x, y).a >= 0.5f) continue;
-      bool touch = src.Alpha(x - 1, y) >= 0.5f || src.Alpha(x + 1, y) >= 0.5f || src.Alpha(x, y - 1) >= 0.5f ||
-                   src.Alpha(x, y + 1) >= 0.5f;
+      // Feet meet the ground without a line.
+      auto ink = [&](int i, int j) { return src.Alpha(i, j) >= 0.5f && src.at(i, j).foot < 0.5f; };
+      bool touch = ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1);
       if (touch) {
         p.Set(x, y, outline, 1);
       } else if (src.at(x, y).shadow >= 0.5f && ((x + y) & 1) == 0) {

@@ -14,84 +14,139 @@ namespace {
 
 struct RockLook {
   Rgb light, dark, snow;
-  float snowLine;  // fraction of the peak height above which snow lies (above 1: none)
-  bool glow;       // lava seams in the rock
+  float snowLine;  // share of the range's top height above which snow lies (above 1: none)
 };
 
+// The rock of each family differs from the ground it stands on in tone or hue, never only by the
+// outline: olive-brown rock over grass, slate over snow, red sandstone over sand and over dirt.
 RockLook LookFor(std::string_view name) {
-  if (name.starts_with("blue")) return {Hex(0x6E8078), Hex(0x27332E), Hex(0xC8D8C8), 1.5f, false};    // swamp
-  if (name.starts_with("dsrt")) return {Hex(0xD9A062), Hex(0x7A4A22), Hex(0xF0D8A0), 1.5f, false};    // desert
-  if (name.starts_with("gras")) return {Hex(0x8AAE58), Hex(0x3E5A26), Hex(0xD0D8B0), 1.5f, false};    // grass
-  if (name.starts_with("redm")) return {Hex(0x7A4A40), Hex(0x2A1614), Hex(0xFF8A2A), 0.85f, true};    // lava
-  if (name.starts_with("snow")) return {Hex(0xC8D2E0), Hex(0x566274), Hex(0xFAFCFF), 0.35f, false};   // snow
-  return {Hex(0xA89A86), Hex(0x4A3E34), Hex(0xF4F6FA), 0.72f, false};                                // neutral
+  if (name.starts_with("blue")) return {Hex(0x7E8A80), Hex(0x262E2C), Hex(0xC8D4CC), 0.8f};   // swamp
+  if (name.starts_with("dsrt")) return {Hex(0xD88A50), Hex(0x5A2416), Hex(0xF4D8A8), 1.5f};   // desert
+  if (name.starts_with("gras")) return {Hex(0xA49A6A), Hex(0x36301E), Hex(0xE0E4D0), 0.86f};  // grass
+  if (name.starts_with("redm")) return {Hex(0xC8826A), Hex(0x341814), Hex(0xF0E4DC), 0.9f};  // dirt
+  if (name.starts_with("snow")) return {Hex(0x8A96AA), Hex(0x252C3A), Hex(0xFAFCFF), 0.55f};  // snow
+  return {Hex(0xAE9E88), Hex(0x3A3028), Hex(0xF4F6FA), 0.66f};                                // neutral
 }
 
 }  // namespace
 
+// A range drawn as one height field over the whole footprint and rendered front to back: peaks and
+// saddles inside the drawn cells, low foothills that run out towards the footprint's sides (where
+// the next piece of a chain takes up the range), faces lit from the top-left in a few flat tones, a
+// light crest line, snow above the snow line, a dark base, and feet without an outline.
 void PaintMountain(Scene& s) {
   Room room(s);
   RockLook look = LookFor(s.Name());
   const int w = s.pic.w(), h = s.pic.h();
-  Rng rng(s.Seed());
-  // Pointed peaks stand where the footprint is deep enough; each is bounded by the room above it,
-  // so no summit is cut off by the cell above.
+  const uint32_t seed = s.Seed();
+  Rng rng(seed);
+  const std::vector<float> soft = room.Soft(6);
+  std::vector<float> base(w * h);
+  for (int i = 0; i < w * h; ++i) base[i] = SmoothStep(0.5f, 0.95f, soft[i]) * SmoothStep(0.5f, 4.f, room.edge[i]);
   struct Peak {
-    float x, y, hgt, r;
+    float x, y, hgt, rx;
   };
   std::vector<Peak> peaks;
-  for (int tries = 0; tries < 600 && peaks.size() < 12; ++tries) {
-    float x = rng.Range(0, w), y = rng.Range(h * 0.25f, h - 4);
-    float e = room.Edge(static_cast<int>(x), static_cast<int>(y));
-    if (e < 6) continue;
-    float hgt = std::min(room.Up(static_cast<int>(x), static_cast<int>(y)) - 3.f, e * 2.6f) * rng.Range(0.75f, 1.f);
-    if (hgt < 10) continue;
-    bool near = false;
-    for (auto& p : peaks) near |= std::hypot(p.x - x, (p.y - y) * 2) < 9;
-    if (!near) peaks.push_back({x, y, hgt, std::min(hgt * 0.75f, e * 1.4f)});
+  // The summits keep inside the footprint: a peak's foot reaches no further than the nearest side,
+  // so the range thins out into foothills there and no face is cut off by the edge of a cell.
+  // Candidates are taken deepest first, so the big summits stand in the middle of the range and
+  // smaller ones fill in towards its ends.
+  struct Spot {
+    float x, y, e;
+  };
+  std::vector<Spot> spots;
+  for (int tries = 0; tries < 400; ++tries) {
+    const float x = rng.Range(0, w), y = rng.Range(h * 0.2f, h - 6);
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    if (base[iy * w + ix] >= 0.9f) spots.push_back({x, y, room.Edge(ix, iy) * rng.Range(0.8f, 1.f)});
   }
-  float top = 1;
-  for (auto& p : peaks) top = std::max(top, p.hgt);
+  std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.e > b.e; });
+  for (const Spot& sp : spots) {
+    if (peaks.size() >= 8) break;
+    const int ix = static_cast<int>(sp.x), iy = static_cast<int>(sp.y);
+    const float rx = sp.e;
+    const float hgt = std::min(room.Up(ix, iy) - 7.f, rx * 2.2f) * rng.Range(0.8f, 1.f);
+    if (hgt < 8) continue;
+    bool near = false;
+    for (auto& p : peaks) near |= std::fabs(p.x - sp.x) < 0.35f * (p.rx + rx) && std::fabs(p.y - sp.y) < 6;
+    if (!near) peaks.push_back({sp.x, sp.y, hgt, rx});
+  }
   std::vector<float> hf(w * h, 0);
+  float top = 1;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      float e = room.Edge(x, y);
-      if (e <= 0) continue;
-      float v = 0;
-      for (auto& p : peaks) {
-        float d = std::hypot((x - p.x) / p.r, (y - p.y) / (p.r * 0.45f));
-        if (d < 1) v = std::max(v, p.hgt * (1 - d));
+      const float b = base[y * w + x];
+      if (b <= 0) continue;
+      // Spurs and gullies run down from every summit.
+      const float ridged = 1 - 2 * std::fabs(Noise(x * 0.16f, y * 0.3f, seed));
+      // Neighbouring summits join in saddles: the second highest cone under a point lifts it.
+      const float wobble = 0.1f * Fbm(x, y, 7, 2, seed + 1);
+      float v = 0, second = 0;
+      for (size_t k = 0; k < peaks.size(); ++k) {
+        const Peak& p = peaks[k];
+        const float dx = (x - p.x) / p.rx, dy = (y - p.y) / (p.rx * 0.55f);
+        const float d = std::hypot(dx, dy) + wobble;
+        if (d >= 1) continue;
+        // Spurs radiate from the summit with gullies between them.
+        const float spur = 1 - 2 * std::fabs(Noise(std::atan2(dy, dx) * 2.2f, d * 1.6f, seed + 11 * static_cast<uint32_t>(k)));
+        const float c = p.hgt * std::pow(1 - d, 1.3f) * (0.84f + 0.1f * ridged + 0.14f * spur * std::min(1.f, 3 * d));
+        if (c > v) second = v, v = c;
+        else second = std::max(second, c);
       }
-      // Ridged detail: gullies and spurs running down the faces.
-      v *= 1 + 0.16f * (1 - 2 * std::fabs(Noise(x * 0.22f, y * 0.12f, s.Seed())));
-      v = std::min(v, room.Up(x, y) - 2.f);
-      v *= SmoothStep(0, 4, e);
+      v += 0.45f * second;
+      v *= SmoothStep(0.f, 0.6f, b);
+      v = std::min(v, room.Up(x, y) - 3.f);
       hf[y * w + x] = std::max(0.f, v);
+      top = std::max(top, hf[y * w + x]);
     }
-  auto H = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.f : hf[y * w + x]; };
-  for (auto& p : peaks) GroundShadow(s.pic, p.x + p.r * 0.3f, p.y, p.r * 0.9f, p.r * 0.3f);
-  // Front to back: rows further down the picture are nearer and paint over the ones behind.
+  auto H = [&](int x, int y) { return hf[std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1)]; };
+  // Tone per pixel: -1 nothing yet, else 0 (deepest shade) .. 4 (lit); snow adds 10.
+  std::vector<int> tone(w * h, -1);
+  std::vector<float> height(w * h, 0);
   for (int gy = 0; gy < h; ++gy)
     for (int x = 0; x < w; ++x) {
-      float v = H(x, gy);
-      if (v < 0.8f) continue;
-      float dx = (H(x + 1, gy) - H(x - 1, gy)) * 0.5f;
-      // Faces turned to the left catch the light, the right-hand faces fall into shade.
-      float lit = Clamp01(0.5f + 0.9f * dx);
-      float rel = v / top;
-      Rgb rock = Mix(look.dark, look.light, Clamp01(0.2f + 0.7f * lit + 0.15f * rel));
-      float snowAt = look.snowLine + 0.1f * Noise(x * 0.3f, gy * 0.3f, 5);
-      bool snow = rel > snowAt;
-      if (snow && !look.glow) rock = Mix(Shade(look.snow, 0.72f), look.snow, lit);
-      int y0 = static_cast<int>(std::floor(gy - v));
-      for (int y = std::max(0, y0); y <= gy; ++y) {
-        Rgb c = rock;
-        if (look.glow && (rel > snowAt || Fbm(x, y, 4, 2, s.Seed() + 3) > 0.5f) && y - y0 < 3)
-          c = Mix(Hex(0xFF6A1A), Hex(0xFFC040), 0.5f);
+      const float v = H(x, gy);
+      if (v < 0.6f) continue;
+      const float hx = (H(x + 1, gy) - H(x - 1, gy)) * 0.5f, hy = (H(x, gy + 1) - H(x, gy - 1)) * 0.5f;
+      // Light from the top-left and a little from the front: left faces bright, right faces dark.
+      const float l = (0.85f * hx - 0.3f * hy + 0.55f) / std::sqrt(hx * hx + hy * hy + 1);
+      const float rel = v / top;
+      const int y0 = std::max(0, static_cast<int>(std::ceil(gy - v)));
+      for (int y = y0; y <= gy; ++y) {
+        // Band edges wander a little, so the tones form faces and not stripes.
+        const float jitter = 0.09f * Noise(x * 0.45f, y * 0.45f, seed + 7);
+        const float lt = l + jitter;
+        int t = lt < 0.12f ? 0 : lt < 0.36f ? 1 : lt < 0.56f ? 2 : lt < 0.74f ? 3 : 4;
+        const float snowAt = look.snowLine + 0.12f * Noise(x * 0.25f, y * 0.25f, seed + 5) - 0.08f * (t >= 3);
+        if (rel > snowAt) t += 10;
+        tone[y * w + x] = t;
+        height[y * w + x] = static_cast<float>(gy - y);  // how high above the ground this pixel stands
+      }
+    }
+  const Rgb ground = Shade(GroundColour(s.Terrain(), 7, 9), 0.85f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int t = tone[y * w + x];
+      if (t < 0) continue;
+      const bool snow = t >= 10;
+      const int k = t % 10;
+      static const float kRock[5] = {0.08f, 0.34f, 0.6f, 0.82f, 1.f};
+      Rgb c = Mix(look.dark, look.light, kRock[k]);
+      if (snow) c = k >= 3 ? look.snow : k == 2 ? Shade(look.snow, 0.86f) : Mix(look.snow, Hex(0x6A7A9A), 0.45f);
+      // The crest: where a lit face turns into the shade side, or where the sky is above.
+      const int right = x + 1 < w ? tone[y * w + x + 1] : -1;
+      const bool skyline = y == 0 || tone[(y - 1) * w + x] < 0;
+      if ((k >= 3 && right >= 0 && right % 10 <= 1) || (skyline && k >= 2)) c = Shade(c, 1.18f);
+      // A dark base separates the range from ground of the same colour; the last pixel above the
+      // ground fades into it and takes no outline.
+      const float above = height[y * w + x];
+      Px& px = s.pic.at(x, y);
+      if (above < 1.2f && (y + 1 >= h || tone[(y + 1) * w + x] < 0)) {
+        px = {Mix(Shade(look.dark, 0.9f), ground, 0.45f), 1, 0, 1};
+      } else {
+        if (above < 2.5f) c = Mix(Shade(look.dark, 0.85f), c, 0.5f);
         s.pic.Set(x, y, c);
       }
-      // A bright rim along crests facing the light.
-      if (y0 >= 0 && y0 < h && H(x, gy - 1) < v - 1.5f && lit > 0.5f) s.pic.Set(x, y0, Shade(rock, 1.2f));
     }
 }
 
