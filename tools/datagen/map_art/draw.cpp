@@ -13,6 +13,8 @@ float Lighting(float nx, float ny, float nz) {
   return 0.55f + 0.65f * std::max(-0.3f, l);
 }
 
+float Tone(float k) { return std::round(k / 0.16f) * 0.16f; }
+
 void FillWhere(Paint& p, int x0, int y0, int x1, int y1, const std::function<bool(float, float)>& inside,
                const std::function<Rgb(float, float)>& colour) {
   x0 = std::max(0, x0);
@@ -78,8 +80,7 @@ void Ball(Paint& p, float cx, float cy, float rx, float ry, Rgb c, float contras
   FillEllipse(p, cx, cy, rx, ry, [&](float x, float y) {
     float dx = (x - cx) / rx, dy = (y - cy) / ry;
     float nz = std::sqrt(std::max(0.f, 1 - dx * dx - dy * dy));
-    float l = Lighting(dx, dy, nz);
-    return Shade(c, 1 + (l - 1) * contrast);
+    return Shade(c, Tone(1 + (Lighting(dx, dy, nz) - 1) * contrast));
   });
 }
 
@@ -128,7 +129,7 @@ void Tower(Paint& p, float cx, float baseY, float r, float h, float roofH, Rgb w
       [&](float x, float y) { return std::fabs(x - cx) <= r && y >= top && y <= baseY; },
       [&](float x, float) {
         float nx = (x - cx) / r;
-        return Shade(wall, Lighting(nx, 0, std::sqrt(std::max(0.f, 1 - nx * nx))));
+        return Shade(wall, Tone(Lighting(nx, 0, std::sqrt(std::max(0.f, 1 - nx * nx)))));
       });
   if (roofH > 0) {
     Polygon(p, {{cx - r - 1, top + 0.5f}, {cx, top - roofH}, {cx + r + 1, top + 0.5f}}, roof);

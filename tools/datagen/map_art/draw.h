@@ -13,6 +13,8 @@ namespace map_art {
 // Light falls from the top-left; a surface facing it (nx, ny towards the viewer's left/top) is
 // lighter. Returns a factor for Shade().
 float Lighting(float nx, float ny, float nz);
+// A shading factor snapped to the few flat tones every solid is painted in (no smooth ramps).
+float Tone(float k);
 
 // Fills every pixel whose centre satisfies inside(x, y) with colour(x, y).
 void FillWhere(Paint& p, int x0, int y0, int x1, int y1, const std::function<bool(float, float)>& inside,

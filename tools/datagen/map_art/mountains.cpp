@@ -152,7 +152,7 @@ void PaintMountain(Scene& s) {
 
 namespace {
 
-enum class TreeKind { Pine, SnowPine, Leafy, Autumn, Palm, Cactus, DeadTree };
+enum class TreeKind { Pine, SnowPine, Leafy, Dry, Palm, Cactus, DeadTree };
 
 void DrawTree(Paint& p, TreeKind k, float x, float base, float size, Rng& rng) {
   GroundShadow(p, x + size * 0.25f, base, size * 0.45f, size * 0.18f);
@@ -161,7 +161,7 @@ void DrawTree(Paint& p, TreeKind k, float x, float base, float size, Rng& rng) {
     case TreeKind::Pine:
     case TreeKind::SnowPine: {
       Rect(p, x - 1, base - size * 0.25f, 2, size * 0.25f, trunk);
-      Rgb g = k == TreeKind::Pine ? Hex(0x2E6A2E) : Hex(0x2A5A3A);
+      Rgb g = k == TreeKind::Pine ? Hex(0x2A5E30) : Hex(0x2A5444);
       for (int tier = 0; tier < 3; ++tier) {
         float ty = base - size * (0.2f + 0.27f * tier), half = size * (0.42f - 0.1f * tier);
         float tip = ty - size * 0.42f;
@@ -176,9 +176,12 @@ void DrawTree(Paint& p, TreeKind k, float x, float base, float size, Rng& rng) {
       break;
     }
     case TreeKind::Leafy:
-    case TreeKind::Autumn: {
+    case TreeKind::Dry: {
       Rect(p, x - 1, base - size * 0.4f, 2.2f, size * 0.4f, trunk);
-      Rgb g = k == TreeKind::Leafy ? Hex(0x4C8C30) : (rng.Int(2) ? Hex(0xD08A2A) : Hex(0xB85A22));
+      // Broadleaf in a deep green that reads on grass, swamp and lava alike; the dry-country trees of
+      // the desert and the plains in olive and ochre.
+      static const uint32_t kDry[3] = {0x8A8A3A, 0xA8843A, 0x6E7434};
+      Rgb g = k == TreeKind::Leafy ? Shade(Hex(0x3A7428), rng.Range(0.9f, 1.08f)) : Hex(kDry[rng.Int(3)]);
       float cy = base - size * 0.62f, r = size * 0.36f;
       Ball(p, x - r * 0.45f, cy + r * 0.25f, r * 0.7f, r * 0.62f, g);
       Ball(p, x + r * 0.45f, cy + r * 0.3f, r * 0.7f, r * 0.6f, g);
@@ -217,10 +220,10 @@ void DrawTree(Paint& p, TreeKind k, float x, float base, float size, Rng& rng) {
   }
 }
 
-TreeKind KindFor(std::string_view name, Rng& rng, int single) {
+TreeKind KindFor(std::string_view name, int single) {
   if (name.starts_with("pine")) return TreeKind::Pine;
   if (name.starts_with("snow")) return TreeKind::SnowPine;
-  if (name.starts_with("atmn")) return rng.Int(4) == 0 ? TreeKind::Pine : TreeKind::Autumn;
+  if (name.starts_with("atmn")) return TreeKind::Dry;
   if (name.starts_with("dsrt")) return single == 0 ? TreeKind::Palm : single == 1 ? TreeKind::Cactus : TreeKind::DeadTree;
   return TreeKind::Leafy;
 }
@@ -233,26 +236,30 @@ void PaintForest(Scene& s) {
   std::string_view name = s.Name();
   if (s.cols == 1 && s.rows == 1) {  // a single tree fills its cell
     int single = name.back() - '0';
-    DrawTree(s.pic, KindFor(name, rng, single), 15 + (single % 2 ? 1 : -1), 30, 28 - 2 * (single % 2), rng);
+    DrawTree(s.pic, KindFor(name, single), 15 + (single % 2 ? 1 : -1), 30, 28 - 2 * (single % 2), rng);
     return;
   }
   struct Spot {
     float x, y, size;
   };
   std::vector<Spot> spots;
-  for (int tries = 0; tries < 3000 && spots.size() < 40; ++tries) {
+  for (int tries = 0; tries < 4000 && spots.size() < 56; ++tries) {
     float x = rng.Range(0, s.pic.w()), y = rng.Range(0, s.pic.h());
     float e = room.Edge(static_cast<int>(x), static_cast<int>(y));
     float size = std::min(rng.Range(17, 24), room.Up(static_cast<int>(x), static_cast<int>(y)) - 2.f);
     // The crown must clear the footprint's sides as well, or the cut would show as a straight edge.
-    if (size < 12 || e < 2 + size * 0.3f) continue;
+    if (size < 11 || e < 1.5f + size * 0.44f) continue;
     bool crowded = false;
     for (auto& o : spots)
-      if (std::fabs(o.x - x) < 7 && std::fabs(o.y - y) < 5) crowded = true;
+      if (std::fabs(o.x - x) < 6 && std::fabs(o.y - y) < 4.5f) crowded = true;
     if (!crowded) spots.push_back({x, y, size});
   }
   std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.y < b.y; });
-  for (auto& sp : spots) DrawTree(s.pic, KindFor(name, rng, 0), sp.x, sp.y, sp.size, rng);
+  // The undergrowth: a dark floor under the trees joins them into one wood and sets it off from
+  // ground of the same colour.
+  const Rgb floor = name.starts_with("atmn") ? Hex(0x3A3418) : name.starts_with("tree") ? Hex(0x1A3414) : Hex(0x14301E);
+  for (auto& sp : spots) Ellipse(s.pic, sp.x, sp.y - 1, sp.size * 0.42f, sp.size * 0.17f, floor);
+  for (auto& sp : spots) DrawTree(s.pic, KindFor(name, 0), sp.x, sp.y, sp.size, rng);
 }
 
 }  // namespace map_art
