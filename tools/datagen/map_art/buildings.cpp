@@ -54,7 +54,6 @@ void PaintTown(Scene& s) {
   TownLook look = TownStyle(kind);
   Paint& p = s.pic;
   const float gateX = 80, base = 94;
-  GroundShadow(p, 66, 86, 60, 10);
   GroundPatch(p, 64, 80, 62, 16, kDirt, s.Seed());
   // Rear corner towers and houses reach into the top corner cells, so the town fills its block.
   if (castle) {
@@ -117,7 +116,6 @@ namespace {
 void Mine(Scene& s, int m) {
   Paint& p = s.pic;  // 64 x 64; top cells shared by mines 2..4
   Rgb rock = m == 0 ? Hex(0x8A9A60) : m == 1 ? Hex(0xD8E0EA) : Hex(0x9A8C7C);
-  GroundShadow(p, 36, 56, 28, 7);
   // A hill of rock over the entrance.
   FillWhere(
       p, 0, 0, 63, 63,
@@ -171,7 +169,6 @@ void Alchemist(Scene& s) {
 
 void Sawmill(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 34, 58, 28, 5);
   House(p, 6, 34, 34, 24, 10, 14, Hex(0x9A6A3A), Hex(0x6A4A2A));
   for (int y = 36; y < 58; y += 3) Line(p, 6, y, 39, y, Hex(0x7A5028));
   // The great saw blade and logs.
@@ -192,7 +189,6 @@ void Sawmill(Scene& s) {
 
 void Lighthouse(Scene& s) {
   Paint& p = s.pic;  // 96 x 64: tower on column 1 rising into the cell above
-  GroundShadow(p, 50, 60, 40, 4);
   Ball(p, 14, 56, 12, 7, Hex(0x8A8478));
   Ball(p, 82, 58, 12, 6, Hex(0x7A766E));
   // A tapering tower with red bands.
@@ -223,7 +219,6 @@ void Lighthouse(Scene& s) {
 void DragonCity(Scene& s) {
   Paint& p = s.pic;  // 128 x 128; column 0 empty, spire in column 2 reaching the top row
   Rgb stone = Hex(0x4A4048), roof = Hex(0x8A1A1A);
-  GroundShadow(p, 80, 120, 46, 7);
   Wall(p, 34, 126, 122, 20, stone);
   Tower(p, 36, 124, 6, 34, 12, stone, roof);
   Tower(p, 124, 124, 6, 34, 12, stone, roof);

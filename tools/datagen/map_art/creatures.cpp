@@ -284,7 +284,6 @@ void RandomMonster(Scene& s, int level) {
 void PaintCreature(Scene& s) {
   const int kind = std::stoi(std::string(s.Name().substr(4)));
   auto K = [&](float v) { return s.K(v); };
-  GroundShadow(s.pic, K(17), K(28.5f), K(12), K(3));
   if (kind >= 28 && kind <= 32) return RandomMonster(s, kind - 28);
   Figure f(s.pic.w(), s.pic.h());
   if (kind >= 33) {

@@ -84,15 +84,6 @@ void Ball(Paint& p, float cx, float cy, float rx, float ry, Rgb c, float contras
   });
 }
 
-void GroundShadow(Paint& p, float cx, float cy, float rx, float ry) {
-  for (int y = static_cast<int>(cy - ry) - 1; y <= cy + ry + 1; ++y)
-    for (int x = static_cast<int>(cx - rx) - 1; x <= cx + rx + 1; ++x) {
-      if (!p.In(x, y)) continue;
-      float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-      if (dx * dx + dy * dy <= 1) p.at(x, y).shadow = 1;
-    }
-}
-
 void Line(Paint& p, float x0, float y0, float x1, float y1, Rgb c, float width) {
   float len = std::hypot(x1 - x0, y1 - y0);
   int steps = std::max(1, static_cast<int>(len * 2));
@@ -174,19 +165,22 @@ void QuestionMark(Paint& p, float cx, float cy, Rgb c, bool small) {
   Rect(p, cx - 1, cy + 3, 2, 2, c);
 }
 
-void Finish(Paint& p, Rgb outline) {
-  Paint src = p;
+void Finish(Paint& p, Rgb outline, int cast) {
+  const Paint src = p;
+  auto solid = [&](int i, int j) { return src.Alpha(i, j) >= 0.5f; };
+  // Feet meet the ground without a line.
+  auto ink = [&](int i, int j) { return solid(i, j) && src.at(i, j).foot < 0.5f; };
   for (int y = 0; y < p.h(); ++y)
     for (int x = 0; x < p.w(); ++x) {
-      if (src.at(x, y).a >= 0.5f) continue;
-      // Feet meet the ground without a line.
-      auto ink = [&](int i, int j) { return src.Alpha(i, j) >= 0.5f && src.at(i, j).foot < 0.5f; };
-      bool touch = ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1);
-      if (touch) {
+      if (solid(x, y)) continue;
+      if (ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1)) {
         p.Set(x, y, outline, 1);
-      } else if (src.at(x, y).shadow >= 0.5f && ((x + y) & 1) == 0) {
-        p.Set(x, y, Hex(0x101014), 1);
+        continue;
       }
+      if (((x + y) & 1) != 0) continue;
+      bool shaded = false;
+      for (int k = 1; k <= cast && !shaded; ++k) shaded = solid(x - k, y - (k + 1) / 2);
+      if (shaded) p.Set(x, y, Hex(0x101014), 1);
     }
 }
 

@@ -55,7 +55,6 @@ void PaintArtifact(Scene& s) {
   const Choice& c = kArtifacts[std::min(n, 37)];
   const bool small = s.cell < kCell;
   auto K = [&](float v) { return s.K(v); };
-  GroundShadow(s.pic, K(17), K(27), K(11), K(3.5f));
   // A treasure lies on a slab of dark slate, which no gold or steel of the artifacts blends into.
   Ball(s.pic, K(16), K(26), K(11), K(3.5f), Hex(0x4A5266), 0.6f);
   Ellipse(s.pic, K(16), K(25.5f), K(9), K(2.2f), Hex(0x5E6880));
@@ -80,7 +79,6 @@ void PaintArtifact(Scene& s) {
 void PaintResource(Scene& s, int kind, float cx, float baseY, float size) {
   Paint& p = s.pic;
   float u = size / 26;
-  GroundShadow(p, cx + 2 * u, baseY - 1 * u, 12 * u, 3.5f * u);
   Rng rng(s.Seed() + kind);
   switch (kind) {
     case 0:  // a stack of logs

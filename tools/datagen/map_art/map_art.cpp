@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <thread>
 
@@ -37,6 +38,16 @@ const Quantiser& Palette() {
 const Rgb kOutlineColour = Hex(0x14110E);
 constexpr float kObjectDither = 0.035f;
 constexpr float kGroundDither = 0.05f;
+
+// Whether a record stands up from the ground and so casts a shadow: everything but water, cracks
+// and what lies flat.
+bool Stands(const ObjectRecord& rec) {
+  if (rec.group > 7) return true;
+  const std::string_view n = rec.Name();
+  for (std::string_view flat : {"lake", "crack", "fissure", "stream", "hole", "sandpit", "vglow", "vflow", "whrlpool", "deadguy"})
+    if (n.starts_with(flat)) return false;
+  return true;
+}
 
 // A cell of a finished picture as a trimmed sprite positioned within its cell.
 archive::Sprite CutSprite(const Paint& pic, int x0, int y0, int size, float dither) {
@@ -99,10 +110,11 @@ BuiltSet BuildGroup(int group, const datagen::IconSet* icons) {
     for (int f = -1; f < frames; ++f) {
       Paint raw = Picture(rec, icons, f);
       Paint big = raw;
-      Finish(big, kOutlineColour);
+      const bool stands = Stands(rec);
+      Finish(big, kOutlineColour, stands ? 3 : 0);
       // Pictograms are clearer painted at the small size than reduced from the large one.
       Paint small = group >= kGroupMonsters ? Picture(rec, icons, f, kCell / 2) : raw.Half();
-      Finish(small, kOutlineColour);
+      Finish(small, kOutlineColour, stands ? 2 : 0);
       Scene geo(rec, icons, f);
       for (int i = 0; i < kFootprintCells; ++i) {
         if (!rec.Draws(i)) continue;

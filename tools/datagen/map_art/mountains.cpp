@@ -142,7 +142,7 @@ void PaintMountain(Scene& s) {
       const float above = height[y * w + x];
       Px& px = s.pic.at(x, y);
       if (above < 1.2f && (y + 1 >= h || tone[(y + 1) * w + x] < 0)) {
-        px = {Mix(Shade(look.dark, 0.9f), ground, 0.45f), 1, 0, 1};
+        px = {Mix(Shade(look.dark, 0.9f), ground, 0.45f), 1, 1};
       } else {
         if (above < 2.5f) c = Mix(Shade(look.dark, 0.85f), c, 0.5f);
         s.pic.Set(x, y, c);
@@ -155,7 +155,6 @@ namespace {
 enum class TreeKind { Pine, SnowPine, Leafy, Dry, Palm, Cactus, DeadTree };
 
 void DrawTree(Paint& p, TreeKind k, float x, float base, float size, Rng& rng) {
-  GroundShadow(p, x + size * 0.25f, base, size * 0.45f, size * 0.18f);
   Rgb trunk = Hex(0x5A3A1E);
   switch (k) {
     case TreeKind::Pine:
@@ -246,7 +245,8 @@ void PaintForest(Scene& s) {
   for (int tries = 0; tries < 4000 && spots.size() < 56; ++tries) {
     float x = rng.Range(0, s.pic.w()), y = rng.Range(0, s.pic.h());
     float e = room.Edge(static_cast<int>(x), static_cast<int>(y));
-    float size = std::min(rng.Range(17, 24), room.Up(static_cast<int>(x), static_cast<int>(y)) - 2.f);
+    // Where the cell above ends the room, the trees still differ in height: no straight line of tops.
+    float size = std::min(rng.Range(17, 24), (room.Up(static_cast<int>(x), static_cast<int>(y)) - 2.f) * rng.Range(0.7f, 1.f));
     // The crown must clear the footprint's sides as well, or the cut would show as a straight edge.
     if (size < 11 || e < 1.5f + size * 0.44f) continue;
     bool crowded = false;

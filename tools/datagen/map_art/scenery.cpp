@@ -57,7 +57,6 @@ void Lake(Scene& s, int terrain, float margin, float patchy = 0) {
 }
 
 void Boulder(Paint& p, float cx, float base, float rx, float ry, Rgb c) {
-  GroundShadow(p, cx + rx * 0.3f, base - ry * 0.1f, rx * 1.1f, ry * 0.45f);
   Ball(p, cx, base - ry, rx, ry, c, 1.2f);
 }
 
@@ -83,7 +82,6 @@ void Rocks(Scene& s, int count, Rgb c, float size, bool foam = false) {
 }
 
 void Bush(Paint& p, float x, float base, float size, Rgb leaf, Rgb bloom, Rng& rng) {
-  GroundShadow(p, x + 2, base, size * 0.6f, size * 0.22f);
   Ball(p, x - size * 0.25f, base - size * 0.35f, size * 0.4f, size * 0.35f, leaf);
   Ball(p, x + size * 0.25f, base - size * 0.35f, size * 0.4f, size * 0.35f, Shade(leaf, 0.9f));
   Ball(p, x, base - size * 0.6f, size * 0.42f, size * 0.38f, leaf);
@@ -141,7 +139,6 @@ void Flames(Paint& p, float x, float base, int frame, float size) {
 
 void Campfire(Scene& s, bool big) {
   Paint& p = s.pic;
-  GroundShadow(p, 17, 27, 11, 3);
   for (int i = 0; i < 7; ++i) {
     float a = i * 0.9f;
     Ball(p, 16 + 9 * std::cos(a), 25 + 3 * std::sin(a), 2.5f, 2, Hex(0x8A8478));
@@ -158,7 +155,6 @@ void Campfire(Scene& s, bool big) {
 
 void Signpost(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 19, 28, 7, 2.5f);
   Rect(p, 15, 8, 3, 21, Hex(0x6A4422));
   Polygon(p, {{6, 7}, {24, 7}, {28, 10}, {24, 13}, {6, 13}}, Hex(0xC89A5A));
   Polygon(p, {{26, 15}, {8, 15}, {4, 18}, {8, 21}, {26, 21}}, Hex(0xB08448));
@@ -168,7 +164,6 @@ void Signpost(Scene& s) {
 
 void Obelisk(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 19, 29, 9, 2.5f);
   Rect(p, 8, 26, 16, 4, Hex(0x8A8478));
   Polygon(p, {{11, 27}, {13, 5}, {16, 1}, {19, 5}, {21, 27}}, Hex(0x8E8A9A));
   Polygon(p, {{16, 1}, {19, 5}, {21, 27}, {16, 27}}, Hex(0x5E5A6A));
@@ -179,7 +174,6 @@ void Obelisk(Scene& s) {
 void Shrine(Scene& s, bool large) {
   Paint& p = s.pic;
   if (!large) {
-    GroundShadow(p, 18, 28, 12, 3);
     Rect(p, 5, 24, 22, 5, Hex(0x9A9488));
     Rect(p, 7, 12, 3, 12, Hex(0xC8C2B4));
     Rect(p, 22, 12, 3, 12, Hex(0xA8A294));
@@ -188,7 +182,6 @@ void Shrine(Scene& s, bool large) {
     return;
   }
   // A temple with columns and a glowing altar in its middle.
-  GroundShadow(p, 50, 58, 44, 6);
   Rect(p, 6, 52, 84, 8, Hex(0x9A9488));
   Rect(p, 10, 48, 76, 5, Hex(0xB8B2A4));
   for (int i = 0; i < 6; ++i) Tower(p, 16 + i * 13, 48, 3, 24, 0, Hex(0xE0DACA), Hex(0xE0DACA));
@@ -201,7 +194,6 @@ void Shrine(Scene& s, bool large) {
 
 void Gazebo(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 17, 28, 13, 3);
   Ellipse(p, 16, 27, 13, 3.5f, Hex(0xB8B0A0));
   for (float x : {6.f, 12.f, 20.f, 26.f}) Rect(p, x, 13, 1.5f, 14, Hex(0xF0ECE0));
   Polygon(p, {{2, 14}, {16, 2}, {30, 14}}, Hex(0x5A8A4A));
@@ -210,7 +202,6 @@ void Gazebo(Scene& s) {
 
 void Cottage(Scene& s, int kind) {
   Paint& p = s.pic;
-  GroundShadow(p, 18, 28, 13, 3);
   if (kind == 0) House(p, 4, 16, 16, 12, 6, 9, Hex(0xE0D0B0), Hex(0xA84A2A));
   else if (kind == 1) House(p, 5, 17, 15, 11, 6, 11, Hex(0x9A7448), Hex(0xD0B060));  // thatch
   else if (kind == 2) {  // a round hut
@@ -220,7 +211,8 @@ void Cottage(Scene& s, int kind) {
     House(p, 4, 16, 17, 12, 6, 9, Hex(0x7A5430), Hex(0xF0F4F8));
   } else {  // a lodge on two cells: smoke from its chimney, firelight in its window
     House(p, 3, 44, 19, 16, 6, 11, Hex(0x7A5430), Hex(0xF0F4F8));
-    Rect(p, 18, 30, 4, 12, Hex(0x6A6260));
+    Rect(p, 18, 26, 4, 16, Hex(0x6A6260));
+    Rect(p, 17, 25, 6, 2, Hex(0x4A4240));
     if (s.Animated()) {
       Smoke(p, 20, 26, s.frame, 24, Hex(0xC8C8D0));
       Rect(p, 6, 50, 4, 4, Mix(Hex(0xF0A030), Hex(0xFFE070), 0.5f + 0.5f * std::sin(s.frame * 2.1f)));
@@ -243,7 +235,6 @@ void FairyRing(Scene& s) {
 void Cave(Scene& s, bool demon) {
   Paint& p = s.pic;
   Rgb rock = s.rec.group == 4 ? Hex(0x4A3634) : s.rec.group == 5 ? Hex(0xC09A60) : Hex(0x6A6A58);
-  GroundShadow(p, 34, 58, 28, 5);
   FillWhere(
       p, 0, 0, 63, 63, [&](float x, float y) { return y > 18 + 0.02f * (x - 32) * (x - 32) + 3 * Noise(x * 0.2f, 0, 3) && y < 60 && x > 3 && x < 61; },
       [&](float x, float y) { return Shade(rock, Lighting((x - 32) / 28, -0.4f, 1) * (1.05f - 0.3f * y / 64)); });
@@ -259,7 +250,6 @@ void Cave(Scene& s, bool demon) {
 void StandingStones(Scene& s) {
   Paint& p = s.pic;
   Rgb stone = s.rec.group == 5 ? Hex(0xC8A878) : s.rec.group == 2 ? Hex(0xB8C0CC) : Hex(0x9A9488);
-  GroundShadow(p, 18, 28, 14, 3);
   Rect(p, 5, 10, 6, 19, stone);
   Rect(p, 21, 10, 6, 19, Shade(stone, 0.8f));
   Rect(p, 3, 6, 26, 5, Shade(stone, 1.1f));
@@ -311,7 +301,6 @@ void Buoy(Scene& s) {
 
 void Windmill(Scene& s) {
   Paint& p = s.pic;  // 64 x 64; the sails turn on the frames
-  GroundShadow(p, 36, 60, 18, 4);
   Polygon(p, {{22, 62}, {26, 22}, {38, 22}, {42, 62}}, Hex(0xE0D4B8));
   Polygon(p, {{32, 22}, {38, 22}, {42, 62}, {32, 62}}, Hex(0xB8AC90));
   Polygon(p, {{23, 23}, {32, 12}, {41, 23}}, Hex(0x8A4A2A));
@@ -331,7 +320,6 @@ void Windmill(Scene& s) {
 
 void WaterMill(Scene& s) {
   Paint& p = s.pic;  // 96 x 96: the wheel on the lower left, the house on the right up to the roof row
-  GroundShadow(p, 60, 92, 34, 4);
   House(p, 50, 40, 34, 52, 8, 34, Hex(0xC8B898), Hex(0x7A4A2A));
   for (int y = 50; y < 92; y += 8) Line(p, 50, y, 83, y, Hex(0xA8987A));
   Door(p, 66, 92, 8, 12, Hex(0x2A1A10));
@@ -366,7 +354,6 @@ void WaterMill(Scene& s) {
 
 void Wagon(Scene& s) {
   Paint& p = s.pic;  // 96 x 64
-  GroundShadow(p, 50, 58, 36, 5);
   Rect(p, 14, 36, 66, 14, Hex(0x8A5A2C));
   Rect(p, 14, 36, 66, 3, Hex(0xA87440));
   // A canvas cover on hoops.
@@ -389,7 +376,6 @@ void Wagon(Scene& s) {
 
 void Tents(Scene& s) {
   Paint& p = s.pic;  // 96 x 64
-  GroundShadow(p, 50, 58, 40, 5);
   auto tent = [&](float x, float base, float w, Rgb c) {
     Polygon(p, {{x - w, base}, {x, base - w * 1.1f}, {x + w, base}}, c);
     Polygon(p, {{x, base - w * 1.1f}, {x + w, base}, {x + 0.5f, base}}, Shade(c, 0.75f));
@@ -443,7 +429,6 @@ void Graveyard(Scene& s) {
   Paint& p = s.pic;  // 96 x 32
   for (int i = 0; i < 5; ++i) {
     float x = 10 + i * 18, base = 24 + (i % 2) * 5;
-    GroundShadow(p, x + 3, base, 6, 2);
     Rect(p, x - 4, base - 12, 8, 12, Hex(0x9A9898));
     Ellipse(p, x, base - 12, 4, 3, Hex(0x9A9898));
     Rect(p, x + 1, base - 14, 3, 14, Hex(0x7A7878));
@@ -455,7 +440,6 @@ void Graveyard(Scene& s) {
 
 void Fountain(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 18, 28, 13, 3);
   Ellipse(p, 16, 25, 13, 5, Hex(0xB8B2A4));
   Ellipse(p, 16, 24, 10, 3.5f, Hex(0x4A8CC8));
   Rect(p, 14, 10, 4, 14, Hex(0xC8C2B4));
@@ -470,7 +454,6 @@ void Fountain(Scene& s) {
 
 void Statue(Scene& s) {
   Paint& p = s.pic;  // 32 x 64
-  GroundShadow(p, 19, 60, 12, 3);
   Rect(p, 6, 48, 20, 13, Hex(0x9A9488));
   Rect(p, 6, 48, 20, 2, Hex(0xC8C2B4));
   Rgb stone = Hex(0xC8C4BC);
@@ -599,7 +582,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "stump") {
-    GroundShadow(p, 19, 27, 9, 3);
     Rect(p, 9, 16, 14, 11, Hex(0x6A4422));
     Ellipse(p, 16, 16, 7, 3, Hex(0xD8AA6A));
     Line(p, 9, 27, 5, 29, Hex(0x5A3A1A), 2);
@@ -607,7 +589,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "chest") {
-    GroundShadow(p, 18, 27, 12, 3);
     Rect(p, 6, 16, 20, 11, Hex(0x8A5428));
     Ellipse(p, 16, 16, 10, 5, Hex(0xA86A30));
     Rect(p, 6, 16, 20, 2, Hex(0xE8C040));
@@ -615,7 +596,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "lamp") {
-    GroundShadow(p, 18, 27, 11, 3);
     Ellipse(p, 15, 22, 9, 5, Hex(0xE8B830));
     Polygon(p, {{22, 20}, {30, 15}, {24, 23}}, Hex(0xD0A020));
     Ellipse(p, 15, 17, 4, 2, Hex(0xF8E070));
@@ -623,7 +603,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "bigoak") {
-    GroundShadow(p, 36, 58, 22, 5);
     Rect(p, 28, 38, 8, 22, Hex(0x5A3A1E));
     for (int i = 0; i < 7; ++i)
       Ball(p, 32 + 16 * std::cos(i * 0.9f), 24 + 10 * std::sin(i * 0.9f), 11, 9, Shade(Hex(0x3E7A2A), 0.9f + 0.04f * i));
@@ -631,7 +610,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "vent") {  // a cinder cone whose smoke rises into the cell above
-    GroundShadow(p, 19, 60, 13, 3);
     Polygon(p, {{4, 62}, {12, 30}, {20, 30}, {28, 62}}, Hex(0x4A3430));
     Polygon(p, {{16, 30}, {20, 30}, {28, 62}, {16, 62}}, Hex(0x2E201E));
     Ellipse(p, 16, 30, 4, 1.5f, Hex(0xFF8A1A));
