@@ -15,25 +15,11 @@
 #include "map_art/ground.h"
 #include "map_art/quantise.h"
 #include "map_art/scene.h"
-#include "palette.h"
 
 namespace map_art {
 namespace {
 
-const Quantiser& Palette() {
-  static const Quantiser q = [] {
-    std::array<uint8_t, 768> rgb{};
-    const auto& phys = datagen::pal::PhysicalColours();
-    for (int i = 0; i < 256; ++i) {
-      rgb[3 * i] = phys[i].r;
-      rgb[3 * i + 1] = phys[i].g;
-      rgb[3 * i + 2] = phys[i].b;
-    }
-    // Up to the cycling colours: the map must not shimmer where nobody asked for it.
-    return Quantiser(rgb, 11, datagen::pal::kLavaCycle.first);
-  }();
-  return q;
-}
+const Quantiser& Palette() { return MapPalette(); }
 
 const Rgb kOutlineColour = Hex(0x14110E);
 constexpr float kObjectDither = 0.035f;
@@ -148,10 +134,16 @@ std::vector<archive::Sprite> Complete(const std::vector<std::optional<archive::S
   return out;
 }
 
-std::vector<archive::IndexedImage> ReduceTiles(const std::vector<Paint>& tiles, bool half) {
+std::vector<archive::IndexedImage> ReduceTiles(const std::vector<Paint>& tiles, bool half, bool ground) {
   std::vector<archive::IndexedImage> out;
-  for (size_t i = 0; i < tiles.size(); ++i)
-    out.push_back(Palette().Reduce(half ? tiles[i].Half() : tiles[i], kGroundDither, true, static_cast<uint32_t>(i)));
+  // The four variants of a tile share two dither patterns, each once upright and once inverted, so
+  // the grain cancels over a field of random variants as their textures do (ground.h).
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    // Dirt repeats its first tile over whole fields: a coarse grain would repeat with it.
+    const float spread = ground && i / 20 == kDirt ? kGroundDither * 0.4f : kGroundDither;
+    out.push_back(Palette().Reduce(half ? tiles[i].Half() : tiles[i], spread, true,
+                                   static_cast<uint32_t>(i / 4 * 2 + i % 4 / 2), i % 2 == 1));
+  }
   return out;
 }
 
@@ -186,10 +178,10 @@ MapArt BuildMapArt(const datagen::IconSet* icons) {
       if (e) std::rethrow_exception(e);
   }
   MapArt art;
-  art.ground32 = ReduceTiles(ground, false);
-  art.ground16 = ReduceTiles(ground, true);
-  art.cover32 = ReduceTiles(cover, false);
-  art.cover16 = ReduceTiles(cover, true);
+  art.ground32 = ReduceTiles(ground, false, true);
+  art.ground16 = ReduceTiles(ground, true, true);
+  art.cover32 = ReduceTiles(cover, false, false);
+  art.cover16 = ReduceTiles(cover, true, false);
   for (int g = 0; g < kSpriteGroups; ++g) {
     const char* big = SpriteSetName(g, 0);
     const char* small = SpriteSetName(g, 1);
