@@ -255,7 +255,8 @@ Paint PaintTile(int t, int shape, int variant, const Paint& plain) {
         Rgb sand = Mix(earth, Hex(0xC9AE78), SmoothStep(-4.f, -1.f, d));
         if (d < 0) c = sand;
         else if (d < 1.3f) c = Mix(Hex(0xDCEAF0), sand, 0.25f);
-        else c = Mix(Mix(here, Hex(0x5BA0D0), 0.6f), here, SmoothStep(2.f, 6.f, d));
+        // Past the surf, a darker shelf in the shadow of the bank, fading into the open water.
+        else c = Mix(Mix(here, Hex(0x123466), 0.55f), here, SmoothStep(2.5f, 7.f, d));
       } else {
         float cov = SmoothStep(-1.f, 1.f, d);
         float rim = 0.78f + 0.22f * SmoothStep(0.f, 3.f, d);

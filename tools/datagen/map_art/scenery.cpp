@@ -23,10 +23,10 @@ struct Liquid {
 Liquid LiquidFor(int terrain) {
   switch (terrain) {
     case kSnow: return {Hex(0x7AA8D0), Hex(0xB8D8F0), Hex(0xE8F0F8), Hex(0xFFFFFF)};  // ice
-    case kSwamp: return {Hex(0x1E4E6A), Hex(0x3A7088), Hex(0x3A4A22), Hex(0x9AC08A)};
+    case kSwamp: return {Hex(0x1F4C8A), Hex(0x2D66A6), Hex(0x3A4A22), Hex(0x9AC08A)};
     case kLava: return {Hex(0xE85A14), Hex(0xFFA030), Hex(0x3A2420), Hex(0xFFE880)};
-    case kDesert: return {Hex(0x2E74B4), Hex(0x5AA0D0), Hex(0xC8A860), Hex(0xD8F0FF)};
-    default: return {Hex(0x24609E), Hex(0x4A8CC8), Hex(0x6A5A38), Hex(0xD8F0FF)};
+    case kDesert: return {Hex(0x1F4C8A), Hex(0x2D66A6), Hex(0xE8D8A8), Hex(0xD8F0FF)};
+    default: return {Hex(0x1F4C8A), Hex(0x2D66A6), Hex(0xC9AE78), Hex(0xD8F0FF)};  // the sea's own water
   }
 }
 
@@ -463,19 +463,40 @@ void Statue(Scene& s) {
   Line(p, 22, 24, 26, 6, Hex(0xA8A49C), 2);
 }
 
+// A brook along a path through the cell sides' middles: the path smoothed into curves, a wet bank
+// and the water of the sea with a light ripple down its middle, lying in the ground without an
+// outline (the pixels count as feet).
 void Stream(Scene& s, const std::vector<std::pair<float, float>>& path) {
   Paint& p = s.pic;
+  std::vector<std::pair<float, float>> pts;
   for (size_t i = 0; i + 1 < path.size(); ++i) {
-    auto [x0, y0] = path[i];
-    auto [x1, y1] = path[i + 1];
-    Line(p, x0, y0, x1, y1, Hex(0x7A6A48), 9);
+    auto at = [&](int k) { return path[std::clamp<int>(k, 0, static_cast<int>(path.size()) - 1)]; };
+    auto [x0, y0] = at(static_cast<int>(i) - 1);
+    auto [x1, y1] = at(static_cast<int>(i));
+    auto [x2, y2] = at(static_cast<int>(i) + 1);
+    auto [x3, y3] = at(static_cast<int>(i) + 2);
+    for (int k = 0; k < 8; ++k) {  // Catmull-Rom: through every stop, no corners
+      const float t = k / 8.f, t2 = t * t, t3 = t2 * t;
+      auto cr = [&](float a, float b, float c, float d) {
+        return 0.5f * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (3 * b - a - 3 * c + d) * t3);
+      };
+      pts.push_back({cr(x0, x1, x2, x3), cr(y0, y1, y2, y3)});
+    }
   }
-  for (size_t i = 0; i + 1 < path.size(); ++i) {
-    auto [x0, y0] = path[i];
-    auto [x1, y1] = path[i + 1];
-    Line(p, x0, y0, x1, y1, Hex(0x3A7AB8), 6);
-    Line(p, x0 - 1, y0 - 1, x1 - 1, y1 - 1, Hex(0x6AA8D8), 1);
-  }
+  pts.push_back(path.back());
+  auto run = [&](float width, Rgb c, float dx, float dy) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      Line(p, pts[i].first + dx, pts[i].second + dy, pts[i + 1].first + dx, pts[i + 1].second + dy, c, width);
+  };
+  run(8, Hex(0x5A4A30), 0, 0);
+  run(5.5f, Hex(0x1F4C8A), 0, 0);
+  run(3, Hex(0x2D66A6), -0.5f, -0.5f);
+  for (size_t i = 0; i + 1 < pts.size(); i += 3)
+    if (Hash(static_cast<uint32_t>(pts[i].first * 7), static_cast<uint32_t>(pts[i].second * 5)) % 3 == 0)
+      p.Set(static_cast<int>(pts[i].first - 1), static_cast<int>(pts[i].second - 1), Hex(0x8CC0E8));
+  for (int y = 0; y < p.h(); ++y)
+    for (int x = 0; x < p.w(); ++x)
+      if (p.at(x, y).a > 0) p.at(x, y).foot = 1;
 }
 
 void Streams(Scene& s, int n) {
@@ -488,9 +509,9 @@ void Streams(Scene& s, int n) {
     case 4: return Stream(s, {{16, 0}, {15, 9}, {22, 16}, {32, 16}});
     case 5: return Stream(s, {{0, 16}, {9, 15}, {16, 8}, {16, 0}});
     case 6:
+      Ellipse(s.pic, 18, 16, 7, 5, Hex(0x5A4A30));
+      Ellipse(s.pic, 18, 16, 5, 3.5f, Hex(0x2D66A6));
       Stream(s, {{0, 16}, {10, 16}, {16, 16}});
-      Ellipse(s.pic, 18, 16, 7, 5, Hex(0x7A6A48));
-      Ellipse(s.pic, 18, 16, 5, 3.5f, Hex(0x4A8CC8));
       return;
     case 7:  // three springs join and run off through the bottom cell
       Stream(s, {{48, 96}, {47, 66}, {30, 48}, {16, 24}, {14, 0}});
