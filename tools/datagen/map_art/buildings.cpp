@@ -255,9 +255,17 @@ void PaintWorks(Scene& s) {
     int r = n[6] - '2';
     // A pennant on a pole marks the claim, in the colour of what comes out of the mine, and a heap
     // of it lies beside: ore grey, sulphur yellow, crystal rose, gems green, gold orange.
-    static const uint32_t pennant[5] = {0x8A8A98, 0xF0F040, 0xF088A8, 0x30C060, 0xF0A020};
+    // Gold, which the eye would otherwise take for sulphur, flies a square crimson banner with a
+    // gold coin on it instead.
+    static const uint32_t pennant[5] = {0x8A8A98, 0xF0F040, 0xF088A8, 0x30C060, 0xC01C1C};
     Rect(p, 3, 2, 2, 27, Hex(0x5A3A1A));
-    Polygon(p, {{5, 2}, {18, 7}, {5, 12}}, Hex(pennant[r]));
+    if (r == 4) {
+      Rect(p, 5, 2, 12, 10, Hex(pennant[r]));
+      Polygon(p, {{5, 12}, {11, 12}, {5, 15}}, Hex(pennant[r]));
+      Ball(p, 11, 7, 3, 3, Hex(0xF8D040));
+    } else {
+      Polygon(p, {{5, 2}, {18, 7}, {5, 12}}, Hex(pennant[r]));
+    }
     PaintResource(s, kinds[r], 19, 30, 24);
     return;
   }
