@@ -54,26 +54,33 @@ void PaintTown(Scene& s) {
   TownLook look = TownStyle(kind);
   Paint& p = s.pic;
   const float gateX = 80, base = 94;
-  GroundPatch(p, 64, 80, 62, 16, kDirt, s.Seed());
   // Rear corner towers and houses reach into the top corner cells, so the town fills its block.
   if (castle) {
+    // A closed enclosure: a paved yard between the rear and the front curtain, side walls joining
+    // them, so the keep stands inside its walls and not on open ground.
+    Rect(p, 12, 44, 106, 44, Shade(look.stone, 0.55f));
     Wall(p, 12, 118, 46, 6, Shade(look.stone, 0.85f));
+    Rect(p, 9, 42, 6, 46, Shade(look.stone, 0.8f));
+    Rect(p, 115, 42, 6, 46, Shade(look.stone, 0.65f));
     Tower(p, 14, 50, 6, 34, 12, look.stone, look.roof);
     Tower(p, 114, 50, 6, 34, 12, look.stone, look.roof);
   } else {
+    // The houses stand on the town's trodden earth, which reaches back under the rear ones.
+    GroundPatch(p, 64, 64, 62, 30, kDirt, s.Seed());
     House(p, 4, 26, 16, 12, 5, 10, Shade(look.stone, 0.95f), look.roof);
     House(p, 104, 28, 15, 11, 5, 10, Shade(look.stone, 1.05f), Shade(look.roof, 0.9f));
     Tower(p, 22, 42, 4, 22, 10, look.stone, look.roof);
   }
   if (castle) {
     // The keep at the back, then the curtain wall with corner towers and the gate in front.
-    House(p, 40, 30, 34, 26, 10, 0, look.stone, look.roof);
-    Wall(p, 40, 74, 30, 4, look.stone);
-    Tower(p, 44, 40, 6, 30, 12, look.stone, look.roof);
-    Tower(p, 70, 38, 7, 34, 14, look.stone, look.roof);
-    Tower(p, 86, 44, 5, 24, 10, look.stone, look.roof);
-    Flag(p, 70, -2 + 8, look.banner);
-    Flag(p, 44, 0 + 5, look.banner);
+    // The keep rises from the yard right behind the front curtain, its foot hidden by it.
+    House(p, 40, 44, 34, 28, 10, 0, look.stone, look.roof);
+    Wall(p, 40, 74, 44, 4, look.stone);
+    Tower(p, 44, 56, 6, 32, 12, look.stone, look.roof);
+    Tower(p, 70, 54, 7, 36, 14, look.stone, look.roof);
+    Tower(p, 86, 60, 5, 26, 10, look.stone, look.roof);
+    Flag(p, 44, 6, look.banner);
+    Flag(p, 86, 18, look.banner);
     Wall(p, 12, 118, 86, 16, Shade(look.stone, 0.92f));
     Tower(p, 14, 90, 7, 26, 10, look.stone, look.roof);
     Tower(p, 114, 90, 7, 26, 10, look.stone, look.roof);
