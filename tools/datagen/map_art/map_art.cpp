@@ -22,7 +22,6 @@ namespace {
 const Quantiser& Palette() { return MapPalette(); }
 
 const Rgb kOutlineColour = Hex(0x14110E);
-constexpr float kObjectDither = 0.035f;
 constexpr float kGroundDither = 0.05f;
 
 // Whether a record stands up from the ground and so casts a shadow: everything but water, cracks
@@ -112,10 +111,10 @@ BuiltSet BuildGroup(int group, const datagen::IconSet* icons) {
           out.small.resize(index + 1);
         }
         if (out.big[index]) continue;
-        // Creatures are shaded in exact palette colours, pixel by pixel: a dither would only blur them.
-        const float dither = group == kGroupMonsters ? 0 : kObjectDither;
-        out.big[index] = CutSprite(big, geo.CellX(i), geo.CellY(i), kCell, dither);
-        out.small[index] = CutSprite(small, geo.CellX(i) / 2, geo.CellY(i) / 2, kCell / 2, dither);
+        // Every object is shaded in flat tones and reduced without a dither, as the creatures are
+        // shaded in exact palette colours: a checker of two colours would be a second way of shading.
+        out.big[index] = CutSprite(big, geo.CellX(i), geo.CellY(i), kCell, 0);
+        out.small[index] = CutSprite(small, geo.CellX(i) / 2, geo.CellY(i) / 2, kCell / 2, 0);
       }
     }
   }

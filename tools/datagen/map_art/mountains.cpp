@@ -8,24 +8,33 @@
 #include "map_art/noise.h"
 #include "map_art/relief.h"
 #include "map_art/scene.h"
+#include "palette.h"
 
 namespace map_art {
 namespace {
 
+// The rock of a family as five palette colours, deepest shade to full light (the tones are exact
+// palette colours, so a face is one flat colour), and where its snow begins.
 struct RockLook {
-  Rgb light, dark, snow;
+  uint8_t tone[5];
   float snowLine;  // share of the range's top height above which snow lies (above 1: none)
 };
 
 // The rock of each family differs from the ground it stands on in tone or hue, never only by the
-// outline: olive-brown rock over grass, slate over snow, red sandstone over sand and over dirt.
+// outline: brown rock over grass, cool slate over swamp and snow, rose sandstone over sand, red
+// stone over dirt, grey stone elsewhere.
 RockLook LookFor(std::string_view name) {
-  if (name.starts_with("blue")) return {Hex(0x7E8A80), Hex(0x262E2C), Hex(0xC8D4CC), 0.8f};   // swamp
-  if (name.starts_with("dsrt")) return {Hex(0xD88A50), Hex(0x5A2416), Hex(0xF4D8A8), 1.5f};   // desert
-  if (name.starts_with("gras")) return {Hex(0xA49A6A), Hex(0x36301E), Hex(0xE0E4D0), 0.86f};  // grass
-  if (name.starts_with("redm")) return {Hex(0xC8826A), Hex(0x341814), Hex(0xF0E4DC), 0.9f};  // dirt
-  if (name.starts_with("snow")) return {Hex(0x8A96AA), Hex(0x252C3A), Hex(0xFAFCFF), 0.55f};  // snow
-  return {Hex(0xAE9E88), Hex(0x3A3028), Hex(0xF4F6FA), 0.66f};                                // neutral
+  if (name.starts_with("blue")) return {{147, 142, 138, 17, 16}, 0.8f};     // swamp
+  if (name.starts_with("dsrt")) return {{213, 210, 207, 204, 201}, 1.5f};   // desert
+  if (name.starts_with("gras")) return {{52, 48, 44, 40, 37}, 0.86f};       // grass
+  if (name.starts_with("redm")) return {{30, 27, 25, 23, 21}, 0.9f};        // dirt
+  if (name.starts_with("snow")) return {{146, 141, 137, 133, 129}, 0.55f};  // snow
+  return {{145, 140, 137, 19, 18}, 0.66f};                                  // neutral
+}
+
+Rgb PaletteColour(int index) {
+  const datagen::Rgb c = datagen::pal::ColourOf(static_cast<uint8_t>(index));
+  return {c.r / 255.f, c.g / 255.f, c.b / 255.f};
 }
 
 }  // namespace
@@ -114,7 +123,7 @@ void PaintMountain(Scene& s) {
       const int y0 = std::max(0, static_cast<int>(std::ceil(gy - v)));
       for (int y = y0; y <= gy; ++y) {
         // Band edges wander a little, so the tones form faces and not stripes.
-        const float jitter = 0.09f * Noise(x * 0.45f, y * 0.45f, seed + 7);
+        const float jitter = 0.13f * Noise(x * 0.45f, y * 0.45f, seed + 7);
         const float lt = l + jitter;
         int t = lt < 0.12f ? 0 : lt < 0.36f ? 1 : lt < 0.56f ? 2 : lt < 0.74f ? 3 : 4;
         const float snowAt = look.snowLine + 0.12f * Noise(x * 0.25f, y * 0.25f, seed + 5) - 0.08f * (t >= 3);
@@ -130,22 +139,24 @@ void PaintMountain(Scene& s) {
       if (t < 0) continue;
       const bool snow = t >= 10;
       const int k = t % 10;
-      static const float kRock[5] = {0.08f, 0.34f, 0.6f, 0.82f, 1.f};
-      Rgb c = Mix(look.dark, look.light, kRock[k]);
-      if (snow) c = k >= 3 ? look.snow : k == 2 ? Shade(look.snow, 0.86f) : Mix(look.snow, Hex(0x6A7A9A), 0.45f);
-      // The crest: where a lit face turns into the shade side, or where the sky is above.
+      // Snow: white in the light, pale grey in the middle tones, blue-grey in the shade.
+      static const int kSnow[5] = {17, 16, 15, 13, 11};
+      // The crest: where a lit face turns into the shade side, or where the sky is above, takes
+      // the next lighter tone.
       const int right = x + 1 < w ? tone[y * w + x + 1] : -1;
       const bool skyline = y == 0 || tone[(y - 1) * w + x] < 0;
-      if ((k >= 3 && right >= 0 && right % 10 <= 1) || (skyline && k >= 2)) c = Shade(c, 1.18f);
+      const bool crest = (k >= 3 && right >= 0 && right % 10 <= 1) || (skyline && k >= 2);
+      const int lit = std::min(4, k + (crest ? 1 : 0));
+      Rgb c = PaletteColour(snow ? kSnow[lit] : look.tone[lit]);
       // A dark base separates the range from ground of the same colour; the last pixel above the
       // ground fades into it and takes no outline.
       const float above = height[y * w + x];
       Px& px = s.pic.at(x, y);
+      const Rgb dark = PaletteColour(look.tone[0]);
       if (above < 1.2f && (y + 1 >= h || tone[(y + 1) * w + x] < 0)) {
-        px = {Mix(Shade(look.dark, 0.9f), ground, 0.45f), 1, 1};
+        px = {Mix(dark, ground, 0.45f), 1, 1};
       } else {
-        if (above < 2.5f) c = Mix(Shade(look.dark, 0.85f), c, 0.5f);
-        s.pic.Set(x, y, c);
+        s.pic.Set(x, y, above < 2.5f ? dark : c);
       }
     }
 }
