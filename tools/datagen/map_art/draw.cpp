@@ -165,7 +165,7 @@ void QuestionMark(Paint& p, float cx, float cy, Rgb c, bool small) {
   Rect(p, cx - 1, cy + 3, 2, 2, c);
 }
 
-void Finish(Paint& p, Rgb outline, int cast) {
+void Finish(Paint& p, Rgb outline, int cast, bool outlined) {
   const Paint src = p;
   auto solid = [&](int i, int j) { return src.Alpha(i, j) >= 0.5f; };
   // Feet meet the ground without a line.
@@ -173,7 +173,7 @@ void Finish(Paint& p, Rgb outline, int cast) {
   for (int y = 0; y < p.h(); ++y)
     for (int x = 0; x < p.w(); ++x) {
       if (solid(x, y)) continue;
-      if (ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1)) {
+      if (outlined && (ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1))) {
         p.Set(x, y, outline, 1);
         continue;
       }

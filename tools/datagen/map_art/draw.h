@@ -39,9 +39,9 @@ void Flag(Paint& p, float x, float topY, Rgb c);
 // 4 with `small`.
 void QuestionMark(Paint& p, float cx, float cy, Rgb c, bool small = false);
 
-// Gives every picture its finishing: a dark one-pixel outline around the ink (but under its feet),
-// and, for things that stand, the one cast shadow of the map: the silhouette thrown `cast` pixels
-// to the lower right, away from the light, as a dither where the ground shows.
-void Finish(Paint& p, Rgb outline, int cast);
+// Gives every picture its finishing: with `outlined`, a dark one-pixel outline around the ink (but
+// under its feet), and, for things that stand, the one cast shadow of the map: the silhouette
+// thrown `cast` pixels to the lower right, away from the light, as a dither where the ground shows.
+void Finish(Paint& p, Rgb outline, int cast, bool outlined = true);
 
 }  // namespace map_art

@@ -96,10 +96,13 @@ BuiltSet BuildGroup(int group, const datagen::IconSet* icons) {
       Paint raw = Picture(rec, icons, f);
       Paint big = raw;
       const bool stands = Stands(rec);
-      Finish(big, kOutlineColour, stands ? 3 : 0);
+      // What lies in the ground (water, cracks, pits) takes neither shadow nor outline; the bones
+      // keep their outline, or they would vanish on pale ground.
+      const bool outlined = stands || rec.Name() == "deadguy";
+      Finish(big, kOutlineColour, stands ? 3 : 0, outlined);
       // Pictograms are clearer painted at the small size than reduced from the large one.
       Paint small = group >= kGroupMonsters ? Picture(rec, icons, f, kCell / 2) : raw.Half();
-      Finish(small, kOutlineColour, stands ? 2 : 0);
+      Finish(small, kOutlineColour, stands ? 2 : 0, outlined);
       Scene geo(rec, icons, f);
       for (int i = 0; i < kFootprintCells; ++i) {
         if (!rec.Draws(i)) continue;

@@ -464,8 +464,8 @@ void Statue(Scene& s) {
 }
 
 // A brook along a path through the cell sides' middles: the path smoothed into curves, a wet bank
-// and the water of the sea with a light ripple down its middle, lying in the ground without an
-// outline (the pixels count as feet).
+// and the water of the sea with a light ripple down its middle (lying in the ground, a stream
+// takes no outline).
 void Stream(Scene& s, const std::vector<std::pair<float, float>>& path) {
   Paint& p = s.pic;
   std::vector<std::pair<float, float>> pts;
@@ -494,9 +494,6 @@ void Stream(Scene& s, const std::vector<std::pair<float, float>>& path) {
   for (size_t i = 0; i + 1 < pts.size(); i += 3)
     if (Hash(static_cast<uint32_t>(pts[i].first * 7), static_cast<uint32_t>(pts[i].second * 5)) % 3 == 0)
       p.Set(static_cast<int>(pts[i].first - 1), static_cast<int>(pts[i].second - 1), Hex(0x8CC0E8));
-  for (int y = 0; y < p.h(); ++y)
-    for (int x = 0; x < p.w(); ++x)
-      if (p.at(x, y).a > 0) p.at(x, y).foot = 1;
 }
 
 void Streams(Scene& s, int n) {
