@@ -20,7 +20,7 @@ float Fold(int v) { return static_cast<float>(v < N / 2 ? v : N - 1 - v); }
 // a terrain shares (which repeats, mirrored, along every seam and so must stay quiet), full inside.
 Rgb TexWater(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y * 1.6f, 11, 3, s);
-  Rgb c = Mix(Hex(0x1F4C8A), Hex(0x2D66A6), 0.5f + 0.5f * n);
+  Rgb c = Mix(Hex(0x1B4682), Hex(0x326EB0), 0.5f + 0.5f * n);
   // Glints: short horizontal dashes where a stretched noise peaks.
   float g = Noise(x * 0.32f, y * 1.05f, s + 3) + 0.3f * Noise(x * 0.1f, y * 0.1f, s + 5);
   if (g > 0.62f) c = Mix(c, Hex(0x6CA4D6), Clamp01((g - 0.62f) * 3) * feat * feat);
@@ -234,7 +234,7 @@ std::array<Paint, 4> PlainTiles(int t) {
         const Rgb shared = base + (ring.at(x, y).c - ringMean) * ringStrength;
         const int edge = std::min(std::min(x, N - 1 - x), std::min(y, N - 1 - y));
         // The two outer lines (the 16-pixel tile's rim) are the ring alone.
-        out[v].Set(x, y, Mix(shared, mine, SmoothStep(1.f, 3.5f, static_cast<float>(edge))));
+        out[v].Set(x, y, Mix(shared, mine, SmoothStep(1.f, 2.6f, static_cast<float>(edge))));
       }
   }
   return out;

@@ -75,8 +75,8 @@ archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirro
           t = Rand01(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), rim ? 0x5EEDu : Hash(seed, 0xD17Eu)) - 0.5f;
           if (invert && !rim) t = -t;
           // The outer line is the same in every tile, so no variant balances its grain: it takes
-          // the nearest colour, and the tiles' colours are chosen to sit on the palette there.
-          if (rim) t = 0;
+          // a finer grain, round colours the tiles choose to sit on the palette there.
+          if (rim) t *= 0.5f;
         } else {
           t = (bayer[(y & 3) * 4 + (x & 3)] + 0.5f) / 16 - 0.5f;
         }
