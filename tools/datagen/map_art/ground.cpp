@@ -214,7 +214,7 @@ std::array<Paint, 4> PlainTiles(int t) {
       for (int v = 0; v < 4; ++v) mean = mean + own[v].at(x, y).c * (1.f / (4 * N * N));
     }
   // The mean is a colour of the palette: the outer line, which every tile shares and which no
-  // variant can balance, then reduces to that colour and not to a grain of its own.
+  // variant can balance, then reduces mostly to that colour and keeps little grain of its own.
   // Lava's bright cracks are balanced only half: fully, the dark traces they leave in the other
   // variants would make every cell's middle darker than its ring. Its tiles sit on the colour of
   // the bare crust instead, which the ring shows.

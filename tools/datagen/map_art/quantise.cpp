@@ -74,8 +74,8 @@ archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirro
           }
           t = Rand01(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), rim ? 0x5EEDu : Hash(seed, 0xD17Eu)) - 0.5f;
           if (invert && !rim) t = -t;
-          // The outer line is the same in every tile, so no variant balances its grain: it takes
-          // a finer grain, round colours the tiles choose to sit on the palette there.
+          // The outer line is the same in every tile, so no variant balances its grain: it gets a
+          // finer one (none at all would draw a calm frame round every cell).
           if (rim) t *= 0.5f;
         } else {
           t = (bayer[(y & 3) * 4 + (x & 3)] + 0.5f) / 16 - 0.5f;
