@@ -257,9 +257,9 @@ void PaintForest(Scene& s) {
     float x = rng.Range(0, s.pic.w()), y = rng.Range(0, s.pic.h());
     float e = room.Edge(static_cast<int>(x), static_cast<int>(y));
     // Where the cell above ends the room, the trees still differ in height: no straight line of tops.
-    float size = std::min(rng.Range(17, 24), (room.Up(static_cast<int>(x), static_cast<int>(y)) - 2.f) * rng.Range(0.7f, 1.f));
+    float size = std::min(rng.Range(17, 24), (room.Up(static_cast<int>(x), static_cast<int>(y)) - 2.f) * rng.Range(0.5f, 0.95f));
     // The crown must clear the footprint's sides as well, or the cut would show as a straight edge.
-    if (size < 11 || e < 1.5f + size * 0.44f) continue;
+    if (size < 11 || e < 1.5f + size * 0.44f + rng.Range(0, 5)) continue;
     bool crowded = false;
     for (auto& o : spots)
       if (std::fabs(o.x - x) < 6 && std::fabs(o.y - y) < 4.5f) crowded = true;
