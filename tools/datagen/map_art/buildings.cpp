@@ -29,7 +29,9 @@ TownLook TownStyle(int kind) {
 }
 
 
-void GroundPatch(Paint& p, float cx, float cy, float rx, float ry, int terrain, uint32_t seed) {
+// A patch of a terrain's ground, optionally turned towards `paving` by `mix` (a town's streets).
+void GroundPatch(Paint& p, float cx, float cy, float rx, float ry, int terrain, uint32_t seed, Rgb paving = {},
+                 float mix = 0) {
   FillWhere(
       p, static_cast<int>(cx - rx) - 1, static_cast<int>(cy - ry) - 1, static_cast<int>(cx + rx) + 1,
       static_cast<int>(cy + ry) + 1,
@@ -37,7 +39,9 @@ void GroundPatch(Paint& p, float cx, float cy, float rx, float ry, int terrain, 
         float dx = (x - cx) / rx, dy = (y - cy) / ry;
         return dx * dx + dy * dy <= 1 + 0.15f * Noise(x * 0.3f, y * 0.3f, seed);
       },
-      [&](float x, float y) { return Shade(GroundColour(terrain, static_cast<int>(x), static_cast<int>(y)), 0.9f); });
+      [&](float x, float y) {
+        return Mix(Shade(GroundColour(terrain, static_cast<int>(x), static_cast<int>(y)), 0.9f), paving, mix);
+      });
 }
 
 }  // namespace
@@ -65,8 +69,9 @@ void PaintTown(Scene& s) {
     Tower(p, 14, 50, 6, 34, 12, look.stone, look.roof);
     Tower(p, 114, 50, 6, 34, 12, look.stone, look.roof);
   } else {
-    // The houses stand on the town's trodden earth, which reaches back under the rear ones.
-    GroundPatch(p, 64, 64, 62, 30, kDirt, s.Seed());
+    // The houses stand on the town's pale streets, which reach back under the rear ones and set
+    // timber and stone alike off from the ground.
+    GroundPatch(p, 64, 64, 62, 30, kDirt, s.Seed(), Hex(0xDCC498), 0.65f);
     House(p, 4, 26, 16, 12, 5, 10, Shade(look.stone, 0.95f), look.roof);
     House(p, 104, 28, 15, 11, 5, 10, Shade(look.stone, 1.05f), Shade(look.roof, 0.9f));
     Tower(p, 22, 42, 4, 22, 10, look.stone, look.roof);
