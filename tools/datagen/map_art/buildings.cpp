@@ -127,7 +127,7 @@ namespace {
 
 void Mine(Scene& s, int m) {
   Paint& p = s.pic;  // 64 x 64; top cells shared by mines 2..4
-  Rgb rock = m == 0 ? Hex(0x8A9A60) : m == 1 ? Hex(0xD8E0EA) : Hex(0x9A8C7C);
+  Rgb rock = m == 0 ? Hex(0xA89468) : m == 1 ? Hex(0xD8E0EA) : Hex(0x9A8C7C);
   // A hill of rock over the entrance.
   FillWhere(
       p, 0, 0, 63, 63,
@@ -137,7 +137,7 @@ void Mine(Scene& s, int m) {
       },
       [&](float x, float y) {
         float l = Lighting((x - 32) / 30, -0.5f, 1);
-        Rgb c = Shade(rock, l * (1.05f - 0.3f * (y / 64)));
+        Rgb c = Shade(rock, Tone(l * (1.05f - 0.3f * (y / 64))));
         if (Noise(x * 0.35f, y * 0.35f, 4) > 0.4f) c = Shade(c, 0.8f);
         return c;
       });
@@ -209,7 +209,7 @@ void Lighthouse(Scene& s) {
       [&](float x, float y) {
         float half = 5 + (y - 8) * 0.09f;
         Rgb c = (static_cast<int>(y) / 8) % 2 ? Hex(0xF0ECE4) : Hex(0xC03028);
-        return Shade(c, Lighting((x - 48) / half, 0, 0.8f));
+        return Shade(c, Tone(Lighting((x - 48) / half, 0, 0.8f)));
       });
   Rect(p, 41, 6, 14, 9, Hex(0x404048));
   Rect(p, 43, 8, 10, 5, Hex(0xFFE070));

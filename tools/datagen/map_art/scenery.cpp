@@ -237,7 +237,7 @@ void Cave(Scene& s, bool demon) {
   Rgb rock = s.rec.group == 4 ? Hex(0x4A3634) : s.rec.group == 5 ? Hex(0xC09A60) : Hex(0x6A6A58);
   FillWhere(
       p, 0, 0, 63, 63, [&](float x, float y) { return y > 18 + 0.02f * (x - 32) * (x - 32) + 3 * Noise(x * 0.2f, 0, 3) && y < 60 && x > 3 && x < 61; },
-      [&](float x, float y) { return Shade(rock, Lighting((x - 32) / 28, -0.4f, 1) * (1.05f - 0.3f * y / 64)); });
+      [&](float x, float y) { return Shade(rock, Tone(Lighting((x - 32) / 28, -0.4f, 1) * (1.05f - 0.3f * y / 64))); });
   Ellipse(p, 24, 50, 12, 12, Hex(0x100808));
   Rect(p, 12, 50, 24, 10, Hex(0x100808));
   if (demon) {
@@ -358,7 +358,7 @@ void Wagon(Scene& s) {
   Rect(p, 14, 36, 66, 3, Hex(0xA87440));
   // A canvas cover on hoops.
   FillWhere(p, 14, 10, 80, 38, [&](float x, float y) { float dx = (x - 47) / 33; return y > 36 - 24 * std::sqrt(std::max(0.f, 1 - dx * dx)) && y < 37; },
-            [&](float x, float y) { return Shade(Hex(0xE8DCC0), Lighting((x - 47) / 33, (y - 24) / 14, 1)); });
+            [&](float x, float y) { return Shade(Hex(0xE8DCC0), Tone(Lighting((x - 47) / 33, (y - 24) / 14, 1))); });
   Polygon(p, {{76, 18}, {88, 24}, {80, 36}}, Hex(0xD8CCB0));
   if (s.Animated()) {  // a lantern swinging from the middle hoop
     float sw = std::sin(s.frame * kPi / 3) * 4;
