@@ -127,7 +127,7 @@ namespace {
 
 void Mine(Scene& s, int m) {
   Paint& p = s.pic;  // 64 x 64; top cells shared by mines 2..4
-  Rgb rock = m == 0 ? Hex(0xA89468) : m == 1 ? Hex(0xD8E0EA) : Hex(0x9A8C7C);
+  Rgb rock = m == 0 ? Hex(0xA07E52) : m == 1 ? Hex(0xD8E0EA) : Hex(0x9A8C7C);
   // A hill of rock over the entrance.
   FillWhere(
       p, 0, 0, 63, 63,
