@@ -322,7 +322,7 @@ void Gargoyle(const Scene& s, Figure& f) {
   auto K = [&](float v) { return s.K(v); };
   auto C = [&](int m) { return Figure::Code(m); };
   // A crouching stone beast with bat wings spread behind it, horns and a hooked tail.
-  const int stone = f.Add(M(pal::kGrey, 4)), wing = f.Add(M(pal::kOlive, 15));
+  const int stone = f.Add(M(pal::kGrey, 8)), wing = f.Add(M(pal::kGrey, 14));
   const float foot = K(29);
   Polygon(f.canvas, {{K(12), foot - K(13)}, {K(5), foot - K(27)}, {K(11), foot - K(23)}, {K(15.5f), foot - K(29)}, {K(19), foot - K(23)},
                      {K(26), foot - K(27)}, {K(24), foot - K(12)}},
@@ -442,6 +442,7 @@ void PaintCreature(Scene& s) {
   if (drawn) {
     drawn(s, f);
     ShadeFigure(s, f);
+    if (kind == 19) s.pic.Set(static_cast<int>(K(8)), static_cast<int>(K(29) - K(15.5f)), Hex(0xF03020));  // its glowing eye
     return;
   }
   const Look& l = kLooks[kind];
