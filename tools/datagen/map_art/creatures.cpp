@@ -409,6 +409,8 @@ void RandomMonster(Scene& s, int level) {
     for (auto [x, y] : {std::pair{10.5f, 11.f}, {14.f, 8.5f}, {18.f, 8.5f}, {21.5f, 11.f}}) Ellipse(s.pic, x, y, 1.6f, 1.8f, paw);
   }
   const Rgb pip = RampColour(M(pal::kGold, 3), 0);
+  // At 16 pixels the pips sit in a dark slot across the plinth, or the pale stone swallows them.
+  if (s.cell < kCell && level > 0) Rect(s.pic, 8 - level, 12, 2 * level + 1, 2, Hex(0x2A2420));
   for (int i = 0; i < level; ++i) {
     if (s.cell < kCell) {  // two pixels tall on the plinth's face, a dark gap between them
       s.pic.Set(8 - (level - 1) + 2 * i, 12, pip);
