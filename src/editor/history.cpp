@@ -112,7 +112,13 @@ void History::Reset(const MapModel& map) {
   steps_.clear();
   position_ = 0;
   stepBytes_ = 0;
+  hasSaved_ = false;
   Flatten(map, present_.data());
+}
+
+void History::MarkSaved() {
+  saved_ = present_;
+  hasSaved_ = true;
 }
 
 // The map's grid is compared where it lies; only the rest of its state is flattened first.
@@ -232,7 +238,8 @@ bool History::Redo(MapModel& map) {
 }
 
 size_t History::MemoryBytes() const {
-  return stepBytes_ + present_.capacity() + scratch_.capacity() + code_.capacity() + steps_.size() * sizeof(Step);
+  return stepBytes_ + present_.capacity() + scratch_.capacity() + code_.capacity() + saved_.capacity() +
+         steps_.size() * sizeof(Step);
 }
 
 }  // namespace history
