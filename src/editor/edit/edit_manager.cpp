@@ -572,7 +572,7 @@ void EditManager::WriteRecoveryCopy() {
 }
 
 void EditManager::OfferRecovery() {
-  const std::optional<recovery::Copy> copy = recovery::FindOffer();
+  std::optional<recovery::Copy> copy = recovery::FindOffer();
   if (!copy) return;
   std::vector<uint8_t> bytes;
   std::string reason;
@@ -590,7 +590,9 @@ void EditManager::OfferRecovery() {
     std::filesystem::remove(copy->path, ec);
     return;
   }
-  // The copy stays on disk until the map is saved or given up, as the unsaved map it is.
+  // The copy stays on disk until the map is saved or given up, as the unsaved map it is, and is
+  // this editor's from now on.
+  recovery::Adopt(*copy);
   InstallDecodedMap(map, *decoded);
   ownFolder_.clear();
   ownName_.clear();

@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "platform/program_icon.h"
 #include "platform/scancodes.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace platform {
@@ -678,8 +679,7 @@ bool SdlPlatform::SetFullScreen(bool on) {
 }
 
 void SdlPlatform::ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) {
-  const Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-  if (SDL_ShowSimpleMessageBox(flags, Utf8(caption).c_str(), Utf8(text).c_str(), window_) != 0)
+  if (!ShowNativeMessageBox(icon == BoxIcon::Error, Utf8(caption), Utf8(text)))
     // Without a display the text still reaches the user.
     std::fprintf(stderr, "%s: %s\n", Utf8(caption).c_str(), Utf8(text).c_str());
 }
