@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "model/map_file.h"
 #include "model/map_folder.h"
+#include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -35,14 +36,7 @@ std::vector<fs::directory_entry> Copies() {
 
 }  // namespace
 
-fs::path Folder() {
-  // A relative XDG_STATE_HOME is to be ignored, as the base directory rules say.
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return fs::path(state) / "rededit";
-  const char* home = std::getenv("HOME");
-  if (home && home[0]) return fs::path(home) / ".local" / "state" / "rededit";
-  return {};
-}
+fs::path Folder() { return platform::RecoveryFolder(); }
 
 bool Write(const MapModel& map) {
   const fs::path dir = Folder();
@@ -59,7 +53,7 @@ bool Write(const MapModel& map) {
   std::string error;
   // Only its owner reads a copy of unsaved work.
   if (!WriteFileDurably(path, EncodeMapFile(map, DerivedTables{}), &error, 0600)) {
-    std::fprintf(stderr, "rededit: cannot write the recovery copy %s: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "rededit: cannot write the recovery copy %s: %s\n", path.string().c_str(), error.c_str());
     return false;
   }
   for (const fs::directory_entry& e : Copies())

@@ -1,8 +1,5 @@
 #include "batch_generate.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "batch_workers.h"
 #include "command.h"
 #include "core/durable_file.h"
 #include "core/random.h"
@@ -82,10 +80,10 @@ bool Reaches(const BatchRequest& r, int fairness) {
 }
 std::string FromThousandths(int figure) { return Figure(figure / 1000.0); }
 
-[[noreturn]] void WorkerMain(const BatchRequest& r, int commands, int results) {
+int WorkerMain(const BatchRequest& r, int commands, int results) {
   for (;;) {
     int32_t index = kStop;
-    if (!ReadAll(commands, &index, sizeof index) || index < 0) _exit(0);
+    if (!ReadAll(commands, &index, sizeof index) || index < 0) return 0;
     const uint32_t seed = r.seed + static_cast<uint32_t>(index);
     std::unique_ptr<MapModel> map = NewToolMap();
     Result out;
@@ -115,14 +113,11 @@ std::string FromThousandths(int figure) { return Figure(figure / 1000.0); }
         !WriteAll(results, out.json.data(), out.json.size()) ||
         !WriteAll(results, out.csv.data(), out.csv.size()) ||
         !WriteAll(results, out.error.data(), out.error.size()))
-      _exit(1);
+      return 1;
   }
 }
 
-struct Worker {
-  pid_t pid = -1;
-  int commands = -1;  // parent's end: tasks
-  int results = -1;   // parent's end: results
+struct Worker : batch::WorkerLink {
   int outstanding = 0;
 };
 
@@ -221,46 +216,19 @@ int RunBatch(const BatchRequest& r) {
   const long long limit = std::min(tries, 0x100000000LL - r.seed);
   const int jobs = static_cast<int>(std::min<long long>(r.jobs, limit));
 
-  // A worker gone is noticed as the end of its pipe, not as a signal that ends the batch.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction oldPipe {};
-  sigaction(SIGPIPE, &ignore, &oldPipe);
+  batch::IgnoreBrokenPipes(true);
   std::fflush(nullptr);  // nothing buffered is written twice by the workers
 
   std::vector<Worker> workers;
   bool failed = false;
   std::string failure;
+  std::vector<batch::WorkerLink> started;
   for (int i = 0; i < jobs; ++i) {
-    int commands[2], results[2];
-    if (pipe(commands) != 0) break;
-    if (pipe(results) != 0) {
-      close(commands[0]);
-      close(commands[1]);
-      break;
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-      // Only its own two ends stay open, so every worker notices when the batch is gone.
-      for (const Worker& w : workers) {
-        close(w.commands);
-        close(w.results);
-      }
-      close(commands[1]);
-      close(results[0]);
-      WorkerMain(r, commands[0], results[1]);
-    }
-    close(commands[0]);
-    close(results[1]);
-    if (pid < 0) {
-      close(commands[1]);
-      close(results[0]);
-      break;
-    }
     Worker w;
-    w.pid = pid;
-    w.commands = commands[1];
-    w.results = results[0];
+    if (!batch::StartWorker([&r](int commands, int results) { return WorkerMain(r, commands, results); },
+                            started, w))
+      break;
+    started.push_back(w);
     workers.push_back(w);
   }
   if (workers.empty()) {
@@ -317,22 +285,23 @@ int RunBatch(const BatchRequest& r) {
 
   for (Worker& w : workers) feed(w);
   for (;;) {
-    std::vector<pollfd> fds;
+    std::vector<int> fds;
     std::vector<Worker*> polled;
     for (Worker& w : workers) {
       if (w.outstanding == 0) continue;
-      fds.push_back({w.results, POLLIN, 0});
+      fds.push_back(w.results);
       polled.push_back(&w);
     }
     if (fds.empty()) break;
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+    std::vector<bool> ready;
+    if (!batch::WaitForResults(fds, ready)) {
       if (errno == EINTR) continue;
       failed = true;
       failure = std::string("cannot wait for the workers: ") + std::strerror(errno);
       break;
     }
     for (size_t i = 0; i < fds.size(); ++i) {
-      if (!fds[i].revents) continue;
+      if (!ready[i]) continue;
       Worker& w = *polled[i];
       Result res;
       if (!ReadResult(w, res)) {
@@ -355,20 +324,14 @@ int RunBatch(const BatchRequest& r) {
   for (Worker& w : workers) {
     const int32_t stop = kStop;
     WriteAll(w.commands, &stop, sizeof stop);
-    close(w.commands);
-    close(w.results);
   }
-  for (Worker& w : workers) {
-    int status = 0;
-    while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  for (Worker& w : workers) batch::EndWorker(w);
   // Maps finished after the failure or beyond the count were never taken.
   for (auto& [index, res] : done) {
     std::error_code ec;
     if (res.header.written) fs::remove(StagingPath(r, r.seed + static_cast<uint32_t>(index)), ec);
   }
-  sigaction(SIGPIPE, &oldPipe, nullptr);
+  batch::IgnoreBrokenPipes(false);
   progress.End();
   if (failed) {
     std::fprintf(stderr, "redmap generate: %s\n", failure.c_str());
@@ -400,7 +363,7 @@ int RunBatch(const BatchRequest& r) {
     }
   }
   std::printf("%zu map%s in %s (index.json, index.csv)", kept.size(), kept.size() == 1 ? "" : "s",
-              r.folder.c_str());
+              r.folder.string().c_str());
   if (r.minFairness >= 0)
     std::printf(", %d discarded below fairness %s", discarded, Figure(r.minFairness).c_str());
   std::printf("\n");

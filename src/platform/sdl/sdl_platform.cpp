@@ -1,10 +1,5 @@
 #include "platform/sdl/sdl_platform.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -75,7 +70,7 @@ bool SdlPlatform::EnsureVideo() {
   if (videoFailed_) return false;
   videoFailed_ = true;  // until it works: one attempt, one message
   // The window's class matches the installed desktop file, so the desktop shows its icon.
-  ::setenv("SDL_VIDEO_X11_WMCLASS", "rededit", 0);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "rededit", 0);
   SDL_SetHint(SDL_HINT_APP_NAME, "rededit");
   // Closing the window is the window procedure's question, not an automatic quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -198,6 +193,7 @@ bool SdlPlatform::CreateMainWindow(const WindowRequest& request, WindowProc proc
     window_ = nullptr;
     return false;
   }
+  WatchSessionEnd(window_);
   // The size is the desktop's logical pixels; on a HiDPI screen the bar's text grows with them.
   menu_.SetScale(static_cast<int>(std::lround(std::max(PixelRatio(), 1.0))));
   Canvas icon;
@@ -666,55 +662,6 @@ void SdlPlatform::ShowMessageBox(const std::string& text, const std::string& cap
   if (SDL_ShowSimpleMessageBox(flags, Utf8(caption).c_str(), Utf8(text).c_str(), window_) != 0)
     // Without a display the text still reaches the user.
     std::fprintf(stderr, "%s: %s\n", Utf8(caption).c_str(), Utf8(text).c_str());
-}
-
-bool SdlPlatform::OpenHelp(const std::string& path) {
-  // The path is the program's own; the viewer gets it as one argument of a fixed argument vector,
-  // never through a shell.
-  std::string local = path;
-  std::replace(local.begin(), local.end(), '\\', '/');
-  if (local.rfind("./", 0) == 0) local.erase(0, 2);
-  char* resolved = ::realpath(local.c_str(), nullptr);
-  if (!resolved) return false;
-  const std::string file(resolved);
-  std::free(resolved);
-  struct stat st;
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-
-  // The viewer runs on its own: a grandchild the program never waits for. A pipe that closes on
-  // exec tells whether the viewer could be started.
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return false;
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(report[0]);
-    ::close(report[1]);
-    return false;
-  }
-  if (child == 0) {
-    ::close(report[0]);
-    if (::setsid() < 0) {}
-    const pid_t viewer = ::fork();
-    if (viewer == 0) {
-      char program[] = "xdg-open";
-      char* argv[] = {program, const_cast<char*>(file.c_str()), nullptr};
-      ::execvp(program, argv);
-      const int failure = errno;
-      if (::write(report[1], &failure, sizeof failure) < 0) {}
-      ::_exit(127);
-    }
-    ::_exit(viewer < 0 ? 1 : 0);
-  }
-  ::close(report[1]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int failure = 0;
-  ssize_t got;
-  while ((got = ::read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
-  }
-  ::close(report[0]);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
 void SdlPlatform::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
