@@ -9,7 +9,8 @@ endif()
 
 foreach(program redmap rededit)
   if(TARGET ${program})
-    target_link_options(${program} PRIVATE -static)
+    # Static, and without symbols in a release: the zip is what users download.
+    target_link_options(${program} PRIVATE -static $<$<CONFIG:Release>:-s>)
   endif()
 endforeach()
 if(TARGET rededit)
