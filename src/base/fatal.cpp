@@ -14,9 +14,13 @@
   sys::Objects& s = sys::Get();
   platform::Platform& host = platform::Get();
   // A failure inside the shutdown below (an assertion in some Close) must not start it again.
+  // A message says the program failed: its exit code says so too. Only the normal end (no
+  // message, also when the shutdown comes back here without one) exits 0.
+  static int exitCode = 0;
+  if (!s.inFatalExit || message) exitCode = message ? 1 : 0;
   if (s.inFatalExit) {
     s.inFatalExit = false;
-    host.EndProcess(0);
+    host.EndProcess(exitCode);
     std::abort();
   }
   s.inFatalExit = true;
@@ -45,7 +49,7 @@
   if (s.hooks.releaseDisplay) s.hooks.releaseDisplay();
   if (s.hooks.releaseMenu) s.hooks.releaseMenu();
   s.inFatalExit = false;
-  host.EndProcess(0);
+  host.EndProcess(exitCode);
   std::abort();  // a backend whose EndProcess came back
 }
 

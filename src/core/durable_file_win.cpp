@@ -1,9 +1,12 @@
 // The durable writer and the reader's open on Windows: the same names, guarantees and refusals as
-// on POSIX systems, through the Windows calls. The new file is written beside the target, flushed
-// with FlushFileBuffers and moved over the target with MoveFileExW (REPLACE_EXISTING |
-// WRITE_THROUGH), so the old file stays whole until the new one is complete. Every file is opened
-// in binary mode. Paths are the program's own (fs::path, UTF-16 on this system).
+// on POSIX systems, through the Windows calls. What may be replaced, and where a link leads, is
+// core/write_target.h's decision on both. The new file is written beside the target, flushed with
+// FlushFileBuffers and moved over the target with MoveFileExW (REPLACE_EXISTING | WRITE_THROUGH),
+// so the old file stays whole until the new one is complete. Every file is opened in binary mode.
+// Paths are the program's own (fs::path, UTF-16 on this system).
 #include "core/durable_file.h"
+
+#include "core/write_target.h"
 
 #include <windows.h>
 
@@ -12,7 +15,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -155,25 +160,28 @@ bool IsUnfinishedWriteName(std::string_view fileName) {
   return WriterOf(fileName, fileName.substr(1, mark - 1)) > 0;
 }
 
-bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std::string* error, mode_t) {
-  if (path.filename().empty()) {
-    SetError(error, "cannot write " + path.string() + ": no file name");
-    return false;
-  }
+// The same check again on the object itself, which the file system's status may not show (a
+// device's name, a pipe): empty when `path` may be replaced, else why not.
+std::string RefusalOfObject(const fs::path& requested, const fs::path& path) {
   DWORD kindError = 0;
   switch (KindOf(path, kindError)) {
-    case Kind::Folder:
-      SetError(error, "cannot write " + path.string() + ": it is a folder");
-      return false;
-    case Kind::Other:
-      SetError(error, "cannot write " + path.string() + ": it is not a regular file");
-      return false;
-    case Kind::Unknown:
-      SetError(error, Reason("cannot write", path, SystemText(kindError)));
-      return false;
+    case Kind::Folder: return "cannot write " + requested.string() + ": " + WriteTargetRefusal(WriteTargetKind::kFolder);
+    case Kind::Other: return "cannot write " + requested.string() + ": " + WriteTargetRefusal(WriteTargetKind::kDevice);
+    case Kind::Unknown: return Reason("cannot write", requested, SystemText(kindError));
     case Kind::None:
-    case Kind::File:
-      break;
+    case Kind::File: break;
+  }
+  return {};
+}
+
+bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes, std::string* error, mode_t) {
+  // What may be replaced, and where a link leads, is decided before anything is written.
+  const std::optional<fs::path> target = ResolveWriteTarget(requested, error);
+  if (!target) return false;
+  const fs::path& path = *target;
+  if (std::string refusal = RefusalOfObject(requested, path); !refusal.empty()) {
+    SetError(error, std::move(refusal));
+    return false;
   }
   // A name no other writer of this process or any other uses: the pid and six random letters.
   thread_local std::mt19937 letters{std::random_device{}() ^ GetCurrentProcessId()};
@@ -190,7 +198,7 @@ bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std:
     if (!out.Valid() && (err = GetLastError()) != ERROR_FILE_EXISTS) break;
   }
   if (!out.Valid()) {
-    SetError(error, Reason("cannot write", path, SystemText(err)));
+    SetError(error, Reason("cannot write", requested, SystemText(err)));
     return false;
   }
   bool ok = WriteAll(out.h, bytes.data(), bytes.size()) && FlushFileBuffers(out.h);
@@ -205,10 +213,48 @@ bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std:
   }
   if (!ok) {
     DeleteFileW(temp.c_str());
-    SetError(error, Reason("cannot write", path, SystemText(err)));
+    SetError(error, Reason("cannot write", requested, SystemText(err)));
     return false;
   }
   RemoveStaleTemporaries(path);
+  return true;
+}
+
+bool MoveFileIntoPlace(const fs::path& staged, const fs::path& requested, std::string* error) {
+  const std::optional<fs::path> target = ResolveWriteTarget(requested, error);
+  if (!target) return false;
+  if (std::string refusal = RefusalOfObject(requested, *target); !refusal.empty()) {
+    SetError(error, std::move(refusal));
+    return false;
+  }
+  if (MoveFileExW(staged.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  const DWORD err = GetLastError();
+  if (err != ERROR_NOT_SAME_DEVICE) {
+    SetError(error, Reason("cannot write", requested, SystemText(err)));
+    return false;
+  }
+  // A link that leads to another volume: the file it names is written durably there.
+  std::string reason;
+  std::FILE* in = OpenRegularFileStream(staged, &reason);
+  std::vector<uint8_t> bytes;
+  bool read = in != nullptr;
+  for (uint8_t chunk[65536]; read;) {
+    const size_t n = std::fread(chunk, 1, sizeof chunk, in);
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (n < sizeof chunk) {
+      read = !std::ferror(in);
+      break;
+    }
+  }
+  if (in) std::fclose(in);
+  if (!read) {
+    SetError(error, "cannot write " + requested.string() + ": " +
+                        (reason.empty() ? "the finished file cannot be read" : reason));
+    return false;
+  }
+  if (!WriteFileDurably(requested, bytes, error)) return false;
+  DeleteFileW(staged.c_str());
   return true;
 }
 

@@ -180,7 +180,7 @@ int StartAndRun(const char* commandLine, const ServiceFactories& services) {
   LoadMenu();
 
   // 10. The main window; from here on the program ends only through FatalExit.
-  if (!CreateMainWindow()) return 0;
+  if (!CreateMainWindow()) return 1;  // no window, no editor: a failed start
   RunSession();
 }
 

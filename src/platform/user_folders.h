@@ -1,7 +1,10 @@
 // The user's own folders where the program keeps files outside its working folder.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -13,5 +16,13 @@ std::filesystem::path RecoveryFolder();
 std::filesystem::path ScreenshotFallbackFolder();
 // Whether the program may create files in the working folder.
 bool WorkingFolderWritable();
+
+// Whether `dir` is a folder of this user's own (not a link to one), closed to everyone else; made
+// so (its parents as needed) when `create`. False with the reason in `why`.
+bool OwnPrivateFolder(const std::filesystem::path& dir, bool create, std::string* why);
+
+// This process's number, and whether a process of that number runs.
+pid_t ProcessId();
+bool ProcessRuns(pid_t pid);
 
 }  // namespace platform

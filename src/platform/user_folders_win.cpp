@@ -34,4 +34,29 @@ bool WorkingFolderWritable() {
   return true;
 }
 
+// %LOCALAPPDATA% is the user's own by its rights; what is checked is that the folder is one and
+// no link (a reparse point) to somewhere else.
+bool OwnPrivateFolder(const std::filesystem::path& dir, bool create, std::string* why) {
+  std::error_code ec;
+  if (create) std::filesystem::create_directories(dir, ec);
+  const DWORD attributes = GetFileAttributesW(dir.c_str());
+  const char* refusal = attributes == INVALID_FILE_ATTRIBUTES                ? "it cannot be found"
+                        : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? "it is a link, which is not followed"
+                        : (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0     ? "it is not a folder"
+                                                                           : nullptr;
+  if (refusal && why) *why = dir.string() + ": " + refusal;
+  return refusal == nullptr;
+}
+
+pid_t ProcessId() { return static_cast<pid_t>(GetCurrentProcessId()); }
+
+bool ProcessRuns(pid_t pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  DWORD code = 0;
+  const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+  CloseHandle(process);
+  return runs;
+}
+
 }  // namespace platform

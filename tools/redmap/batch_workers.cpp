@@ -1,11 +1,15 @@
 #include "batch_workers.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace batch {
 
@@ -17,8 +21,12 @@ bool StartWorker(const WorkerBody& body, const std::vector<WorkerLink>& others, 
     close(commands[1]);
     return false;
   }
+  const pid_t batch = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
+    // A batch killed takes its workers along, so none writes on after the batch has gone.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != batch) _exit(1);
     // Only its own two ends stay open, so every worker notices when the batch is gone.
     for (const WorkerLink& w : others) {
       close(w.commands);
@@ -71,5 +79,23 @@ void IgnoreBrokenPipes(bool on) {
     sigaction(SIGPIPE, &old, nullptr);
   }
 }
+
+intptr_t LockFolder(const std::filesystem::path& folder, std::string& why) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot open the folder " + folder.string() + ": " + std::strerror(errno);
+    return -1;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = errno == EWOULDBLOCK ? "another batch is writing into " + folder.string() +
+                                     "; wait until it ends or choose another folder"
+                               : "cannot lock the folder " + folder.string() + ": " + std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void UnlockFolder(intptr_t lock) { close(static_cast<int>(lock)); }
 
 }  // namespace batch

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace batch {
@@ -28,5 +30,10 @@ bool WaitForResults(const std::vector<int>& fds, std::vector<bool>& ready);
 void EndWorker(WorkerLink& link);
 // While a batch runs, a worker gone is noticed as the end of its pipe, not as a signal.
 void IgnoreBrokenPipes(bool on);
+
+// One batch at a time in a folder: the first holds a lock on the folder while it runs. Returns the
+// lock (given back by UnlockFolder, or by the end of the process), or -1 with the reason in `why`.
+intptr_t LockFolder(const std::filesystem::path& folder, std::string& why);
+void UnlockFolder(intptr_t lock);
 
 }  // namespace batch

@@ -80,4 +80,33 @@ void EndWorker(WorkerLink& link) {
 
 void IgnoreBrokenPipes(bool) {}
 
+// The lock is a named mutex of the session named after the folder's identity (its volume and file
+// number), so two names of one folder share it.
+intptr_t LockFolder(const std::filesystem::path& folder, std::string& why) {
+  HANDLE dir = CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = dir != INVALID_HANDLE_VALUE && GetFileInformationByHandle(dir, &info);
+  if (dir != INVALID_HANDLE_VALUE) CloseHandle(dir);
+  if (!known) {
+    why = "cannot open the folder " + folder.string();
+    return -1;
+  }
+  const std::wstring name = L"redmap-batch-" + std::to_wstring(info.dwVolumeSerialNumber) + L"-" +
+                            std::to_wstring(info.nFileIndexHigh) + L"-" + std::to_wstring(info.nFileIndexLow);
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+  if (!mutex) {
+    why = "cannot lock the folder " + folder.string();
+    return -1;
+  }
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    why = "another batch is writing into " + folder.string() + "; wait until it ends or choose another folder";
+    return -1;
+  }
+  return reinterpret_cast<intptr_t>(mutex);
+}
+
+void UnlockFolder(intptr_t lock) { CloseHandle(reinterpret_cast<HANDLE>(lock)); }
+
 }  // namespace batch

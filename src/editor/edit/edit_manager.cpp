@@ -489,7 +489,7 @@ void EditManager::WriteRecoveryCopy() {
 }
 
 void EditManager::OfferRecovery() {
-  const std::optional<recovery::Copy> copy = recovery::FindOffer();
+  std::optional<recovery::Copy> copy = recovery::FindOffer();
   if (!copy) return;
   std::vector<uint8_t> bytes;
   std::string reason;
@@ -507,7 +507,9 @@ void EditManager::OfferRecovery() {
     std::filesystem::remove(copy->path, ec);
     return;
   }
-  // The copy stays on disk until the map is saved or given up, as the unsaved map it is.
+  // The copy stays on disk until the map is saved or given up, as the unsaved map it is, and is
+  // this editor's from now on.
+  recovery::Adopt(*copy);
   InstallDecodedMap(map, *decoded);
   std::memset(map.fileName, 0, sizeof map.fileName);
   std::strncpy(map.fileName, copy->fileName.c_str(), sizeof map.fileName - 1);
