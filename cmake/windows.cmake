@@ -25,7 +25,16 @@ add_custom_target(win_data ALL
   COMMENT "The data archive and the guide from the host build"
   VERBATIM)
 
+# Both programs enter through process_start_win.cpp's wmain, which calls their main() under
+# another name.
 target_sources(redmap PRIVATE ${CMAKE_SOURCE_DIR}/src/app/process_start_win.cpp)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/tools/redmap/main.cpp
+                            PROPERTIES COMPILE_DEFINITIONS main=ProgramMain)
+foreach(program redmap rededit)
+  if(TARGET ${program})
+    target_link_options(${program} PRIVATE -municode)
+  endif()
+endforeach()
 
 set(zip ${CMAKE_BINARY_DIR}/rededit-windows-${PROJECT_VERSION}.zip)
 set(stage ${CMAKE_BINARY_DIR}/zip/rededit-windows-${PROJECT_VERSION})

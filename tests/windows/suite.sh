@@ -37,6 +37,10 @@ for seed in 1 2 3 4 5 6 7 8 9 10; do
   cmp -s gen/w.out gen/l.out || fail "seed $seed: the output differs (CRLF?): $(od -c gen/w.out | head -3)"
 done
 
+# Paths in code page 1251 reach the file system whole.
+redmap_w generate "gen/Карта мира.MAP" --seed 2 >/dev/null 2>&1 || fail "redmap.exe generate into a Cyrillic name"
+cmp -s "gen/Карта мира.MAP" gen/l2.MAP || fail "the map of a Cyrillic name is missing or differs: $(ls gen)"
+
 # --- a batch: the same files, index and lines for --jobs 4, --jobs 1 and on Linux ---
 redmap_w generate b4 --count 12 --jobs 4 --seed 40 >b4.out 2>&1 || fail "batch --jobs 4: $(cat b4.out)"
 redmap_w generate b1 --count 12 --jobs 1 --seed 40 >b1.out 2>&1 || fail "batch --jobs 1: $(cat b1.out)"
@@ -66,7 +70,7 @@ mkdir -p folder.MAP
 redmap_w resave gen/w1.MAP folder.MAP >resave.out 2>&1 && fail "a save over a folder succeeded"
 grep -q "folder" resave.out || fail "the refusal of a folder says: $(cat resave.out)"
 redmap_w resave gen/w1.MAP NUL >resave.out 2>&1 && fail "a save over the NUL device succeeded"
-grep -q "not a regular file" resave.out || fail "the refusal of a device says: $(cat resave.out)"
+grep -q "it is a device" resave.out || fail "the refusal of a device says: $(cat resave.out)"
 
 # --- redmap play: the guide's pictures, byte for byte ---
 for script in "$src"/data/help/*.play; do
@@ -146,4 +150,21 @@ wait "$editor_pid" 2>/dev/null
 start_editor
 full() { [ "$(xwininfo -id "$window" 2>/dev/null | sed -n 's/^ *Width: //p')" = 1024 ]; }
 poll 20 full || fail "the saved full-screen mode was not read back: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -d '\n')"
+# The end of the session (WM_ENDSESSION) keeps the unsaved work, as SIGTERM does elsewhere.
+x86_64-w64-mingw32-gcc -O1 -o end_session.exe "$src/tests/windows/end_session.c" || fail "cannot build the session-end helper"
+xdotool key --window "$window" F4 2>/dev/null
+windowed() { [ "$(xwininfo -id "$window" 2>/dev/null | sed -n 's/^ *Width: //p')" = 640 ]; }
+poll 20 windowed || fail "F4 did not bring the window back"
+sleep 0.5
+xdotool mousemove --window "$window" 510 231 click 1 2>/dev/null  # the grass of the terrain palette
+sleep 0.3
+xdotool mousemove --window "$window" 100 100 mousedown 1 sleep 0.2 mousemove --window "$window" 120 110 \
+  sleep 0.2 mouseup 1 2>/dev/null
+changed() { xdotool getwindowname "$window" 2>/dev/null | grep -q '\*'; }
+poll 10 changed || fail "the map did not change: $(xdotool getwindowname "$window")"
+"$wine" end_session.exe || fail "the session-end helper found no window"
+ended() { ! kill -0 "$editor_pid" 2>/dev/null; }
+poll 20 ended || fail "the editor did not end with the session"
+copies=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/rededit/copy-*.MAP' 2>/dev/null)
+[ -n "$copies" ] || fail "no recovery copy under LOCALAPPDATA: $(find "$WINEPREFIX/drive_c/users" -path '*rededit*')"
 echo "windows: all passed"
