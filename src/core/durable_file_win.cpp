@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kTempMark = ".tmp-";
-
 std::string SystemText(DWORD code) {
   char* text = nullptr;
   DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -104,24 +102,6 @@ bool WriteAll(HANDLE h, const uint8_t* data, size_t size) {
   return true;
 }
 
-// The pid in ".<name>.tmp-<pid>-XXXXXX" when `entry` is such a name for `target`, else 0.
-unsigned long WriterOf(std::string_view entry, std::string_view target) {
-  if (entry.size() < 1 + target.size() + kTempMark.size() + 2 + 6) return 0;
-  if (entry[0] != '.' || entry.substr(1, target.size()) != target) return 0;
-  std::string_view rest = entry.substr(1 + target.size());
-  if (rest.substr(0, kTempMark.size()) != kTempMark) return 0;
-  rest.remove_prefix(kTempMark.size());
-  if (rest.size() < 8 || rest[rest.size() - 7] != '-') return 0;
-  std::string_view digits = rest.substr(0, rest.size() - 7);
-  if (digits.empty() || digits.size() > 9) return 0;
-  unsigned long pid = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return 0;
-    pid = pid * 10 + static_cast<unsigned long>(c - '0');
-  }
-  return pid;
-}
-
 bool Running(unsigned long pid) {
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
@@ -142,7 +122,7 @@ void RemoveStaleTemporaries(const fs::path& target) {
   const unsigned long self = GetCurrentProcessId();
   do {
     const fs::path entry(found.cFileName);
-    const unsigned long pid = WriterOf(entry.string(), name);
+    const unsigned long pid = static_cast<unsigned long>(TemporaryFileWriter(entry.string(), name));
     if (pid == 0 || pid == self || Running(pid)) continue;
     DeleteFileW(((dir.empty() ? fs::path(".") : dir) / entry).c_str());
   } while (FindNextFileW(find, &found));
@@ -153,12 +133,6 @@ void RemoveStaleTemporaries(const fs::path& target) {
 
 // Windows has no file-size signal: a write over a limit fails like any other.
 void IgnoreFileSizeSignal() {}
-
-bool IsUnfinishedWriteName(std::string_view fileName) {
-  size_t mark = fileName.rfind(kTempMark);
-  if (fileName.empty() || fileName[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
-  return WriterOf(fileName, fileName.substr(1, mark - 1)) > 0;
-}
 
 // The same check again on the object itself, which the file system's status may not show (a
 // device's name, a pipe): empty when `path` may be replaced, else why not.
@@ -192,7 +166,7 @@ bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes,
   for (int attempt = 0; attempt < 100 && !out.Valid(); ++attempt) {
     std::string suffix;
     for (int i = 0; i < 6; ++i) suffix += kLetters[letters() % (sizeof kLetters - 1)];
-    temp = path.parent_path() / fs::path("." + path.filename().string() + std::string(kTempMark) +
+    temp = path.parent_path() / fs::path("." + path.filename().string() + std::string(kTemporaryMark) +
                                          std::to_string(GetCurrentProcessId()) + "-" + suffix);
     out.h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (!out.Valid() && (err = GetLastError()) != ERROR_FILE_EXISTS) break;
@@ -235,24 +209,8 @@ bool MoveFileIntoPlace(const fs::path& staged, const fs::path& requested, std::s
     return false;
   }
   // A link that leads to another volume: the file it names is written durably there.
-  std::string reason;
-  std::FILE* in = OpenRegularFileStream(staged, &reason);
   std::vector<uint8_t> bytes;
-  bool read = in != nullptr;
-  for (uint8_t chunk[65536]; read;) {
-    const size_t n = std::fread(chunk, 1, sizeof chunk, in);
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (n < sizeof chunk) {
-      read = !std::ferror(in);
-      break;
-    }
-  }
-  if (in) std::fclose(in);
-  if (!read) {
-    SetError(error, "cannot write " + requested.string() + ": " +
-                        (reason.empty() ? "the finished file cannot be read" : reason));
-    return false;
-  }
+  if (!ReadFinishedFile(staged, requested, bytes, error)) return false;
   if (!WriteFileDurably(requested, bytes, error)) return false;
   DeleteFileW(staged.c_str());
   return true;
