@@ -39,9 +39,10 @@ apt_options() {
 }
 apt_private() { apt-get $(apt_options) "$@"; }
 
-# The versions the archive offers now name the cached build; the lists are refreshed once a day.
+# The versions the archive offers now name the cached build; the lists are refreshed once a day
+# (without a network, lists fetched before still serve to find a build made before).
 if [ -z "$(find "$APT/lists" -maxdepth 1 -name '*Sources*' -mtime -1 2>/dev/null | head -n 1)" ]; then
-  apt_private -qq update >&2
+  apt_private -qq update >&2 || [ -n "$(find "$APT/lists" -maxdepth 1 -name '*Sources*' 2>/dev/null | head -n 1)" ]
 fi
 sdl_version=$(apt-cache $(apt_options) showsrc libsdl2 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)
 png_version=$(apt-cache $(apt_options) showsrc libpng1.6 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1)
