@@ -66,6 +66,17 @@ for round in 1 2; do
   cmp -s target.MAP expected.MAP || fail "the map saved over an existing one (round $round) differs"
 done
 [ -z "$(ls -A . | grep '\.tmp-')" ] || fail "a temporary file of the writer was left: $(ls -A)"
+# The editor's own save over its file, twice, as on Linux.
+printf '%s\n' 'press 52' 'drag 60 60 200 200' 'save TWICE' 'press 57' 'drag 100 100 300 260' 'save TWICE' 'save TWICE' >twice.play
+for side in w l; do
+  mkdir -p "twice-$side/MAPS"
+  if [ $side = w ]; then run=redmap_w; else run=$redmap_l; fi
+  $run play twice.play --data "$host/DATA/valdor.agg" --workdir "twice-$side" >"twice-$side.out" 2>&1 ||
+    fail "play with two saves ($side): $(cat "twice-$side.out")"
+done
+cmp -s twice-w/MAPS/TWICE.MAP twice-l/MAPS/TWICE.MAP || fail "the map saved twice by the editor differs from Linux's"
+cmp -s twice-w.out twice-l.out || fail "the saves said other things: $(cat twice-w.out)"
+[ "$(ls -A twice-w/MAPS)" = TWICE.MAP ] || fail "the saves left other files: $(ls -A twice-w/MAPS)"
 mkdir -p folder.MAP
 redmap_w resave gen/w1.MAP folder.MAP >resave.out 2>&1 && fail "a save over a folder succeeded"
 grep -q "folder" resave.out || fail "the refusal of a folder says: $(cat resave.out)"
