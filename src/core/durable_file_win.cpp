@@ -134,6 +134,28 @@ void RemoveStaleTemporaries(const fs::path& target) {
 // Windows has no file-size signal: a write over a limit fails like any other.
 void IgnoreFileSizeSignal() {}
 
+// A link (a reparse point naming another file) is followed to the file it finally names, so that
+// the link stays a link and that file is written, as elsewhere. Empty when a link cannot be
+// followed (it leads nowhere), with the reason in `error`.
+std::optional<fs::path> FinalTarget(const fs::path& requested, const fs::path& path, std::string* error) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+  Handle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  std::wstring final(32768, L'\0');
+  const DWORD n = h.Valid() ? GetFinalPathNameByHandleW(h.h, final.data(), static_cast<DWORD>(final.size()),
+                                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)
+                            : 0;
+  if (n == 0 || n >= final.size()) {
+    SetError(error, Reason("cannot write", requested, "the link cannot be followed: " + SystemText(GetLastError())));
+    return std::nullopt;
+  }
+  final.resize(n);
+  // "\\?\C:\..." names the same file as "C:\...", which every call takes.
+  if (final.size() > 6 && final.compare(0, 4, L"\\\\?\\") == 0 && final[5] == L':') final.erase(0, 4);
+  return fs::path(final);
+}
+
 // The same check again on the object itself, which the file system's status may not show (a
 // device's name, a pipe): empty when `path` may be replaced, else why not.
 std::string RefusalOfObject(const fs::path& requested, const fs::path& path) {
@@ -150,7 +172,9 @@ std::string RefusalOfObject(const fs::path& requested, const fs::path& path) {
 
 bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes, std::string* error, mode_t) {
   // What may be replaced, and where a link leads, is decided before anything is written.
-  const std::optional<fs::path> target = ResolveWriteTarget(requested, error);
+  const std::optional<fs::path> resolved = ResolveWriteTarget(requested, error);
+  if (!resolved) return false;
+  const std::optional<fs::path> target = FinalTarget(requested, *resolved, error);
   if (!target) return false;
   const fs::path& path = *target;
   if (std::string refusal = RefusalOfObject(requested, path); !refusal.empty()) {
@@ -195,7 +219,9 @@ bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes,
 }
 
 bool MoveFileIntoPlace(const fs::path& staged, const fs::path& requested, std::string* error) {
-  const std::optional<fs::path> target = ResolveWriteTarget(requested, error);
+  const std::optional<fs::path> resolved = ResolveWriteTarget(requested, error);
+  if (!resolved) return false;
+  const std::optional<fs::path> target = FinalTarget(requested, *resolved, error);
   if (!target) return false;
   if (std::string refusal = RefusalOfObject(requested, *target); !refusal.empty()) {
     SetError(error, std::move(refusal));
