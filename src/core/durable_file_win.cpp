@@ -61,30 +61,33 @@ struct Handle {
   }
 };
 
-// What is at `path`: nothing, a regular file, a folder or something else (a device, a pipe).
-enum class Kind { None, File, Folder, Other, Unknown };
-
-Kind KindOf(const fs::path& path, DWORD& error) {
+// What stands at `path`, asked of the object itself: a device's name (NUL, COM1) or a pipe opens as
+// something other than a disk file. No access is asked, so nothing waits for a writer. Empty, with
+// the system's error, when it cannot be looked at.
+std::optional<WriteTargetKind> KindOf(const fs::path& path, DWORD& error) {
   error = 0;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Kind::None;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return WriteTargetKind::kNothing;
   } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    return Kind::Folder;
+    return WriteTargetKind::kFolder;
   }
-  // The type is asked of the opened object itself: a device name (NUL, COM1) or a pipe opens as
-  // something other than a disk file. No access is asked, so nothing waits for a writer.
   Handle h(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!h.Valid()) {
     if (error == 0) error = GetLastError();
-    return Kind::Unknown;
+    return std::nullopt;
   }
-  if (GetFileType(h.h) != FILE_TYPE_DISK) return Kind::Other;
+  switch (GetFileType(h.h)) {
+    case FILE_TYPE_DISK: break;
+    case FILE_TYPE_PIPE: return WriteTargetKind::kFifo;
+    case FILE_TYPE_CHAR: return WriteTargetKind::kDevice;
+    default: return WriteTargetKind::kOther;
+  }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(h.h, &info)) return Kind::Other;
-  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Folder : Kind::File;
+  if (!GetFileInformationByHandle(h.h, &info)) return WriteTargetKind::kOther;
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? WriteTargetKind::kFolder : WriteTargetKind::kRegularFile;
 }
 
 bool WriteAll(HANDLE h, const uint8_t* data, size_t size) {
@@ -160,14 +163,10 @@ std::optional<fs::path> FinalTarget(const fs::path& requested, const fs::path& p
 // device's name, a pipe): empty when `path` may be replaced, else why not.
 std::string RefusalOfObject(const fs::path& requested, const fs::path& path) {
   DWORD kindError = 0;
-  switch (KindOf(path, kindError)) {
-    case Kind::Folder: return "cannot write " + requested.string() + ": " + WriteTargetRefusal(WriteTargetKind::kFolder);
-    case Kind::Other: return "cannot write " + requested.string() + ": " + WriteTargetRefusal(WriteTargetKind::kDevice);
-    case Kind::Unknown: return Reason("cannot write", requested, SystemText(kindError));
-    case Kind::None:
-    case Kind::File: break;
-  }
-  return {};
+  const std::optional<WriteTargetKind> kind = KindOf(path, kindError);
+  if (!kind) return Reason("cannot write", requested, SystemText(kindError));
+  const std::string refusal = WriteTargetRefusal(*kind);
+  return refusal.empty() ? refusal : "cannot write " + requested.string() + ": " + refusal;
 }
 
 bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes, std::string* error, mode_t) {
@@ -254,12 +253,13 @@ int OpenRegularFileForReading(const fs::path& path, std::string* error) {
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    DWORD kindError = 0;
-    const Kind kind = KindOf(path, kindError);
     const DWORD err = GetLastError();
-    SetError(error, kind == Kind::Folder  ? "cannot open " + path.string() + ": it is a folder"
-                    : kind == Kind::Other ? "cannot open " + path.string() + ": it is not a regular file"
-                                          : Reason("cannot open", path, SystemText(err)));
+    DWORD kindError = 0;
+    const std::optional<WriteTargetKind> kind = KindOf(path, kindError);
+    SetError(error, kind == WriteTargetKind::kFolder ? "cannot open " + path.string() + ": it is a folder"
+                    : kind && kind != WriteTargetKind::kNothing && kind != WriteTargetKind::kRegularFile
+                        ? "cannot open " + path.string() + ": it is not a regular file"
+                        : Reason("cannot open", path, SystemText(err)));
     return -1;
   }
   BY_HANDLE_FILE_INFORMATION info{};

@@ -77,11 +77,17 @@ done
 cmp -s twice-w/MAPS/TWICE.MAP twice-l/MAPS/TWICE.MAP || fail "the map saved twice by the editor differs from Linux's"
 cmp -s twice-w.out twice-l.out || fail "the saves said other things: $(cat twice-w.out)"
 [ "$(ls -A twice-w/MAPS)" = TWICE.MAP ] || fail "the saves left other files: $(ls -A twice-w/MAPS)"
+# What is not a regular file is neither read nor replaced, and nothing waits for a FIFO's writer.
 mkdir -p folder.MAP
-redmap_w resave gen/w1.MAP folder.MAP >resave.out 2>&1 && fail "a save over a folder succeeded"
-grep -q "folder" resave.out || fail "the refusal of a folder says: $(cat resave.out)"
-redmap_w resave gen/w1.MAP NUL >resave.out 2>&1 && fail "a save over the NUL device succeeded"
-grep -q "it is a device" resave.out || fail "the refusal of a device says: $(cat resave.out)"
+mkfifo fifo.MAP
+for refusal in "folder.MAP:it is a folder" "NUL:it is a device" "fifo.MAP:it is a FIFO"; do
+  target=${refusal%%:*}
+  timeout 20 "$wine" "$win/redmap.exe" resave gen/w1.MAP "$target" >refusal.out 2>&1 && fail "a save over $target succeeded"
+  grep -q "${refusal#*:}" refusal.out || fail "the refusal of $target says: $(cat refusal.out)"
+  timeout 20 "$wine" "$win/redmap.exe" info "$target" >refusal.out 2>&1 && fail "redmap.exe info read $target"
+  grep -Eq "it is (a folder|not a regular file)" refusal.out || fail "the refusal to read $target says: $(cat refusal.out)"
+done
+[ -p fifo.MAP ] && [ -d folder.MAP ] || fail "a refused target was replaced"
 
 # --- redmap play: the guide's pictures, byte for byte ---
 for script in "$src"/data/help/*.play; do
