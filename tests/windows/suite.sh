@@ -100,6 +100,8 @@ done
 # The start screen as redmap play sees it: its screenshot file (the pixels after the palette of
 # the screenshot format) and its picture, whose components (6-bit ones widened to 8 bits) the
 # display shows times 4.
+"$wine" reg query 'HKCU\Software\Zelmar' >/dev/null 2>&1 && fail "redmap.exe play wrote the user's settings"
+"$wine" reg query 'HKCU\Software\redmap-play' >/dev/null 2>&1 && fail "redmap.exe play left its private key behind"
 mkdir -p start/MAPS
 printf 'shot start.png\nkey shift+F12\n' >start.play
 "$redmap_l" play start.play --data "$host/DATA/valdor.agg" --workdir start >/dev/null || fail "redmap play start"

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const wchar_t kVariable[] = L"LOCALAPPDATA";
+const wchar_t kParent[] = L"Software\\redmap-play";
 
 // One private store a run.
 std::wstring gKeyName;
@@ -29,7 +30,7 @@ bool PrivateSettings::Make() {
     if (fs::create_directory(candidate, ec)) dir = candidate;
   }
   if (dir.empty()) return false;
-  gKeyName = L"Software\\redmap-play\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+  gKeyName = std::wstring(kParent) + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" +
              std::to_wstring(GetTickCount64());
   HKEY own = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, gKeyName.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
@@ -52,6 +53,8 @@ PrivateSettings::~PrivateSettings() {
     RegDeleteTreeW(static_cast<HKEY>(key), nullptr);
     RegCloseKey(static_cast<HKEY>(key));
     RegDeleteKeyW(HKEY_CURRENT_USER, gKeyName.c_str());
+    // The common parent goes with the last run that used it.
+    RegDeleteKeyW(HKEY_CURRENT_USER, kParent);
   }
   if (dir.empty()) return;
   const std::wstring old = hadPrevious[0] ? fs::path(previous[0]).wstring() : std::wstring();
