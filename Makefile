@@ -6,6 +6,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 NOSDL_BUILD ?= build-nosdl
+WIN_BUILD  ?= build-win
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
@@ -15,11 +16,11 @@ PACKAGES := build-essential cmake pkg-config git \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
             clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time \
-            dpkg-dev lintian xz-utils xfonts-base
+            dpkg-dev lintian xz-utils xfonts-base g++-mingw-w64-x86-64 wine64 wine libz-mingw-w64-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor bench-idle fuzz fuzz-run fuzz-seeds monkey install package clean
+.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl windows test-windows bench bench-editor bench-idle fuzz fuzz-run fuzz-seeds monkey install package clean
 
 all: build
 
@@ -76,7 +77,21 @@ test-nosdl: deps
 	cd $(NOSDL_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Random|ModelAlone|layer_check)'
 	$(NOSDL_BUILD)/redmap --help >/dev/null
 
-test: test-fast test-sanitize test-nosdl
+# The Windows programs, cross-built: SDL2 and libpng for Windows from Debian's source packages
+# (built once, kept under ~/.cache/rededit-win), the host build's data archive and guide, and
+# $(WIN_BUILD)/rededit-windows-VERSION.zip with rededit.exe, redmap.exe, DATA/, HELP/ and MAPS/.
+windows: build
+	@deps=$$(JOBS=$(JOBS) packaging/windows/build-deps.sh) && \
+	  cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DREDEDIT_WIN_DEPS="$$deps" -DREDEDIT_HOST_BUILD=$(CURDIR)/$(BUILD) \
+	    -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF -DREDEDIT_WERROR=ON
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The Windows programs under Wine (a private prefix, no network) against the Linux build.
+test-windows: windows
+	tests/windows/suite.sh $(WIN_BUILD) $(BUILD)
+
+test: test-fast test-sanitize test-nosdl test-windows
 
 # Each program prints its table, then each figure beside its yardstick and their ratio (from the
 # fastest of the repetitions, which run interleaved so a figure and its yardstick share the machine).
@@ -135,4 +150,4 @@ package: build
 	fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(NOSDL_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(NOSDL_BUILD) $(WIN_BUILD) build-fuzz
