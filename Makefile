@@ -6,6 +6,9 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 NOSDL_BUILD ?= build-nosdl
+WEB_BUILD  ?= build-web
+# The page: index.html with its .js, .wasm and .data, nothing else needed beside them.
+WEB_OUT    ?= $(BUILD)/web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
@@ -14,11 +17,12 @@ PACKAGES := build-essential cmake pkg-config git \
             libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
-            clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time
+            clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time \
+            emscripten chromium
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor fuzz fuzz-run fuzz-seeds monkey install clean
+.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl test-web web bench bench-editor bench-web fuzz fuzz-run fuzz-seeds monkey install clean
 
 all: build
 
@@ -75,7 +79,22 @@ test-nosdl: deps
 	cd $(NOSDL_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Random|ModelAlone|layer_check)'
 	$(NOSDL_BUILD)/redmap --help >/dev/null
 
-test: test-fast test-sanitize test-nosdl
+# The editor as a web page: the native build first (datagen, the archive, the guide's pictures by
+# redmap), then the page by emscripten in a build folder of its own.
+EMCC_ENV := NODE_PATH=/usr/share/nodejs
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target redmap data_archive help_files help_pictures
+	$(EMCC_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DREDEDIT_WITH_SDL=OFF \
+	  -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF -DREDEDIT_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
+	  -DREDEDIT_WEB_OUT=$(CURDIR)/$(WEB_OUT) >/dev/null
+	$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target rededit_page
+	@ls -l $(WEB_OUT)
+
+# The page in headless Chromium, driven over its DevTools pipe, against redmap play.
+test-web: web
+	python3 tests/web/web_test.py --page $(WEB_OUT)/index.html --redmap $(BUILD)/redmap --data $(BUILD)/DATA/valdor.agg
+
+test: test-fast test-sanitize test-nosdl test-web
 
 # Each program prints its table, then each figure beside its yardstick and their ratio (from the
 # fastest of the repetitions, which run interleaved so a figure and its yardstick share the machine).
@@ -87,6 +106,11 @@ bench: build
 # Start-up time to the first frame and peak memory of the real editor, under Xvfb.
 bench-editor: build
 	bench/editor_startup.sh $(BUILD)
+
+# The page's size, start, generator speed against the native one, and idle load, side by side.
+bench-web: web
+	cmake --build $(BUILD) -j $(JOBS) --target bench_web_native
+	python3 bench/web_bench.py --page $(WEB_OUT)/index.html --native $(BUILD)/bench/bench_web_native
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF
@@ -120,4 +144,4 @@ install: build
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(NOSDL_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(NOSDL_BUILD) $(WEB_BUILD) build-fuzz
