@@ -20,6 +20,7 @@ def find_chromium():
 
 class Browser:
     def __init__(self, url, profile, size=(800, 640), extra=()):
+        os.makedirs(profile, exist_ok=True)
         args = [find_chromium(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--allow-file-access-from-files", "--remote-debugging-pipe",
@@ -36,7 +37,7 @@ class Browser:
             os.dup2(from_chrome_w, 4)
 
         self.proc = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=fds,
-                                     stdout=subprocess.DEVNULL, stderr=open("/tmp/i23-chrome.log", "w"),
+                                     stdout=subprocess.DEVNULL, stderr=open(os.path.join(profile, "chromium.log"), "w"),
                                      close_fds=True)
         # fds() gives the child its two ends as 3 and 4 (kept open past the closing of the rest).
         os.close(to_chrome_r)

@@ -145,6 +145,12 @@ bool WebPlatform::PumpOne(bool wait) {
     DeliverTimer();
     return true;
   }
+  // One input a pass of the program's loop: a press and its release that arrived together are
+  // still seen one after the other.
+  if (inputThisPass_) {
+    inputThisPass_ = false;
+    return false;
+  }
   PageEvent ev;
   if (TakePageEvent(ev)) {
     Translate(ev);
@@ -276,6 +282,7 @@ bool WebPlatform::MenuKey(int usage, bool down, bool repeat, bool alt, unsigned 
 }
 
 void WebPlatform::Translate(const PageEvent& ev) {
+  inputThisPass_ = ev.type == EV_KEY || ev.type == EV_POINTER;
   switch (ev.type) {
     case EV_KEY: {
       const bool down = ev.b != 0;

@@ -98,6 +98,7 @@ class WebPlatform : public Platform {
   bool altAlone_ = false;
   bool captured_ = false;
   bool pointerDown_ = false;
+  bool inputThisPass_ = false;
   int areaW_ = 640, areaH_ = 480;  // the page area in device pixels
   std::vector<uint8_t> rgba_ = std::vector<uint8_t>(640 * 480 * 4, 0);
   int timerId_ = 0;

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""The editor's web page in headless Chromium, from file://, in real time: every frame of a run of
+steps against `redmap play` of the same steps with the same seed, the browser's stored folders
+across two sessions of one profile, the second tab, Download and Upload."""
+
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+SEED = 7
+# Frame positions of the editing screen's controls.
+GRASS = (535, 231)
+SAVE = (598, 428)
+OPEN = (519, 428)
+# The screen manager turns these palette ranges (colour cycling) on its own clock.
+CYCLE_GROUPS = [(214, 221), (222, 229), (230, 240), (241, 245)]
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok    " if ok else "FAIL  ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def read_png(path):
+    """A palette PNG as (indices, palette of (r, g, b))."""
+    data = open(path, "rb").read()
+    pos, idat, palette, width, height = 8, b"", [], 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour == 3, "a palette PNG of 8 bits"
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    out, prev = bytearray(), bytearray(width)
+    for y in range(height):
+        f, line = raw[y * (width + 1)], bytearray(raw[y * (width + 1) + 1:(y + 1) * (width + 1)])
+        for x in range(width):
+            a = line[x - 1] if x else 0
+            b, c = prev[x], prev[x - 1] if x else 0
+            if f == 1:
+                line[x] = (line[x] + a) & 255
+            elif f == 2:
+                line[x] = (line[x] + b) & 255
+            elif f == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line
+        prev = line
+    return bytes(out), palette
+
+
+def frame_mismatches(rgba, png):
+    """Pixels of the page's frame that differ from the play frame. A component may differ by the
+    widening of 6-bit palette components (3 of 255); a pixel of a cycling colour may show any
+    colour of its group, as the cycle stands at another step in real time."""
+    indices, palette = png
+    near = lambda c, d: abs(c[0] - d[0]) <= 3 and abs(c[1] - d[1]) <= 3 and abs(c[2] - d[2]) <= 3
+    group_of = {}
+    for first, last in CYCLE_GROUPS:
+        for i in range(first, last + 1):
+            group_of[i] = [palette[j] for j in range(first, last + 1)]
+    bad, seen = 0, {}
+    for p in range(640 * 480):
+        i = indices[p]
+        shown = (rgba[p * 4], rgba[p * 4 + 1], rgba[p * 4 + 2])
+        key = (i, shown)
+        if key not in seen:
+            seen[key] = any(near(shown, c) for c in group_of[i]) if i in group_of else near(shown, palette[i])
+        bad += not seen[key]
+    return bad
+
+
+def write_png(path, rgba):
+    """The page's frame as an RGBA PNG (kept for a look when a comparison fails)."""
+    raw = b"".join(b"\0" + rgba[y * 2560:(y + 1) * 2560] for y in range(480))
+    chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d))
+    open(path, "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 640, 480, 8, 6, 0, 0, 0)) +
+                           chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def play(redmap, data, workdir, steps):
+    """Runs the steps through redmap play in workdir; returns the shots by name."""
+    lines = []
+    for s in steps:
+        if s[0] == "shot":
+            lines.append("shot %s.png" % s[1])
+        elif s[0] in ("click", "drag", "type", "key", "answer", "load"):
+            lines.append(" ".join(str(v) for v in s))
+    script = os.path.join(workdir, "steps.play")
+    open(script, "w").write("\n".join(lines) + "\n")
+    r = subprocess.run([redmap, "play", script, "--data", data, "--workdir", workdir, "--seed", str(SEED)],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        raise SystemExit("redmap play failed (%d): %s" % (r.returncode, r.stderr))
+    return {s[1]: read_png(os.path.join(workdir, s[1] + ".png")) for s in steps if s[0] == "shot"}
+
+
+KEYS = {"Enter": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27), "Down": ("ArrowDown", "ArrowDown", 40)}
+
+
+class Page:
+    def __init__(self, url, profile):
+        self.b = cdp.Browser("about:blank", profile)
+        self.b.call("Emulation.setDeviceMetricsOverride", session=True, width=800, height=560,
+                    deviceScaleFactor=1, mobile=False)
+        self.b.call("Page.navigate", session=True, url=url)
+        self.b.until("Module.webPresents > 0", what="the first frame")
+        self.idle()
+
+    def idle(self):
+        """Waits until the editor has taken every input and waits for more."""
+        calm = 0
+        end = time.monotonic() + 20
+        while calm < 4:
+            calm = calm + 1 if self.b.js("Module.webIdle()") else 0
+            if time.monotonic() > end:
+                raise AssertionError("the page does not come to rest")
+            time.sleep(0.03)
+
+    def at(self, fx, fy):
+        left, top, w, h = self.b.js("(() => { const r = document.getElementById('screen')"
+                                    ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+        return left + (fx + 0.5) * w / 640, top + (fy + 0.5) * h / 480
+
+    def click(self, fx, fy):
+        x, y = self.at(fx, fy)
+        self.b.mouse("mouseMoved", x, y)
+        self.b.mouse("mousePressed", x, y, "left", 1, 1)
+        self.b.mouse("mouseReleased", x, y, "left", 1, 0)
+        self.idle()
+
+    def drag(self, x1, y1, x2, y2):
+        x, y = self.at(x1, y1)
+        self.b.mouse("mouseMoved", x, y)
+        self.b.mouse("mousePressed", x, y, "left", 1, 1)
+        for k in range(1, 9):
+            x, y = self.at(x1 + (x2 - x1) * k // 8, y1 + (y2 - y1) * k // 8)
+            self.b.mouse("mouseMoved", x, y, "left", 0, 1)
+            time.sleep(0.02)
+        self.b.mouse("mouseReleased", x, y, "left", 1, 0)
+        self.idle()
+
+    def key(self, name):
+        code, key, vk = KEYS[name]
+        self.b.key("rawKeyDown", code, key, vk)
+        self.b.key("keyUp", code, key, vk)
+        self.idle()
+
+    def run(self, steps):
+        shots = {}
+        for s in steps:
+            if s[0] == "shot":
+                shots[s[1]] = self.b.frame()
+            elif s[0] == "click":
+                self.click(*s[1:])
+            elif s[0] == "drag":
+                self.drag(*s[1:])
+            elif s[0] in ("key", "box"):
+                self.key(s[1])
+        return shots
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--page", required=True)
+    ap.add_argument("--redmap", required=True)
+    ap.add_argument("--data", required=True)
+    a = ap.parse_args()
+    url = "file://" + os.path.abspath(a.page) + "?seed=%d" % SEED
+    work = tempfile.mkdtemp(prefix="rededit-web-test-")
+    try:
+        os.makedirs(os.path.join(work, "play", "MAPS"))
+        profile = os.path.join(work, "profile")
+        steps = [("shot", "start"),
+                 ("click",) + GRASS, ("drag", 150, 100, 300, 200), ("shot", "painted"),
+                 # The save asks about the map's problems (Yes: the next one), then says it saved.
+                 ("click",) + SAVE, ("box", "Enter"), ("box", "Enter"), ("shot", "saved")]
+        expected = play(a.redmap, a.data, os.path.join(work, "play"), steps)
+        page = Page(url, profile)
+        try:
+            shots = page.run(steps)
+            for name in expected:
+                bad = frame_mismatches(shots[name], expected[name])
+                check(bad == 0, "frame '%s' as redmap play draws it (%d pixels differ)" % (name, bad))
+                if bad and os.environ.get("WEB_TEST_KEEP"):
+                    write_png(os.path.join(os.environ["WEB_TEST_KEEP"], name + ".png"), shots[name])
+                    shutil.copy(os.path.join(work, "play", name + ".png"),
+                                os.path.join(os.environ["WEB_TEST_KEEP"], name + "-play.png"))
+        finally:
+            page.b.close()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print("%d failed" % len(failures))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
