@@ -123,9 +123,13 @@ class Browser:
             params["text"] = text
         self.call("Input.dispatchKeyEvent", session=True, **params)
 
-    def close(self):
+    def close(self, kill=False):
+        """Ends the browser: in order, or with `kill` at once, as a crash or a closed lid would."""
+        if kill:
+            self.proc.kill()
         try:
-            self.call("Browser.close", timeout=5)
+            if not kill:
+                self.call("Browser.close", timeout=5)
         except Exception:
             pass
         try:

@@ -21,6 +21,7 @@ SEED = 7
 GRASS = (535, 231)
 SAVE = (598, 428)
 OPEN = (519, 428)
+EXIT = (598, 462)
 # The screen manager turns these palette ranges (colour cycling) on its own clock.
 CYCLE_GROUPS = [(214, 221), (222, 229), (230, 240), (241, 245)]
 
@@ -170,7 +171,7 @@ class Page:
     def run(self, steps):
         shots = {}
         for s in steps:
-            if s[0] == "shot":
+            if s[0] in ("shot", "look"):
                 shots[s[1]] = self.b.frame()
             elif s[0] == "click":
                 self.click(*s[1:])
@@ -179,6 +180,29 @@ class Page:
             elif s[0] in ("key", "box"):
                 self.key(s[1])
         return shots
+
+
+def upload(page, path):
+    b = page.b
+    root = b.call("DOM.getDocument", session=True)["root"]["nodeId"]
+    node = b.call("DOM.querySelector", session=True, nodeId=root, selector="#upload")["nodeId"]
+    b.call("DOM.setFileInputFiles", session=True, nodeId=node, files=[path])
+    b.until("Module.webQueue.length == 0 && !Object.keys(Module.webFiles).length", what="the upload")
+    page.idle()
+
+
+def maps(page):
+    return sorted(page.b.js("FS.readdir('/rededit/MAPS').filter(n => n[0] != '.')"))
+
+
+def compare(shots, expected, work, label):
+    for name in expected:
+        bad = frame_mismatches(shots[name], expected[name])
+        check(bad == 0, "%s: frame '%s' as redmap play draws it (%d pixels differ)" % (label, name, bad))
+        keep = os.environ.get("WEB_TEST_KEEP")
+        if bad and keep:
+            write_png(os.path.join(keep, name + ".png"), shots[name])
+            shutil.copy(os.path.join(work, name + ".png"), os.path.join(keep, name + "-play.png"))
 
 
 def main():
@@ -190,23 +214,83 @@ def main():
     url = "file://" + os.path.abspath(a.page) + "?seed=%d" % SEED
     work = tempfile.mkdtemp(prefix="rededit-web-test-")
     try:
-        os.makedirs(os.path.join(work, "play", "MAPS"))
+        played = os.path.join(work, "play")
+        os.makedirs(os.path.join(played, "MAPS"))
         profile = os.path.join(work, "profile")
+        downloads = os.path.join(work, "downloads")
+        os.makedirs(downloads)
+
+        # Session 1: paint, a question answered Cancel, a save with its two boxes answered.
         steps = [("shot", "start"),
                  ("click",) + GRASS, ("drag", 150, 100, 300, 200), ("shot", "painted"),
+                 ("answer", "cancel"), ("click",) + EXIT, ("look", "asked"), ("box", "Escape"), ("shot", "kept"),
                  # The save asks about the map's problems (Yes: the next one), then says it saved.
-                 ("click",) + SAVE, ("box", "Enter"), ("box", "Enter"), ("shot", "saved")]
-        expected = play(a.redmap, a.data, os.path.join(work, "play"), steps)
+                 ("click",) + SAVE, ("look", "problem"), ("box", "Enter"), ("box", "Enter"), ("shot", "saved")]
+        expected = play(a.redmap, a.data, played, steps)
+        saved = sorted(n for n in os.listdir(os.path.join(played, "MAPS")) if not n.startswith("."))
         page = Page(url, profile)
         try:
             shots = page.run(steps)
-            for name in expected:
-                bad = frame_mismatches(shots[name], expected[name])
-                check(bad == 0, "frame '%s' as redmap play draws it (%d pixels differ)" % (name, bad))
-                if bad and os.environ.get("WEB_TEST_KEEP"):
-                    write_png(os.path.join(os.environ["WEB_TEST_KEEP"], name + ".png"), shots[name])
-                    shutil.copy(os.path.join(work, "play", name + ".png"),
-                                os.path.join(os.environ["WEB_TEST_KEEP"], name + "-play.png"))
+            compare(shots, expected, played, "session 1")
+            check(shots["asked"] != shots["painted"] and shots["problem"] != shots["painted"],
+                  "the exit question and the save's problem question are drawn over the screen")
+            check(shots["painted"] != shots["start"], "the drag paints a rectangle")
+            check(maps(page) == saved, "the save is in MAPS/ %s" % saved)
+
+            # A second tab of the page finds the first one holding the editor.
+            tab = page.b.call("Target.createTarget", url=url)["targetId"]
+            first = page.b.session
+            page.b.session = page.b.call("Target.attachToTarget", targetId=tab, flatten=True)["sessionId"]
+            try:
+                page.b.until("document.body.innerText.includes('Только одна копия')", what="the second tab's message")
+                check(True, "a second tab says only one copy may run")
+            except AssertionError:
+                check(False, "a second tab says only one copy may run")
+            page.b.call("Target.closeTarget", targetId=tab)
+            page.b.session = first
+
+            # Download: the current map as its file, which redmap reads.
+            page.b.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+            page.b.js("document.getElementById('download').click()")
+            end = time.monotonic() + 10
+            got = []
+            while time.monotonic() < end and not got:
+                got = [n for n in os.listdir(downloads) if n.upper().endswith(".MAP")]
+                time.sleep(0.05)
+            info = subprocess.run([a.redmap, "info", os.path.join(downloads, got[0])],
+                                  capture_output=True) if got else None
+            check(bool(got) and info.returncode == 0, "Download gives %s, which redmap info reads" % got)
+        finally:
+            # Killed, not closed: what was saved must be in the stored folders already.
+            page.b.close(kill=True)
+
+        # Files put into the page: a map goes into MAPS/; damaged, foreign and oversized ones get
+        # the load's message and change nothing.
+        fixtures = os.path.join(work, "fixtures")
+        os.makedirs(fixtures)
+        good = os.path.join(fixtures, "UPLOADED.MAP")
+        subprocess.run([a.redmap, "generate", good, "--seed", "3"], check=True, capture_output=True)
+        bad = {"DAMAGED.MAP": open(good, "rb").read()[:3000], "NOTES.TXT": open(good, "rb").read(),
+               "HUGE.MAP": b"\0" * (1 << 20) + b"\0"}
+        for name, data in bad.items():
+            open(os.path.join(fixtures, name), "wb").write(data)
+        shutil.copy(good, os.path.join(played, "MAPS"))
+
+        # Session 2, the same profile: the saved map is still there and loads.
+        steps = [("click",) + OPEN, ("shot", "listed"), ("click", 225, 122), ("click", 265, 316), ("shot", "loaded")]
+        expected = play(a.redmap, a.data, played, steps)
+        page = Page(url, profile)
+        try:
+            check(maps(page) == saved, "a new browser session finds %s in MAPS/" % saved)
+            before = page.b.frame()
+            for name in bad:
+                upload(page, os.path.join(fixtures, name))
+                told = page.b.frame() != before
+                page.key("Enter")
+                check(told and maps(page) == saved, "an upload of %s is refused with a message" % name)
+            upload(page, good)
+            check(maps(page) == sorted(saved + ["UPLOADED.MAP"]), "an uploaded map goes into MAPS/")
+            compare(page.run(steps), expected, played, "session 2")
         finally:
             page.b.close()
     finally:
