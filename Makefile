@@ -109,8 +109,8 @@ bench-editor: build
 
 # The page's size, start, generator speed against the native one, and idle load, side by side.
 bench-web: web
-	cmake --build $(BUILD) -j $(JOBS) --target bench_web_native
-	python3 bench/web_bench.py --page $(WEB_OUT)/index.html --native $(BUILD)/bench/bench_web_native
+	cmake --build $(BUILD) -j $(JOBS) --target bench_randmap_bench
+	python3 bench/web_bench.py --page $(WEB_OUT)/index.html --native $(BUILD)/bench/bench_randmap_bench
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF

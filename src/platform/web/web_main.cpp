@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "model/map_file.h"
 #include "model/map_folder.h"
 #include "model/map_problems.h"
+#include "model/randmap/generator.h"
+#include "model/randmap/random_map_params.h"
 #include "platform/platform.h"
 #include "platform/web/web_platform.h"
 
@@ -84,6 +87,26 @@ void FileArrived(const std::string& utf8Name, const std::vector<uint8_t>& bytes,
 }
 
 }  // namespace
+
+// For `make bench-web`: `count` whole random-map attempts as the native generator benchmark makes
+// them (a fresh map of water, seeds 1 to 32 in turn); the milliseconds the attempts took.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_bench_attempts(int count) {
+  randmap::RandomMapParams params;
+  double total = 0;
+  for (int i = 0; i < count; ++i) {
+    auto map = std::make_unique<MapModel>();
+    Random clearing;
+    ClearRegion(*map, clearing, 0, 0, kMapWidth, kMapHeight);
+    TakeSnapshot(*map);
+    FillNewMapInfo(*map, true, 0, 0);
+    Random random(1 + static_cast<uint32_t>(i) % 32);
+    const double start = emscripten_get_now();
+    randmap::Generator g{*map, params, random};
+    randmap::GenerateAttempt(g);
+    total += emscripten_get_now() - start;
+  }
+  return total;
+}
 
 int main() {
   // The runtime starts with every permission masked: files would be made unreadable.
