@@ -18,7 +18,7 @@ PACKAGES := build-essential cmake pkg-config git \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
             clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time \
-            emscripten chromium
+            emscripten chromium zopfli
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -21,9 +21,9 @@ mergeInto(LibraryManager.library, {
     HEAP32[(out >> 2) + 1] = s[1];
   },
 
-  web_layout: function(x, y, w, h, factor, bar) { Module.webLayout(x, y, w, h, factor, bar); },
+  web_layout: function(x, y, w, h, factor) { Module.webLayout(x, y, w, h, factor); },
 
-  web_present: function(rgba, x, y, w, h) { Module.webPresent(rgba, x, y, w, h); },
+  web_present: function(rgba, factor, x, y, w, h) { Module.webPresent(rgba, factor, x, y, w, h); },
 
   web_chrome: function(rgba, w, h) { Module.webChrome(rgba, w, h); },
 

@@ -110,44 +110,30 @@
     if (/\*/.test(document.title)) { e.preventDefault(); e.returnValue = ''; }
   });
 
-  // --- the picture ---
-  var source = document.createElement('canvas');
-  source.width = 640;
-  source.height = 480;
-  var sourceContext = source.getContext('2d');
+  // --- the picture: the canvas holds it enlarged by a whole factor, the page shows that at the
+  // largest size of its aspect that fits ---
   var image = null;
-  var factor = 1;
-  function screenContext() {
-    var c = $('screen').getContext('2d');
-    c.imageSmoothingEnabled = false;
-    return c;
-  }
   Module.webAreaSize = function() {
     var a = $('area');
     return [Math.round(a.clientWidth * ratio()), Math.round(a.clientHeight * ratio())];
   };
-  Module.webLayout = function(x, y, w, h, f, bar) {
+  Module.webLayout = function(x, y, w, h, f) {
     var c = $('screen'), r = ratio();
-    if (c.width !== 640 * f || c.height !== 480 * f) {
-      c.width = 640 * f;
-      c.height = 480 * f;
-      factor = f;
-      screenContext().drawImage(source, 0, 0, 640 * f, 480 * f);
-    }
+    if (c.width !== 640 * f) c.width = 640 * f;
+    if (c.height !== 480 * f) c.height = 480 * f;
     c.style.left = x / r + 'px';
     c.style.top = y / r + 'px';
     c.style.width = w / r + 'px';
     c.style.height = h / r + 'px';
   };
   Module.webPresents = 0;
-  Module.webPresent = function(rgba, x, y, w, h) {
+  Module.webPresent = function(rgba, f, x, y, w, h) {
     if (!Module.webPresents++) Module.webFirstFrameAt = performance.now();
-    if (!image || image.data.buffer !== HEAPU8.buffer || image.ptr !== rgba) {
-      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.ptr !== rgba || image.width !== 640 * f) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4 * f * f), 640 * f, 480 * f);
       image.ptr = rgba;
     }
-    sourceContext.putImageData(image, 0, 0, x, y, w, h);
-    screenContext().drawImage(source, x, y, w, h, x * factor, y * factor, w * factor, h * factor);
+    $('screen').getContext('2d').putImageData(image, 0, 0, x * f, y * f, w * f, h * f);
   };
   Module.webChrome = function(rgba, w, h) {
     var c = $('chrome'), r = ratio();
@@ -161,7 +147,15 @@
   };
   // The frame as the page shows it, for tests: 640 x 480 RGBA, base64.
   Module.webFrame = function() {
-    var d = sourceContext.getImageData(0, 0, 640, 480).data, s = '';
+    var c = $('screen'), f = c.width / 640;
+    var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data, s = '';
+    if (f > 1) {
+      var one = new Uint8Array(640 * 480 * 4);
+      for (var y = 0; y < 480; y++)
+        for (var x = 0; x < 640; x++)
+          for (var k = 0; k < 4; k++) one[(y * 640 + x) * 4 + k] = d[((y * f) * 640 * f + x * f) * 4 + k];
+      d = one;
+    }
     for (var i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
     return btoa(s);
   };

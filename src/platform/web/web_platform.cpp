@@ -16,8 +16,8 @@ double web_now();
 int web_take_event(int32_t* out);
 void web_wait(int ms);
 void web_area_size(int32_t* out);
-void web_layout(int x, int y, int w, int h, int factor, int bar);
-void web_present(const uint8_t* rgba, int x, int y, int w, int h);
+void web_layout(int x, int y, int w, int h, int factor);
+void web_present(const uint32_t* rgba, int factor, int x, int y, int w, int h);
 void web_chrome(const uint8_t* rgba, int w, int h);
 void web_set_title(const char* utf8);
 int web_screen_size(int which);
@@ -51,6 +51,7 @@ constexpr int kUsageEnter = 40, kUsageEscape = 41, kUsageRight = 79, kUsageLeft 
               kUsageUp = 82, kUsagePadEnter = 88, kUsageLeftAlt = 226, kUsageRightAlt = 230;
 
 constexpr int kLargestUpload = 1 << 20;
+constexpr int kFrameMs = 16;
 
 // The character of the key in the active layout (UTF-16 code from the page) in code page 1251.
 unsigned char LayoutLetter(int code) {
@@ -111,7 +112,9 @@ void WebPlatform::ReportResize() {
 
 void WebPlatform::StartTimer(int id, int periodMs) {
   timerId_ = id;
-  timerPeriod_ = static_cast<uint32_t>(std::max(periodMs, 1));
+  // No more often than the browser shows a frame: a tick in between could change nothing seen,
+  // and each wakes the whole program.
+  timerPeriod_ = static_cast<uint32_t>(std::max(periodMs, kFrameMs));
   nextTimer_ = Ticks() + timerPeriod_;
 }
 
@@ -190,7 +193,14 @@ display::Placement WebPlatform::PicturePlacement() const {
 
 void WebPlatform::Layout() {
   const display::Placement p = PicturePlacement();
-  web_layout(p.x, p.y, p.w, p.h, p.factor, BarHeight());
+  web_layout(p.x, p.y, p.w, p.h, p.factor);
+  if (p.factor != factor_) {
+    // A canvas of another size starts empty: the whole picture again at the new factor.
+    factor_ = p.factor;
+    if (factor_ > 1) scaled_.assign(static_cast<size_t>(640 * factor_) * 480 * factor_, 0xFF000000u);
+    else scaled_.clear();
+    ShowPart(0, 0, 640, 480);
+  }
   DrawChrome();
 }
 
@@ -407,10 +417,28 @@ void WebPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, con
   }
   for (int row = y0; row < y1; ++row) {
     const uint8_t* src = pixels + row * 640;
-    uint32_t* dst = reinterpret_cast<uint32_t*>(rgba_.data()) + row * 640;
+    uint32_t* dst = frame_.data() + row * 640;
     for (int col = x0; col < x1; ++col) dst[col] = table[src[col]];
   }
-  web_present(rgba_.data(), x0, y0, x1 - x0, y1 - y0);
+  ShowPart(x0, y0, x1 - x0, y1 - y0);
+}
+
+void WebPlatform::ShowPart(int x, int y, int w, int h) {
+  // The canvas holds the picture enlarged by the whole factor (the browser makes the last, smooth
+  // step): every pixel becomes factor x factor of them here.
+  const int f = factor_;
+  if (f > 1) {
+    const int stride = 640 * f;
+    for (int row = y; row < y + h; ++row) {
+      uint32_t* out = scaled_.data() + static_cast<size_t>(row) * f * stride;
+      const uint32_t* in = frame_.data() + row * 640;
+      for (int col = x; col < x + w; ++col)
+        for (int k = 0; k < f; ++k) out[col * f + k] = in[col];
+      for (int k = 1; k < f; ++k)
+        std::memcpy(out + static_cast<size_t>(k) * stride + x * f, out + x * f, sizeof(uint32_t) * w * f);
+    }
+  }
+  web_present(f > 1 ? scaled_.data() : frame_.data(), f, x, y, w, h);
 }
 
 bool WebPlatform::FullScreenAvailable() { return web_fullscreen_available() != 0; }

@@ -84,6 +84,8 @@ class WebPlatform : public Platform {
   // The picture's place and whole factor sent to the page; the chrome drawn again when dirty.
   void Layout();
   void DrawChrome();
+  // Sends the frame rectangle to the canvas.
+  void ShowPart(int x, int y, int w, int h);
   void ReportResize();
   void FileArrived(int id);
 
@@ -100,7 +102,10 @@ class WebPlatform : public Platform {
   bool pointerDown_ = false;
   bool inputThisPass_ = false;
   int areaW_ = 640, areaH_ = 480;  // the page area in device pixels
-  std::vector<uint8_t> rgba_ = std::vector<uint8_t>(640 * 480 * 4, 0);
+  // The picture in the canvas's R, G, B, A bytes, and enlarged by the whole factor (above 1).
+  std::vector<uint32_t> frame_ = std::vector<uint32_t>(640 * 480, 0xFF000000u);
+  std::vector<uint32_t> scaled_;
+  int factor_ = 1;
   int timerId_ = 0;
   uint32_t timerPeriod_ = 0;
   uint32_t nextTimer_ = 0;
