@@ -48,6 +48,19 @@
 
   Module.webStatus = function(text) { var s = $('status'); if (s) s.textContent = text; };
 
+  // A page opened from the disk may not read its own files (browsers refuse it by default).
+  function notLoaded(what) {
+    if (Module.calledRun) return;
+    Module.webStatus(location.protocol === 'file:'
+        ? 'Браузер не даёт странице с диска прочитать index.wasm и index.data: откройте её через ' +
+          'веб-сервер (python3 -m http.server -d build/web) или запустите Chromium с ' +
+          '--allow-file-access-from-files.'
+        : 'Страница не загрузилась: ' + what);
+  }
+  Module.onAbort = notLoaded;
+  window.addEventListener('error', function(e) { notLoaded(e.message); });
+  window.addEventListener('unhandledrejection', function(e) { notLoaded(String(e.reason)); });
+
   // --- the stored folders ---
   var storageBroken = null, storageTold = false, syncing = Promise.resolve(true);
   function storageMessage() {
