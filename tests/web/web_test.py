@@ -121,13 +121,16 @@ KEYS = {"Enter": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27), "Do
 
 
 class Page:
-    def __init__(self, url, profile):
+    def __init__(self, url, profile, before=None):
         self.b = cdp.Browser("about:blank", profile)
         self.b.call("Emulation.setDeviceMetricsOverride", session=True, width=800, height=560,
                     deviceScaleFactor=1, mobile=False)
+        if before:
+            self.b.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=before)
         self.b.call("Page.navigate", session=True, url=url)
         self.b.until("Module.webPresents > 0", what="the first frame")
-        self.idle()
+        if not before:
+            self.idle()
 
     def idle(self):
         """Waits until the editor has taken every input and waits for more."""
@@ -230,12 +233,7 @@ def main():
         saved = sorted(n for n in os.listdir(os.path.join(played, "MAPS")) if not n.startswith("."))
         page = Page(url, profile)
         try:
-            shots = page.run(steps)
-            compare(shots, expected, played, "session 1")
-            check(shots["asked"] != shots["painted"] and shots["problem"] != shots["painted"],
-                  "the exit question and the save's problem question are drawn over the screen")
-            check(shots["painted"] != shots["start"], "the drag paints a rectangle")
-            check(maps(page) == saved, "the save is in MAPS/ %s" % saved)
+            shots = page.run(steps[:steps.index(("shot", "kept")) + 1])
 
             # A second tab of the page finds the first one holding the editor.
             tab = page.b.call("Target.createTarget", url=url)["targetId"]
@@ -260,9 +258,39 @@ def main():
             info = subprocess.run([a.redmap, "info", os.path.join(downloads, got[0])],
                                   capture_output=True) if got else None
             check(bool(got) and info.returncode == 0, "Download gives %s, which redmap info reads" % got)
+
+            shots.update(page.run(steps[steps.index(("shot", "kept")) + 1:]))
+            check(maps(page) == saved, "the save is in MAPS/ %s" % saved)
         finally:
-            # Killed, not closed: what was saved must be in the stored folders already.
+            # Killed right after the save's message, not closed: the save must be stored already.
             page.b.close(kill=True)
+        compare(shots, expected, played, "session 1")
+        check(shots["asked"] != shots["painted"] and shots["problem"] != shots["painted"],
+              "the exit question and the save's problem question are drawn over the screen")
+        check(shots["painted"] != shots["start"], "the drag paints a rectangle")
+
+        # A browser that keeps nothing (IndexedDB missing, as in some private windows): one message,
+        # and a save still works, the map leaving through Download.
+        page = Page(url, os.path.join(work, "private"),
+                    before="Object.defineProperty(window, 'indexedDB', {get: () => undefined})")
+        try:
+            told = lambda: page.b.js("(document.querySelector('dialog.box') || {}).innerText || ''")
+            page.b.until("!!document.querySelector('dialog.box')", what="the storage message")
+            check("Скачать карту" in told(), "a browser without storage says so and points to Download")
+            page.b.js("document.getElementById('box-ok').click()")
+            page.idle()
+            page.run([("click",) + SAVE, ("box", "Enter"), ("box", "Enter")])
+            check(not told() and maps(page) == saved, "the save works in the page, and the message came once")
+            private = os.path.join(work, "private-downloads")
+            os.makedirs(private)
+            page.b.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=private)
+            page.b.js("document.getElementById('download').click()")
+            end = time.monotonic() + 10
+            while time.monotonic() < end and not [n for n in os.listdir(private) if n.endswith(".MAP")]:
+                time.sleep(0.05)
+            check(os.listdir(private) == saved, "Download still gives the map %s" % os.listdir(private))
+        finally:
+            page.b.close()
 
         # Files put into the page: a map goes into MAPS/; damaged, foreign and oversized ones get
         # the load's message and change nothing.

@@ -107,6 +107,10 @@
       if (err) storageBroken = err;
       removeRunDependency('stored-folders');
     };
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+      finish('no IndexedDB');
+      return;
+    }
     // A browser that never answers counts as one without storage.
     setTimeout(function() { finish('no answer from IndexedDB'); }, 5000);
     try {
