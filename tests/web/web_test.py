@@ -110,8 +110,12 @@ def play(redmap, data, workdir, steps):
             lines.append(" ".join(str(v) for v in s))
     script = os.path.join(workdir, "steps.play")
     open(script, "w").write("\n".join(lines) + "\n")
+    # Both sides in the interface's own language: the page takes the browser's (--lang below).
+    env = dict(os.environ, LANGUAGE="ru", LANG="ru_RU.UTF-8")
+    env.pop("LC_ALL", None)
+    env.pop("LC_MESSAGES", None)
     r = subprocess.run([redmap, "play", script, "--data", data, "--workdir", workdir, "--seed", str(SEED)],
-                       capture_output=True, text=True)
+                       capture_output=True, text=True, env=env)
     if r.returncode != 0:
         raise SystemExit("redmap play failed (%d): %s" % (r.returncode, r.stderr))
     return {s[1]: read_png(os.path.join(workdir, s[1] + ".png")) for s in steps if s[0] == "shot"}
@@ -122,7 +126,7 @@ KEYS = {"Enter": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27), "Do
 
 class Page:
     def __init__(self, url, profile, before=None):
-        self.b = cdp.Browser("about:blank", profile)
+        self.b = cdp.Browser("about:blank", profile, extra=("--lang=ru-RU",))
         self.b.call("Emulation.setDeviceMetricsOverride", session=True, width=800, height=560,
                     deviceScaleFactor=1, mobile=False)
         if before:

@@ -19,6 +19,7 @@ mergeInto(LibraryManager.library, {
     var s = Module.webAreaSize();
     HEAP32[out >> 2] = s[0];
     HEAP32[(out >> 2) + 1] = s[1];
+    HEAP32[(out >> 2) + 2] = s[2];
   },
 
   web_layout: function(x, y, w, h, factor) { Module.webLayout(x, y, w, h, factor); },

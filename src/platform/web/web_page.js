@@ -132,7 +132,7 @@
   var image = null;
   Module.webAreaSize = function() {
     var a = $('area');
-    return [Math.round(a.clientWidth * ratio()), Math.round(a.clientHeight * ratio())];
+    return [Math.round(a.clientWidth * ratio()), Math.round(a.clientHeight * ratio()), Math.round(ratio())];
   };
   Module.webLayout = function(x, y, w, h, f) {
     var c = $('screen'), r = ratio();
@@ -329,7 +329,8 @@
   for (k = 1; k <= 9; k++) usages['Numpad' + k] = 88 + k;
 
   function key(e, down) {
-    if (boxOpen) return;
+    // Keys for the page's own buttons and boxes stay theirs.
+    if (boxOpen || (e.target && e.target.closest && e.target.closest('#files'))) return;
     var usage = usages[e.code];
     if (!usage) return;
     e.preventDefault();

@@ -83,9 +83,7 @@ bool WebPlatform::CreateMainWindow(const WindowRequest& request, WindowProc proc
   framed_ = request.framed;
   windowExists_ = true;
   SetTitle(request.title);
-  int32_t area[2];
-  web_area_size(area);
-  areaW_ = std::max<int>(area[0], 1), areaH_ = std::max<int>(area[1], 1);
+  ReadArea();
   proc_ = std::move(proc);
   Deliver({Msg::Created});
   ReportResize();
@@ -96,6 +94,14 @@ void WebPlatform::DestroyMainWindow() {
   if (!windowExists_) return;
   windowExists_ = false;
   posted_.push_back({Msg::Destroyed});
+}
+
+void WebPlatform::ReadArea() {
+  int32_t area[3];
+  web_area_size(area);
+  areaW_ = std::max<int>(area[0], 1), areaH_ = std::max<int>(area[1], 1);
+  // On a HiDPI screen the bar's text grows with the device pixels, as on the desktop.
+  menu_.SetScale(std::max<int>(area[2], 1));
 }
 
 void WebPlatform::Deliver(const Message& m) {
@@ -328,15 +334,12 @@ void WebPlatform::Translate(const PageEvent& ev) {
       Deliver({Msg::Pointer, x, y, action});
       break;
     }
-    case EV_RESIZE: {
-      int32_t area[2];
-      web_area_size(area);
-      areaW_ = std::max<int>(area[0], 1), areaH_ = std::max<int>(area[1], 1);
+    case EV_RESIZE:
+      ReadArea();
       menu_.Dismiss();
       chromeDirty_ = true;
       Layout();
       break;
-    }
     case EV_FOCUS:
       if (!ev.a) {
         menu_.Dismiss();

@@ -87,6 +87,8 @@ class WebPlatform : public Platform {
   // Sends the frame rectangle to the canvas.
   void ShowPart(int x, int y, int w, int h);
   void ReportResize();
+  // The page area's size in device pixels, and the bar's scale for them.
+  void ReadArea();
   void FileArrived(int id);
 
   WindowProc proc_;
