@@ -418,12 +418,25 @@ void WebPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, con
     const Rgb c = colours ? colours[i] : Rgb{uint8_t(i), uint8_t(i), uint8_t(i)};
     table[i] = 0xFF000000u | (uint32_t(c.b) << 16) | (uint32_t(c.g) << 8) | c.r;
   }
+  // Only the part that really changed goes to the canvas (a colour-cycling step changes the
+  // pixels of the turning colours alone); a present that changes nothing sends nothing.
+  int left = x1, right = x0, top = y1, bottom = y0;
   for (int row = y0; row < y1; ++row) {
     const uint8_t* src = pixels + row * 640;
     uint32_t* dst = frame_.data() + row * 640;
-    for (int col = x0; col < x1; ++col) dst[col] = table[src[col]];
+    int first = -1, last = -1;
+    for (int col = x0; col < x1; ++col) {
+      const uint32_t c = table[src[col]];
+      if (dst[col] == c) continue;
+      dst[col] = c;
+      if (first < 0) first = col;
+      last = col;
+    }
+    if (first < 0) continue;
+    left = std::min(left, first), right = std::max(right, last + 1);
+    top = std::min(top, row), bottom = row + 1;
   }
-  ShowPart(x0, y0, x1 - x0, y1 - y0);
+  if (left < right) ShowPart(left, top, right - left, bottom - top);
 }
 
 void WebPlatform::ShowPart(int x, int y, int w, int h) {

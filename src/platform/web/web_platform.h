@@ -105,7 +105,7 @@ class WebPlatform : public Platform {
   bool inputThisPass_ = false;
   int areaW_ = 640, areaH_ = 480;  // the page area in device pixels
   // The picture in the canvas's R, G, B, A bytes, and enlarged by the whole factor (above 1).
-  std::vector<uint32_t> frame_ = std::vector<uint32_t>(640 * 480, 0xFF000000u);
+  std::vector<uint32_t> frame_ = std::vector<uint32_t>(640 * 480, 0u);  // none shown yet
   std::vector<uint32_t> scaled_;
   int factor_ = 1;
   int timerId_ = 0;
