@@ -322,6 +322,12 @@ def main():
                 check(told and maps(page) == saved, "an upload of %s is refused with a message" % name)
             upload(page, good)
             check(maps(page) == sorted(saved + ["UPLOADED.MAP"]), "an uploaded map goes into MAPS/")
+            # A larger page: the canvas holds the picture at twice its size, the same pixels.
+            page.b.call("Emulation.setDeviceMetricsOverride", session=True, width=1400, height=1100,
+                        deviceScaleFactor=1, mobile=False)
+            page.b.until("document.getElementById('screen').width == 1280", what="the canvas at factor 2")
+            page.idle()
+            check(page.b.frame() == before, "a page twice as large shows the picture enlarged twice, unchanged")
             compare(page.run(steps), expected, played, "session 2")
         finally:
             page.b.close()
