@@ -169,11 +169,12 @@ class Page:
         self.b.mouse("mouseReleased", x, y, "left", 1, 0)
         self.idle()
 
-    def key(self, name):
+    def key(self, name, settle=True):
         code, key, vk = KEYS[name]
         self.b.key("rawKeyDown", code, key, vk)
         self.b.key("keyUp", code, key, vk)
-        self.idle()
+        if settle:
+            self.idle()
 
     def run(self, steps):
         shots = {}
@@ -329,6 +330,14 @@ def main():
             page.idle()
             check(page.b.frame() == before, "a page twice as large shows the picture enlarged twice, unchanged")
             compare(page.run(steps), expected, played, "session 2")
+            # Leaving through the exit button: the question, then the editor ends and the page says so.
+            page.click(*EXIT)
+            page.key("Enter", settle=False)
+            try:
+                page.b.until("Module.webExitCode === 0", timeout=10, what="the end")
+                check(True, "the exit button ends the editor with 0")
+            except AssertionError:
+                check(False, "the exit button ends the editor with 0")
         finally:
             page.b.close()
     finally:

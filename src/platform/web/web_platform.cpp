@@ -105,6 +105,7 @@ void WebPlatform::ReadArea() {
 }
 
 void WebPlatform::Deliver(const Message& m) {
+  foundNone_ = false;
   if (proc_) proc_(m);
 }
 
@@ -165,12 +166,13 @@ bool WebPlatform::PumpOne(bool wait) {
     Translate(ev);
     return true;
   }
-  // The program asks again for a message as soon as it found none: it has nothing to do until
-  // the next one, so the page sleeps until an input or the timer. A program busy with work between
-  // its asks only lets the page draw and take input.
+  // Once the program found no message it runs a pass of its loop; when it asks again at once,
+  // with nothing handed out in between, it has nothing to do until the next message, so the page
+  // sleeps until an input or the timer. A program busy with work between its asks is not held up.
   const double now = web_now();
-  const bool idle = wait || now - lastEmptyPump_ < 2.0;
+  const bool idle = wait || (foundNone_ && now - lastEmptyPump_ < 2.0);
   if (!idle) {
+    foundNone_ = true;
     lastEmptyPump_ = now;
     return false;
   }
@@ -185,6 +187,7 @@ bool WebPlatform::PumpOne(bool wait) {
     Translate(ev);
     return true;
   }
+  foundNone_ = true;
   return false;
 }
 
@@ -298,6 +301,7 @@ bool WebPlatform::MenuKey(int usage, bool down, bool repeat, bool alt, unsigned 
 }
 
 void WebPlatform::Translate(const PageEvent& ev) {
+  foundNone_ = false;
   inputThisPass_ = ev.type == EV_KEY || ev.type == EV_POINTER;
   switch (ev.type) {
     case EV_KEY: {

@@ -116,6 +116,7 @@ class WebPlatform : public Platform {
   uint32_t seed_ = 0;
   double clockStart_ = 0;
   double lastEmptyPump_ = -1e9;
+  bool foundNone_ = false;  // the last pump found nothing, and nothing was handed out since
   bool markerHeld_ = false;
 };
 
