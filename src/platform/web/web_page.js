@@ -15,7 +15,12 @@
   function push(e) {
     if (boxOpen && (e[0] === 1 || e[0] === 2)) return;  // a box of the page has the input
     var q = Module.webQueue;
-    if (e[0] === 3 && q.length && q[q.length - 1][0] === 3) return;  // one resize is enough
+    var last = q[q.length - 1];
+    if (e[0] === 3 && last && last[0] === 3) return;  // one resize is enough
+    if (e[0] === 2 && e[3] === 0 && last && last[0] === 2 && last[3] === 0) {
+      q[q.length - 1] = e;  // a move not yet taken gives way to the next one
+      return;
+    }
     q.push(e);
     if (wake) Module.webWakeUp();
   }
