@@ -6,7 +6,6 @@ import json
 import os
 import shutil
 import subprocess
-import tempfile
 import time
 
 
@@ -143,6 +142,3 @@ class Browser:
             except OSError:
                 pass
 
-
-def temp_profile():
-    return tempfile.mkdtemp(prefix="rededit-web-")
