@@ -18,11 +18,11 @@ PACKAGES := build-essential cmake pkg-config git \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
             clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time \
-            dpkg-dev lintian xz-utils emscripten chromium zopfli
+            dpkg-dev lintian xz-utils xfonts-base emscripten chromium zopfli
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl test-web web bench bench-editor bench-web fuzz fuzz-run fuzz-seeds monkey install package clean
+.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl test-web web bench bench-editor bench-idle bench-web fuzz fuzz-run fuzz-seeds monkey install package clean
 
 all: build
 
@@ -111,6 +111,10 @@ bench-editor: build
 bench-web: web
 	cmake --build $(BUILD) -j $(JOBS) --target bench_randmap_bench
 	python3 bench/web_bench.py --page $(WEB_OUT)/index.html --native $(BUILD)/bench/bench_randmap_bench
+
+# The idle editor's share of a core, windowed and full screen, beside an SDL window that only waits.
+bench-idle: build
+	bench/editor_idle.sh $(BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF
