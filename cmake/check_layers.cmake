@@ -1,8 +1,8 @@
 # The layers below the editor know nothing of what sits above them:
 #   core      includes only itself
 #   model     the core and itself
-#   platform  the platform interface (platform/*.h, *.cpp): the core and itself, never the engine
-#             nor a backend
+#   platform  the platform interface (platform/*.h, *.cpp): the core and itself (with platform/win/,
+#             what its Windows versions share), never the engine nor a backend
 #   base      the engine: the core, the platform interface and itself, never the model or the editor
 # and none of them reaches for SDL, X11 or another toolkit. The backends (platform/sdl/,
 # platform/headless/ and the like) live in folders of their own below platform/, which may use
@@ -24,7 +24,9 @@ set(files_platform FLAT platform)
 set(files_base RECURSE base)
 set(allowed_core "^core/")
 set(allowed_model "^(core|model)/")
-set(allowed_platform "^(core/|platform/[^/]+$)")
+# platform/win/ holds what the Windows versions of the interface files share (wide texts); it is
+# no backend.
+set(allowed_platform "^(core/|platform/[^/]+$|platform/win/)")
 set(allowed_base "^(core/|base/|platform/[^/]+$)")
 
 set(problems "")

@@ -13,7 +13,6 @@
 // beside that file.
 
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -26,10 +25,11 @@
 // file's fsync, the rename over the target, the folder's fsync (which makes the rename last). A
 // test passes its own to watch them; everyone else uses the system's.
 struct DurableCalls {
-  int (*fsync)(int fd) = &::fsync;
-  int (*rename)(const char* from, const char* to) = &std::rename;
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
 };
-inline constexpr DurableCalls kSystemCalls{};
+// fsync and rename themselves.
+extern const DurableCalls kSystemCalls;
 
 // Replaces `path` with `bytes`. A new file gets `newFileMode` less the umask; a file that exists
 // keeps its permissions. On failure the old file is untouched, the temporary file is removed and

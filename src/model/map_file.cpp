@@ -444,6 +444,21 @@ struct FileImage {
   size_t size = 0;
 };
 
+#if defined(_WIN32)
+// Reads a regular file whole through the careful open of the durable writer's module; one byte
+// beyond the limit is enough for the decoder to refuse an oversized file.
+bool ReadFileImage(const fs::path& path, FileImage& image, std::string* error) {
+  std::FILE* f = OpenRegularFileStream(path, error);
+  if (!f) return false;
+  const size_t limit = kMaxMapFileBytes + 1;
+  image.data.reset(new uint8_t[limit]);
+  image.size = std::fread(image.data.get(), 1, limit, f);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed && error) *error = "cannot read " + path.string() + ": " + std::strerror(errno);
+  return !failed;
+}
+#else
 // Reads a regular file whole: one open (non-blocking, so a FIFO is refused rather than waited
 // for; a regular file's reads do not care), one fstat, and reads until the size fstat gave is in
 // and a read comes back short. One byte beyond the limit is enough for the decoder to refuse an
@@ -490,6 +505,7 @@ bool ReadFileImage(const fs::path& path, FileImage& image, std::string* error) {
   image.size = n;
   return true;
 }
+#endif
 
 }  // namespace
 

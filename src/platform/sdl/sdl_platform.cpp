@@ -1,10 +1,5 @@
 #include "platform/sdl/sdl_platform.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -77,7 +72,7 @@ bool SdlPlatform::EnsureVideo() {
   if (videoFailed_) return false;
   videoFailed_ = true;  // until it works: one attempt, one message
   // The window's class matches the installed desktop file, so the desktop shows its icon.
-  ::setenv("SDL_VIDEO_X11_WMCLASS", "rededit", 0);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "rededit", 0);
   SDL_SetHint(SDL_HINT_APP_NAME, "rededit");
   // Closing the window is the window procedure's question, not an automatic quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -213,6 +208,7 @@ bool SdlPlatform::CreateMainWindow(const WindowRequest& request, WindowProc proc
     window_ = nullptr;
     return false;
   }
+  WatchSessionEnd(window_);
   // The size is the desktop's logical pixels; on a HiDPI screen the bar's text grows with them.
   menu_.SetScale(static_cast<int>(std::lround(std::max(PixelRatio(), 1.0))));
   Canvas icon;
@@ -537,14 +533,39 @@ void SdlPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, con
   uint32_t table[256];
   for (int i = 0; i < 256; ++i)
     table[i] = colours ? Argb(colours[i]) : 0xFF000000u | (uint32_t(i) * 0x010101u);  // grey ramp
+  // The window shows the copy as it was; only the bands of rows whose pixels changed (from their
+  // first to their last changed column) are scaled and sent again: a colour-cycling step changes
+  // only the cycling colours' pixels. Bands a few rows apart go as one, so that a scattered change
+  // is not many small sends.
+  constexpr int kJoinedGap = 16;
+  const display::Placement p = window_ ? ConfigureScaler() : display::Placement{};
+  int bandTop = -1, bandBottom = 0, bandLeft = 640, bandRight = 0;
+  auto sendBand = [&] {
+    if (bandTop >= 0 && window_)
+      ShowPicturePart(p, scaler_.Reach({bandLeft, bandTop, bandRight - bandLeft, bandBottom - bandTop}));
+    bandTop = -1, bandLeft = 640, bandRight = 0;
+  };
   for (int row = y0; row < y1; ++row) {
     const uint8_t* src = pixels + row * 640;
     uint32_t* dst = shadow_.data() + row * 640;
-    for (int col = x0; col < x1; ++col) dst[col] = table[src[col]];
+    int first = -1, last = -1;
+    for (int col = x0; col < x1; ++col) {
+      const uint32_t c = table[src[col]];
+      if (dst[col] == c) continue;
+      dst[col] = c;
+      if (first < 0) first = col;
+      last = col;
+    }
+    if (first < 0) {
+      if (bandTop >= 0 && row - bandBottom >= kJoinedGap) sendBand();
+      continue;
+    }
+    if (bandTop < 0) bandTop = row;
+    bandBottom = row + 1;
+    bandLeft = std::min(bandLeft, first);
+    bandRight = std::max(bandRight, last + 1);
   }
-  if (!window_) return;
-  const display::Placement p = ConfigureScaler();
-  ShowPicturePart(p, scaler_.Reach({x0, y0, x1 - x0, y1 - y0}));
+  sendBand();
 }
 
 display::Placement SdlPlatform::ConfigureScaler() {
@@ -682,69 +703,6 @@ void SdlPlatform::ShowMessageBox(const std::string& text, const std::string& cap
   if (!ShowNativeMessageBox(icon == BoxIcon::Error, Utf8(caption), Utf8(text)))
     // Without a display the text still reaches the user.
     std::fprintf(stderr, "%s: %s\n", Utf8(caption).c_str(), Utf8(text).c_str());
-}
-
-bool SdlPlatform::OpenHelp(const std::string& path) {
-  // The path is the program's own; the viewer gets it as one argument of a fixed argument vector,
-  // never through a shell.
-  std::string local = path;
-  std::replace(local.begin(), local.end(), '\\', '/');
-  if (local.rfind("./", 0) == 0) local.erase(0, 2);
-  char* resolved = ::realpath(local.c_str(), nullptr);
-  if (!resolved) return false;
-  const std::string file(resolved);
-  std::free(resolved);
-  struct stat st;
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-
-  // The viewer runs on its own: a grandchild the program never waits for. A pipe that closes on
-  // exec tells whether the opener could be started; the opener (xdg-open) then either hands the
-  // file to a viewer and ends well, or says soon that it found none by ending with a failure. One
-  // still running after a while has started a viewer in the foreground.
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return false;
-  const pid_t child = ::fork();
-  if (child < 0) {
-    ::close(report[0]);
-    ::close(report[1]);
-    return false;
-  }
-  if (child == 0) {
-    ::close(report[0]);
-    if (::setsid() < 0) {}
-    const pid_t viewer = ::fork();
-    if (viewer == 0) {
-      char program[] = "xdg-open";
-      char* argv[] = {program, const_cast<char*>(file.c_str()), nullptr};
-      ::execvp(program, argv);
-      const int failure = errno;
-      if (::write(report[1], &failure, sizeof failure) < 0) {}
-      ::_exit(127);
-    }
-    if (viewer < 0) ::_exit(1);
-    constexpr int kChecks = 30;  // 1.5 s
-    for (int i = 0; i < kChecks; ++i) {
-      int status = 0;
-      if (::waitpid(viewer, &status, WNOHANG) == viewer) {
-        const int failure = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
-        if (failure && ::write(report[1], &failure, sizeof failure) < 0) {}
-        ::_exit(failure ? 1 : 0);
-      }
-      const struct timespec step {0, 50 * 1000 * 1000};
-      ::nanosleep(&step, nullptr);
-    }
-    ::_exit(0);
-  }
-  ::close(report[1]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int failure = 0;
-  ssize_t got;
-  while ((got = ::read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
-  }
-  ::close(report[0]);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
 void SdlPlatform::CaptureMouse(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
