@@ -102,7 +102,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_bench_attempts(int count) {
     Random random(1 + static_cast<uint32_t>(i) % 32);
     const double start = emscripten_get_now();
     randmap::Generator g{*map, params, random};
-    randmap::GenerateAttempt(g);
+    static_cast<void>(randmap::GenerateAttempt(g));  // timed whether it is accepted or not
     total += emscripten_get_now() - start;
   }
   return total;
