@@ -74,6 +74,15 @@ const ObjectRecord* LastRecordNamed(const char* name) {
   return found == kByName.end() ? nullptr : found->second;
 }
 
+const ObjectRecord* LastWithPrefix(std::string_view prefix, int terrain) {
+  const ObjectRecord* found = nullptr;
+  for (int i : FindObjectsByPrefix(prefix)) {
+    const ObjectRecord& r = CatalogueRecord(i);
+    if (r.AllowsTerrain(terrain)) found = &r;
+  }
+  return found;
+}
+
 PlaceResult Generator::Place(const ObjectRecord& record, int x, int y) {
   const PlaceResult result = PlaceObject(map, record, x, y);
   if (result != PlaceResult::kPlaced && refused) refused(result);

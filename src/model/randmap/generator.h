@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/random.h"
@@ -56,6 +57,8 @@ inline int ClassAt(const MapModel& map, int x, int y) { return TerrainOf(map.Cel
 inline bool IsLand(const MapModel& map, int x, int y) { return map.CellAt(x, y).ground >= 20; }
 // The last catalogue record named so (8-character name compared without regard to case), or null.
 const ObjectRecord* LastRecordNamed(const char* name);
+// The last record whose name begins with `prefix` and that may stand on the terrain, or null.
+const ObjectRecord* LastWithPrefix(std::string_view prefix, int terrain);
 
 // Terrain stages.
 void PaintTerrain(Generator& g, int terrain, int share, int base);
