@@ -181,6 +181,8 @@ class Repair {
   // Costs keeps what it found until the map changes.
   bool costsValid_ = false;
   Spot costsFrom_{-1, -1};
+  bool costsOverWater_ = false;
+  bool fillWater_ = false;  // ways may cross water, which is filled in
 };
 
 void Repair::ClassifyObjects() {
@@ -219,9 +221,10 @@ Hold Repair::HoldAt(int x, int y) const {
 }
 
 void Repair::Costs(const Spot& from) {
-  if (costsValid_ && costsFrom_.x == from.x && costsFrom_.y == from.y) return;
+  if (costsValid_ && costsFrom_.x == from.x && costsFrom_.y == from.y && costsOverWater_ == fillWater_) return;
   costsValid_ = true;
   costsFrom_ = from;
+  costsOverWater_ = fillWater_;
   cost_.assign(kCellCount, kNoWay);
   parent_.assign(kCellCount, -1);
   std::array<uint8_t, kCellCount> holds;
@@ -248,6 +251,7 @@ void Repair::Costs(const Spot& from) {
       const Cell& cell = map_.CellAt(nx, ny);
       const bool water = cell.ground < 20;
       if (hold == kFixed && !water && !(cell.primaryType & kActionBit)) continue;
+      if (water && !fillWater_) continue;
       // Water is crossed only where no way over land leads: the cells are filled in.
       const int next = c + 1 + (water ? kFillCost : hold == kScenery || hold == kMovable ? kRemovalCost : 0);
       const size_t n = static_cast<size_t>(CellIndex(nx, ny));
@@ -554,14 +558,21 @@ bool Repair::Reaches(const Spot& castle, int need) const {
 
 bool Repair::MeetNeeds(const Spot& castle) {
   for (int need = 0; need < kNeeds; ++need) {
+    fillWater_ = false;
     if (OpenWay(castle, need) && Reaches(castle, need)) continue;
     // Nothing of the kind on the castle's land: one is put there, a mine of a random resource.
     Piece piece;
     piece.kind = KindForNeed(need);
     if (need == kNeedMine) piece.kind = 2 + RandomInt(random_, 0, 4);
-    if (!PutNear(piece, 0, 0, &castle, 12, 0) && !PutNear(piece, 0, 0, &castle, 12, kCellCount)) return false;
-    ++stats_.added;
-    if (!OpenWay(castle, need) || !Reaches(castle, need)) return false;
+    if (PutNear(piece, 0, 0, &castle, 12, 0) || PutNear(piece, 0, 0, &castle, 12, kCellCount)) {
+      ++stats_.added;
+      if (OpenWay(castle, need) && Reaches(castle, need)) continue;
+    }
+    // No room on its land: the way goes over the fewest cells of water.
+    fillWater_ = true;
+    const bool bridged = OpenWay(castle, need) && Reaches(castle, need);
+    fillWater_ = false;
+    if (!bridged) return false;
   }
   return true;
 }
@@ -592,7 +603,7 @@ void Repair::EvenOut() {
     }
     std::sort(gaps.begin(), gaps.end(), std::greater<>());
     bool better = false;
-    for (int tried = 0; tried < 4; ++tried) {
+    for (int tried = 0; tried < kKinds && !better; ++tried) {
       const auto [gap, kind] = gaps[static_cast<size_t>(tried)];
       if (gap <= 0) break;
       int best = balance::kFarSteps;
@@ -607,11 +618,14 @@ void Repair::EvenOut() {
       piece.kind = kind;
       const int now = NearestOfKind(w, kind);
       // A way through scenery to one there is, else a new one on open land, else on land that
-      // scenery is cleared from.
-      for (int way = 0; way < 3 && !better; ++way) {
+      // scenery is cleared from, else a way over a few cells of water.
+      for (int way = 0; way < 4 && !better; ++way) {
+        fillWater_ = way == 3;
         const bool made = way == 0   ? ShortenWay(castle, kind, now, 4)
                           : way == 1 ? PutNear(piece, 0, 0, &castle, std::max(best, 3), 0)
-                                     : PutNear(piece, 0, 0, &castle, std::max(best, 3), 6);
+                          : way == 2 ? PutNear(piece, 0, 0, &castle, std::max(best, 3), 6)
+                                     : ShortenWay(castle, kind, now, 4 * kFillCost / kRemovalCost);
+        fillWater_ = false;
         if (made) {
           const balance::MapBalance after = balance::MeasureBalance(map_);
           if (after.fairness > b.fairness + 1e-9 && MeetsPlayableNeeds(map_)) {
@@ -629,6 +643,7 @@ void Repair::EvenOut() {
         parent_ = savedParent;
         costsValid_ = true;
         costsFrom_ = castle;
+        costsOverWater_ = false;
       }
       if (better) break;
     }
