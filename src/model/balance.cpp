@@ -143,4 +143,76 @@ MapBalance MeasureBalance(const MapModel& map) {
   return result;
 }
 
+namespace {
+
+constexpr int kGroupTownsPicture = 10;  // the sprite group of towns and castles
+
+// The kind of an entrance cell on land, or -1.
+int KindOf(const MapModel& map, int i) {
+  const Cell& c = map.grid.cells[static_cast<size_t>(i)];
+  if (!(c.primaryType & kActionBit) || c.ground < 20) return -1;
+  const int works = WorksKind(map, i / kMapHeight, i % kMapHeight);
+  if (works >= 0) return works;
+  if (IsTownEntrance(c)) return kTownsKind;
+  if (IsTreasureEntrance(c)) return kTreasureKind;
+  if (c.primaryType == Entrance(TYPE_OBELISK)) return kObelisksKind;
+  return -1;
+}
+
+}  // namespace
+
+std::vector<Miss> Misses(const MapModel& map, const CastleBalance& castle) {
+  std::vector<Miss> misses;
+  for (int k = 0; k < kKinds; ++k) {
+    const int nearest = k < kWorksKinds  ? castle.works[static_cast<size_t>(k)][0]
+                        : k == kTownsKind ? castle.towns[0]
+                        : k == kTreasureKind ? castle.treasure[0]
+                                             : castle.obelisks[0];
+    if (nearest == kUnreached) misses.push_back({k, -1, -1, false});
+  }
+  if (misses.empty() || !InsideMap(castle.x, castle.y)) return misses;
+  for (int i = 0; i < kCellCount; ++i) {
+    const int kind = KindOf(map, i);
+    for (Miss& m : misses) m.onMap = m.onMap || m.kind == kind;
+  }
+  // Every land cell by its distance over land, objects but buildings ignored, with the cell it is
+  // reached from.
+  std::vector<int> parent(kCellCount, -2), order;
+  order.reserve(kCellCount);
+  const int start = CellIndex(castle.x, castle.y);
+  parent[static_cast<size_t>(start)] = -1;
+  order.push_back(start);
+  for (size_t head = 0; head < order.size(); ++head) {
+    const int at = order[head];
+    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+    for (int d = 0; d < 4; ++d) {
+      const int nx = at / kMapHeight + kDx[d], ny = at % kMapHeight + kDy[d];
+      if (!InsideMap(nx, ny) || map.CellAt(nx, ny).ground < 20) continue;
+      // A way leaves a castle by its gate: the walls of towns and castles are no way.
+      const Cell& c = map.CellAt(nx, ny);
+      const ObjectType type = TypeOf(c.primaryType);
+      const bool wall = (c.lowerGroup & 0x0F) == kGroupTownsPicture || (c.upperGroup & 0x0F) == kGroupTownsPicture ||
+                        type == TYPE_TOWN || type == TYPE_RANDOM_TOWN || type == TYPE_RANDOM_CASTLE;
+      if (wall && !(c.primaryType & kActionBit)) continue;
+      const size_t n = static_cast<size_t>(CellIndex(nx, ny));
+      if (parent[n] != -2) continue;
+      parent[n] = at;
+      order.push_back(static_cast<int>(n));
+    }
+  }
+  for (Miss& m : misses) {
+    int goal = -1;
+    for (size_t i = 1; i < order.size() && goal < 0; ++i)
+      if (KindOf(map, order[i]) == m.kind) goal = order[i];
+    if (goal < 0) continue;
+    // The way from the castle: the blocked cell nearest to it, the goal itself left out.
+    for (int at = parent[static_cast<size_t>(goal)]; at >= 0 && at != start; at = parent[static_cast<size_t>(at)]) {
+      if (Walkable(map, at / kMapHeight, at % kMapHeight)) continue;
+      m.x = at / kMapHeight;
+      m.y = at % kMapHeight;
+    }
+  }
+  return misses;
+}
+
 }  // namespace balance
