@@ -18,6 +18,7 @@ enum MenuCommandId : int {
   CMD_HELP = 40052,
   CMD_ABOUT = 40053,
   CMD_EXIT = 40140,
+  CMD_PLAYABLE_MAPS = 40141,  // turns the repair of random maps on and off
 };
 
 // The smallest client area the window accepts.

@@ -10,6 +10,7 @@
 #include "model/catalogue/catalogue.h"
 #include "model/fix_terrain.h"
 #include "model/map_tables.h"
+#include "model/randmap/playable.h"
 
 namespace randmap {
 
@@ -156,7 +157,7 @@ int GenerateMap(Generator& g) {
 }
 
 void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
-                         const DriverHooks& hooks) {
+                         const DriverHooks& hooks, bool repair) {
   auto refresh = [&] {
     if (hooks.refresh) hooks.refresh();
   };
@@ -188,8 +189,14 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
     if (hooks.complain) hooks.complain(PlaceResultText(result).c_str());
   };
 
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+  auto repaired = [&] {
+    if (repair && MakePlayable(map, g.random) != PlayableStatus::kDone && hooks.complain)
+      hooks.complain("Карту не удалось сделать проходимой"_cp);
+  };
+  int attempt = 0;
+  for (; attempt < kMaxAttempts; ++attempt) {
     if (!GenerateAttempt(g)) continue;
+    repaired();
     if (pendingSave) {
       status("Нажмите 'ОК' чтобы сохранить карту, 'ОТМЕНА', чтобы отменить."_cp);
       const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;
@@ -203,6 +210,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
     }
     break;
   }
+  if (attempt == kMaxAttempts) repaired();  // the last attempt stays on the map
   // The old map's records are gone with its information: undo must not bring its cells back.
   TakeSnapshot(map);
   refresh();

@@ -113,8 +113,10 @@ struct DriverHooks {
 // `pendingSave` is set while a map made to be saved unseen is on the map (the view and the radar
 // hide it); it is set at the start when the settings ask for saving without viewing and cleared
 // once an accepted map went through the save question, so after five rejected attempts it stays.
+// With `repair` each map made is repaired by the pass of model/randmap/playable.h before the save
+// question; one it cannot repair is complained about and kept as it is.
 void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
-                         const DriverHooks& hooks);
+                         const DriverHooks& hooks, bool repair = false);
 
 // The progress texts.
 const char* TerrainName(int terrain);
