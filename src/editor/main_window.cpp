@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "editor/display_modes.h"
 #include "editor/settings.h"
+#include "core/rededit_version.h"
 
 namespace {
 MainWindowState gState;
@@ -356,7 +357,8 @@ std::string HelpDocumentLocation() {
 }
 
 std::vector<std::string> AboutLines() {
-  return {"Редактор Rededezid"_cp, "Версия 1.1"_cp,
+  // The version is the project's (1.1), the one the package and `--version` give too.
+  return {"Редактор Rededezid"_cp, "Версия " REDEDIT_VERSION ""_cp,
           "Рисунки: game-icons.net, лицензия CC BY 3.0"_cp};
 }
 
