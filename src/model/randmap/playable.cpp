@@ -138,6 +138,46 @@ Spot EntranceOffset(const ObjectRecord& r) {
   return {0, 0};
 }
 
+// The record that put down the object of cell (x, y) (its lower layer, or the upper one where the
+// lower is empty) and its anchor: a record of the object's group drawing the same sprites on every
+// cell of the same serial, one that may stand on the anchor's terrain if there is such a one.
+bool IdentifyObject(const MapModel& map, int x, int y, const ObjectRecord*& record, int& ax, int& ay) {
+  const Cell& cell = map.CellAt(x, y);
+  const bool upper = cell.lowerSprite == kNoSprite;
+  const CellSerials& serials = map.SerialsAt(x, y);
+  const uint16_t serial = upper ? serials.upperSerial : serials.lowerSerial;
+  const int group = (upper ? cell.upperGroup : cell.lowerGroup) & 0x0F;
+  const uint8_t sprite = upper ? cell.upperSprite : cell.lowerSprite;
+  if (!serial || sprite == kNoSprite) return false;
+  for (const bool terrainToo : {true, false}) {
+    for (const ObjectRecord& r : Catalogue()) {
+      if (r.group != group) continue;
+      for (int i = 0; i < kFootprintCells; ++i) {
+        if (!r.Draws(i) || ((r.upperMask >> i) & 1) != upper || r.sprites[i] != sprite) continue;
+        const int cx = x - FootprintCellOffset(i).dx, cy = y - FootprintCellOffset(i).dy;
+        if (terrainToo && (!InsideMap(cx, cy) || !r.AllowsTerrain(ClassAt(map, cx, cy)))) continue;
+        bool all = true;
+        for (int j = 0; j < kFootprintCells && all; ++j) {
+          if (!r.Draws(j)) continue;
+          const int px = cx + FootprintCellOffset(j).dx, py = cy + FootprintCellOffset(j).dy;
+          if (!InsideMap(px, py)) continue;
+          const bool up = (r.upperMask >> j) & 1;
+          const Cell& o = map.CellAt(px, py);
+          const CellSerials& os = map.SerialsAt(px, py);
+          all = (up ? o.upperSprite : o.lowerSprite) == r.sprites[j] && (up ? os.upperSerial : os.lowerSerial) == serial;
+        }
+        if (all) {
+          record = &r;
+          ax = cx;
+          ay = cy;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 class Repair {
  public:
   Repair(MapModel& map, Random& random, PlayableStats& stats)
@@ -146,7 +186,7 @@ class Repair {
   PlayableStatus Run();
   void KeepCell(int x, int y) { keep_[static_cast<size_t>(CellIndex(x, y))] = 1; }
 
- private:
+  // The steps of the pass, which the symmetric rebuild uses too.
   void ClassifyObjects();
   Hold HoldAt(int x, int y) const;
   void TakeOffWater();
@@ -170,7 +210,11 @@ class Repair {
   bool PutNear(const Piece& piece, int ox, int oy, const Spot* from, int want, int maxRemovals);
   bool PutDown(const Piece& piece, int ax, int ay, Spot* entrance);
   bool FootprintFits(const ObjectRecord& r, int ax, int ay, int& removals) const;
+  const std::vector<int>& CostsFound() const { return cost_; }
+  const std::vector<int>& Parents() const { return parent_; }
+  void SetFillWater(bool on) { fillWater_ = on; }
 
+ private:
   MapModel& map_;
   Random& random_;
   PlayableStats& stats_;
@@ -410,8 +454,6 @@ void Repair::Relocate(int x, int y) {
   const bool upper = cell.lowerSprite == kNoSprite;
   const CellSerials serials = map_.SerialsAt(x, y);
   const uint16_t serial = upper ? serials.upperSerial : serials.lowerSerial;
-  const int group = (upper ? cell.upperGroup : cell.lowerGroup) & 0x0F;
-  const uint8_t sprite = upper ? cell.upperSprite : cell.lowerSprite;
   // Which record made the object, and where its anchor is.
   Piece piece;
   int ax = x, ay = y;
@@ -424,30 +466,7 @@ void Repair::Relocate(int x, int y) {
     const Cell& c = map_.grid.cells[static_cast<size_t>(i)];
     if (IsMonsterType(TypeOf(c.primaryType)) && (c.primaryType & kActionBit)) piece.count = c.recordIndex;
   }
-  if (piece.kind < 0 && serial && sprite != kNoSprite) {
-    for (const ObjectRecord& r : Catalogue()) {
-      if (r.group != group || piece.record) continue;
-      for (int i = 0; i < kFootprintCells && !piece.record; ++i) {
-        if (!r.Draws(i) || ((r.upperMask >> i) & 1) != upper || r.sprites[i] != sprite) continue;
-        const int cx = x - FootprintCellOffset(i).dx, cy = y - FootprintCellOffset(i).dy;
-        bool all = true;
-        for (int j = 0; j < kFootprintCells && all; ++j) {
-          if (!r.Draws(j)) continue;
-          const int px = cx + FootprintCellOffset(j).dx, py = cy + FootprintCellOffset(j).dy;
-          if (!InsideMap(px, py)) continue;
-          const bool up = (r.upperMask >> j) & 1;
-          const Cell& o = map_.CellAt(px, py);
-          const CellSerials& os = map_.SerialsAt(px, py);
-          all = (up ? o.upperSprite : o.lowerSprite) == r.sprites[j] && (up ? os.upperSerial : os.lowerSerial) == serial;
-        }
-        if (all) {
-          piece.record = &r;
-          ax = cx;
-          ay = cy;
-        }
-      }
-    }
-  }
+  if (piece.kind < 0) IdentifyObject(map_, x, y, piece.record, ax, ay);
   RemoveObjects(map_, x, y, 1, 1, kEverything, upper);
   ++stats_.moved;
   ClassifyObjects();
