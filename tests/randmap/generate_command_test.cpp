@@ -152,10 +152,20 @@ TEST_F(BatchCommand, AnyNumberOfJobsGivesTheSameFilesAndEachMapAsItsSeedAlone) {
         << Read(folder / "err.txt");
   }
   EXPECT_TRUE(Files(folder / "playable1") == Files(folder / "playable4"));
+  ASSERT_EQ(Run((folder / "symmetric").string() + " --count 2 --seed 7 --symmetric --jobs 2"), 0)
+      << Read(folder / "err.txt");
   const fs::path alone = folder / "alone.MAP";
-  ASSERT_EQ(Run(alone.string() + " --playable --seed 9"), 0);
-  EXPECT_EQ(Tool("diff " + alone.string() + " " + (folder / "playable1" / "seed-0000000009.MAP").string()), 1);
-  EXPECT_NE(Read(folder / "out.txt").find("summary: 2 information fields, 0 cells and 0 records differ"),
+  for (const char* kind : {"playable", "symmetric"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(Run(alone.string() + " --" + kind + " --seed 8"), 0);
+    const std::string dir = std::string(kind) + (kind[0] == 'p' ? "1" : "");
+    EXPECT_EQ(Tool("diff " + alone.string() + " " + (folder / dir / "seed-0000000008.MAP").string()), 1);
+    EXPECT_NE(Read(folder / "out.txt").find("summary: 2 information fields, 0 cells and 0 records differ"),
+              std::string::npos);
+  }
+  EXPECT_EQ(Tool("info " + (folder / "symmetric" / "seed-0000000008.MAP").string()), 0);
+  EXPECT_NE(Read(folder / "out.txt").find("description: redmap seed 8 shares 30/30/20/0/0/0/20 densities "
+                                          "50/50/50/50/50 symmetric\n"),
             std::string::npos);
 }
 

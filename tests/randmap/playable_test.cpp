@@ -174,3 +174,65 @@ TEST_F(Playable, TheSameSeedGivesTheSameMap) {
 }
 
 }  // namespace
+
+namespace {
+
+class Symmetric : public RandmapTest {};
+
+// The four quarters turn onto one another: land and water cell for cell, a castle in each, and
+// every castle with the same figures; over settings that leave little land or much.
+TEST_F(Symmetric, QuartersTurnOntoEachOtherAndCastlesAreAlike) {
+  struct Case {
+    const char* what;
+    double shares[7];
+    int scatter;
+  } cases[] = {
+      {"defaults", {30, 30, 20, 0, 0, 0, 20}, 1},
+      {"much water, to the centre", {70, 10, 0, 10, 0, 10, 0}, 0},
+      {"land only", {0, 50, 10, 10, 10, 10, 10}, 1},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t seed : {3u, 8u}) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(seed));
+      map = std::make_unique<MapModel>();
+      for (int t = 0; t < 7; ++t) params.terrainShare[t] = c.shares[t];
+      params.scatterLand = c.scatter;
+      SeedRandom(seed);
+      auto g = Gen();
+      randmap::PlayableStatus status;
+      randmap::MapOptions options;
+      options.symmetric = true;
+      randmap::GenerateMapWith(g, options, status);
+      ASSERT_EQ(status, randmap::PlayableStatus::kDone);
+      for (int x = 0; x < kMapWidth; ++x)
+        for (int y = 0; y < kMapHeight; ++y) {
+          int tx = x, ty = y;
+          randmap::TurnCell(tx, ty, 1);
+          ASSERT_EQ(randmap::ClassAt(*map, x, y), randmap::ClassAt(*map, tx, ty)) << x << "," << y;
+        }
+      const balance::MapBalance b = balance::MeasureBalance(*map);
+      ASSERT_EQ(b.castles.size(), 4u);
+      std::vector<int> quarters;
+      for (const balance::CastleBalance& castle : b.castles) {
+        quarters.push_back((castle.x >= 36) * 2 + (castle.y >= 36));
+        EXPECT_EQ(castle.cost, b.castles[0].cost);
+        EXPECT_EQ(castle.works, b.castles[0].works);
+        EXPECT_EQ(castle.towns, b.castles[0].towns);
+        EXPECT_EQ(castle.treasure, b.castles[0].treasure);
+        EXPECT_EQ(castle.obelisks, b.castles[0].obelisks);
+        EXPECT_EQ(castle.nearbyObjects, b.castles[0].nearbyObjects);
+      }
+      std::sort(quarters.begin(), quarters.end());
+      EXPECT_EQ(quarters, (std::vector<int>{0, 1, 2, 3}));
+      EXPECT_EQ(b.fairness, 1.0);
+      EXPECT_TRUE(randmap::MeetsPlayableNeeds(*map));
+    }
+  }
+}
+
+TEST_F(Symmetric, AMapWithoutLandIsToldApart) {
+  Fill(TERRAIN_WATER);
+  EXPECT_EQ(randmap::MakeSymmetric(*map, ProcessRandom()), randmap::PlayableStatus::kNoLand);
+}
+
+}  // namespace

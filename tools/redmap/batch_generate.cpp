@@ -241,6 +241,7 @@ std::string BatchMapDescription(const BatchRequest& r, uint32_t seed) {
   out += " densities ";
   for (int d = 0; d < randmap::kDensityCount; ++d) out += (d ? "/" : "") + Number(r.given.density[d]);
   if (!r.given.scatterLand) out += " centre";
+  if (r.options.symmetric) out += " symmetric";
   if (r.options.playable) out += " playable";
   return out;
 }

@@ -33,7 +33,7 @@ struct BatchRequest {
   int jobs = 1;                  // worker processes
   double minFairness = -1;       // maps below it are discarded; below 0: every map is kept
   bool progressBar = false;      // a bar redrawn in place instead of a line per map
-  randmap::MapOptions options;   // --playable
+  randmap::MapOptions options;   // --playable, --symmetric
   // The shares and densities as given on the command line (before they are evened out), which
   // every map's description repeats so that the map can be made again.
   randmap::RandomMapParams given;

@@ -31,7 +31,7 @@ const RedmapCommand kGenerate{
     "generate",
     "generate OUT [--seed N] [--centre] [--water P] [--grass P] [--snow P] [--swamp P] [--lava P]\n"
     "         [--desert P] [--dirt P] [--mountains D] [--trees D] [--mines D] [--treasure D]\n"
-    "         [--monsters D] [--playable]\n"
+    "         [--monsters D] [--playable] [--symmetric]\n"
     "  redmap generate OUTDIR --count N [--jobs J] [--min-fairness F] [--seed S] [settings...]",
     "Generates a random map and writes it to OUT. Shares P are percent of the map per terrain;\n"
     "once one is given the others not given are 0, and they are evened out as the settings\n"
@@ -50,8 +50,11 @@ const RedmapCommand kGenerate{
     "and the settings as given (shares water..dirt, densities mountains..monsters).\n"
     "--playable repairs the map made for the seed: every castle walks to a town, a sawmill and a\n"
     "mine, the cell below every castle gate is open land, no building, treasure or artifact\n"
-    "stands on water, and the fairness is at least 0.6. Exit 6, with nothing written, when the\n"
-    "settings leave no land for the castles or the map cannot be repaired.",
+    "stands on water, and the fairness is at least 0.6. --symmetric makes the four quarters\n"
+    "turns of one another about the centre (each castle in a walled yard), so that every castle\n"
+    "has the same balance figures (fairness 1) and walks to a town, a sawmill and a mine.\n"
+    "Exit 6, with nothing written, when the settings leave no land for the castles or the map\n"
+    "cannot be repaired.",
     RunGenerate};
 const CommandRegistrar kRegisterGenerate(kGenerate);
 
@@ -105,8 +108,8 @@ int RunGenerate(const std::vector<std::string>& args) {
       params.scatterLand = 0;
       continue;
     }
-    if (a == "--playable") {
-      options.playable = true;
+    if (a == "--playable" || a == "--symmetric") {
+      (a == "--playable" ? options.playable : options.symmetric) = true;
       continue;
     }
     if (a.size() > 2 && a.compare(0, 2, "--") == 0) {

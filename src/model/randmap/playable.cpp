@@ -178,6 +178,27 @@ bool IdentifyObject(const MapModel& map, int x, int y, const ObjectRecord*& reco
   return false;
 }
 
+// Places the record for the piece with its mine marker and its monster count; a mine whose marker
+// does not fit is taken away again.
+bool PutRecord(MapModel& map, const Piece& piece, const ObjectRecord& r, int ax, int ay) {
+  if (PlaceObject(map, r, ax, ay) != PlaceResult::kPlaced) return false;
+  const Spot off = EntranceOffset(r);
+  const int ex = ax + off.x, ey = ay + off.y;
+  const int mineKind = piece.kind >= 2 && piece.kind <= 6 ? piece.kind : piece.markerKind;
+  if (TypeOf(r.objectType) == TYPE_MINE && mineKind >= 2) {
+    char name[24];
+    std::snprintf(name, sizeof name, "rovr-0%d", mineKind);
+    const ObjectRecord* marker = LastRecordNamed(name);
+    if (!marker || AttachMarker(map, *marker, ex + 1, ey, true) != PlaceResult::kPlaced) {
+      RemoveObjects(map, ex, ey, 1, 1, kEverything, false);  // no mine without its marker
+      return false;
+    }
+  }
+  if (piece.count && InsideMap(ex, ey) && IsMonsterType(TypeOf(map.CellAt(ex, ey).primaryType)))
+    map.CellAt(ex, ey).recordIndex = piece.count;
+  return true;
+}
+
 class Repair {
  public:
   Repair(MapModel& map, Random& random, PlayableStats& stats)
@@ -359,25 +380,9 @@ bool Repair::PutDown(const Piece& piece, int ax, int ay, Spot* entrance) {
     const int cx = ax + FootprintCellOffset(i).dx, cy = ay + FootprintCellOffset(i).dy;
     if (InsideMap(cx, cy) && HoldAt(cx, cy) == kScenery) ClearCell(cx, cy);
   }
-  if (PlaceObject(map_, *r, ax, ay) != PlaceResult::kPlaced) return false;
-  const Spot off = EntranceOffset(*r);
-  const int ex = ax + off.x, ey = ay + off.y;
-  const uint16_t serial = map_.placementCounter;
-  const int mineKind = piece.kind >= 2 && piece.kind <= 6 ? piece.kind : piece.markerKind;
-  if (TypeOf(r->objectType) == TYPE_MINE && mineKind >= 2) {
-    char name[24];
-    std::snprintf(name, sizeof name, "rovr-0%d", mineKind);
-    const ObjectRecord* marker = LastRecordNamed(name);
-    if (!marker || AttachMarker(map_, *marker, ex + 1, ey, true) != PlaceResult::kPlaced) {
-      RemoveObjects(map_, ex, ey, 1, 1, kEverything, false);  // no mine without its marker
-      return false;
-    }
-  }
-  if (piece.count && InsideMap(ex, ey) && IsMonsterType(TypeOf(map_.CellAt(ex, ey).primaryType)))
-    map_.CellAt(ex, ey).recordIndex = piece.count;
+  if (!PutRecord(map_, piece, *r, ax, ay)) return false;
   ClassifyObjects();
-  (void)serial;
-  if (entrance) *entrance = {ex, ey};
+  if (entrance) *entrance = {ax + EntranceOffset(*r).x, ay + EntranceOffset(*r).y};
   return true;
 }
 
@@ -684,6 +689,489 @@ PlayableStatus Repair::Run() {
   return PlayableStatus::kDone;
 }
 
+// The symmetric rebuild. The first quarter (x and y below 36) is the pattern: every cell of it
+// stands for itself turned by one, two and three quarters about the centre.
+constexpr int kHalf = kMapWidth / 2;
+// The footprint of an object does not turn with the map, so castles, towns and works stand in
+// pens: a square of grass walled in by one-cell scenery but for a gap in the bottom row of the
+// pattern's wall, the object placed in each turned pen so that its entrance is as many steps from
+// the pen's gap in every quarter. Outside the pens the map turns cell for cell.
+constexpr int kPenMargin = 1;  // grass around the wall
+constexpr int kYardSide = 11;  // a castle's or a town's pen
+constexpr int kWorksPenSide = 7;
+
+Spot Turned(Spot p, int turns) {
+  TurnCell(p.x, p.y, turns);
+  return p;
+}
+int QuarterOf(int x, int y) { return x < kHalf ? (y < kHalf ? 0 : 3) : (y < kHalf ? 1 : 2); }
+// The cell of the first quarter that turns onto (x, y).
+Spot InFirstQuarter(int x, int y) { return Turned({x, y}, 4 - QuarterOf(x, y)); }
+
+// A one-cell piece of scenery for each land terrain, or null.
+const ObjectRecord* BlockerFor(int terrain) {
+  static const std::array<const ObjectRecord*, 7> kBlockers = [] {
+    std::array<const ObjectRecord*, 7> found{};
+    for (const ObjectRecord& r : Catalogue()) {
+      if (r.group > kGroupTrees || r.actionMask || r.upperMask || r.markMask || r.occupiedMask != 1 || r.attachFlags ||
+          FixedType(TypeOf(r.objectType)) || MovableType(TypeOf(r.objectType)))
+        continue;
+      int drawn = 0;
+      for (int i = 0; i < kFootprintCells; ++i) drawn += r.Draws(i);
+      if (drawn != 1 || !r.Draws(0)) continue;
+      for (int t = 1; t < 7; ++t)
+        if (!found[static_cast<size_t>(t)] && r.AllowsTerrain(t)) found[static_cast<size_t>(t)] = &r;
+    }
+    return found;
+  }();
+  return terrain >= 1 && terrain < 7 ? kBlockers[static_cast<size_t>(terrain)] : nullptr;
+}
+
+bool Covers(const ObjectRecord& r, int i) { return r.Draws(i) || (r.occupiedMask & (1u << i)); }
+// Whether the footprint cell keeps heroes off: drawn below, or claimed.
+bool Blocks(const ObjectRecord& r, int i) {
+  return (r.Draws(i) && !(r.upperMask & (1u << i))) || (r.occupiedMask & (1u << i));
+}
+
+struct Box {
+  int x0, x1, y0, y1;  // inclusive
+  bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// The square of side `side` with its top left cell at `at` in the first quarter, turned.
+Box TurnedBox(Spot at, int side, int turns) {
+  const Spot a = Turned(at, turns), b = Turned({at.x + side - 1, at.y + side - 1}, turns);
+  return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+}
+
+// The steps from the entrance of the record standing with its entrance on e to the gap, over the
+// inside of the pen round the object; -1 when it does not fit or no way leads there.
+int PenSteps(const ObjectRecord& r, Spot e, const Box& inside, Spot gap) {
+  const Spot off = EntranceOffset(r);
+  const Spot anchor{e.x - off.x, e.y - off.y};
+  auto open = [&](int x, int y) { return inside.Holds(x, y) || (x == gap.x && y == gap.y); };
+  auto blocked = [&](int x, int y) {
+    for (int i = 0; i < kFootprintCells; ++i)
+      if (Blocks(r, i) && anchor.x + FootprintCellOffset(i).dx == x && anchor.y + FootprintCellOffset(i).dy == y)
+        return true;
+    return false;
+  };
+  for (int i = 0; i < kFootprintCells; ++i)
+    if (Covers(r, i) && !inside.Holds(anchor.x + FootprintCellOffset(i).dx, anchor.y + FootprintCellOffset(i).dy))
+      return -1;
+  std::vector<int> steps(kCellCount, -1), queue{CellIndex(e.x, e.y)};
+  steps[static_cast<size_t>(queue[0])] = 0;
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const int x = queue[head] / kMapHeight, y = queue[head] % kMapHeight;
+    if (x == gap.x && y == gap.y) return steps[static_cast<size_t>(queue[head])];
+    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+    for (int d = 0; d < 4; ++d) {
+      const int nx = x + kDx[d], ny = y + kDy[d];
+      if (!open(nx, ny) || blocked(nx, ny) || steps[static_cast<size_t>(CellIndex(nx, ny))] >= 0) continue;
+      steps[static_cast<size_t>(CellIndex(nx, ny))] = steps[static_cast<size_t>(queue[head])] + 1;
+      queue.push_back(CellIndex(nx, ny));
+    }
+  }
+  return -1;
+}
+
+class Symmetry {
+ public:
+  Symmetry(MapModel& map, Random& random, PlayableStats& stats)
+      : map_(map), random_(random), repair_(map, random, stats) {}
+  PlayableStatus Run();
+
+ private:
+  struct Pen {
+    Spot at;  // the wall's top left cell in the first quarter
+    int side;
+  };
+  // Inside a pen or its margin, in any quarter.
+  bool InPen(int x, int y) const {
+    const Spot p = InFirstQuarter(x, y);
+    for (const Pen& pen : pens_)
+      if (p.x >= pen.at.x - kPenMargin && p.x < pen.at.x + pen.side + kPenMargin && p.y >= pen.at.y - kPenMargin &&
+          p.y < pen.at.y + pen.side + kPenMargin)
+        return true;
+    return false;
+  }
+  bool ChooseYard(const MapModel& source, Spot& yard);
+  void PaintGround(const MapModel& source, Spot yard);
+  // Walls a pen in every quarter and puts the piece into each; false when it does not fit.
+  bool BuildPen(const Pen& pen, const Piece& piece, Spot* entrance);
+  void CopyObjects(const MapModel& source);
+  // The record put down with its entrance on e0 and on the three turns of it, each copy's
+  // footprint within its quarter and out of the pens; all four or none.
+  bool PlaceTurned(const Piece& piece, const ObjectRecord& r, Spot e0);
+  int WalkClass(int x, int y) const;
+  // Makes every cell outside the pens walk like its turns; false when it does not settle.
+  bool Even();
+  void ClearTurned(int x, int y);
+  bool MeetNeeds();
+  bool OpenWayTurned(int need);
+  bool PenFor(int need);
+  bool SameFigures() const;
+
+  MapModel& map_;
+  Random& random_;
+  Repair repair_;
+  int sourceTurns_ = 0;  // the quarter of the generated map the pattern is taken from
+  std::vector<Pen> pens_;
+  Spot castle_{0, 0};  // the first castle's entrance
+};
+
+bool Symmetry::ChooseYard(const MapModel& source, Spot& yard) {
+  int bestLand = -1;
+  for (int q = 0; q < 4; ++q) {
+    int land = 0;
+    for (int x = 0; x < kHalf; ++x)
+      for (int y = 0; y < kHalf; ++y) {
+        const Spot s = Turned({x, y}, q);
+        land += IsLand(source, s.x, s.y);
+      }
+    if (land > bestLand) bestLand = land, sourceTurns_ = q;
+  }
+  if (bestLand <= 0) return false;
+  // The square with the most land, away from the quarter's edges.
+  int best = -1;
+  constexpr int kEdge = 3;
+  for (int yx = kEdge; yx + kYardSide + kEdge <= kHalf; ++yx)
+    for (int yy = kEdge; yy + kYardSide + kEdge <= kHalf; ++yy) {
+      int land = 0;
+      for (int x = yx; x < yx + kYardSide; ++x)
+        for (int y = yy; y < yy + kYardSide; ++y) {
+          const Spot s = Turned({x, y}, sourceTurns_);
+          land += IsLand(source, s.x, s.y);
+        }
+      if (land > best) best = land, yard = {yx, yy};
+    }
+  return true;
+}
+
+void Symmetry::PaintGround(const MapModel& source, Spot yard) {
+  pens_.push_back({yard, kYardSide});
+  std::array<uint8_t, kCellCount> pattern{};
+  for (int x = 0; x < kHalf; ++x)
+    for (int y = 0; y < kHalf; ++y) {
+      const Spot s = Turned({x, y}, sourceTurns_);
+      pattern[static_cast<size_t>(CellIndex(x, y))] = static_cast<uint8_t>(InPen(x, y) ? TERRAIN_GRASS : ClassAt(source, s.x, s.y));
+    }
+  auto paint = [&] {
+    for (int x = 0; x < kHalf; ++x)
+      for (int y = 0; y < kHalf; ++y)
+        for (int t = 0; t < 4; ++t) {
+          const Spot q = Turned({x, y}, t);
+          map_.CellAt(q.x, q.y).ground = static_cast<uint8_t>(pattern[static_cast<size_t>(CellIndex(x, y))] * 20);
+        }
+  };
+  // Thinning looks at cells in one order, so its turns may differ: the pattern is thinned until it
+  // stays as it is.
+  for (int round = 0; round < 6; ++round) {
+    paint();
+    for (int t = 0; t < 7; ++t) ThinTerrain(map_, t, false);
+    bool same = true;
+    for (int x = 0; x < kHalf; ++x)
+      for (int y = 0; y < kHalf; ++y) {
+        const uint8_t now = static_cast<uint8_t>(InPen(x, y) ? TERRAIN_GRASS : ClassAt(map_, x, y));
+        uint8_t& was = pattern[static_cast<size_t>(CellIndex(x, y))];
+        same = same && was == now;
+        was = now;
+      }
+    if (same) break;
+  }
+  paint();
+  ShapeTerrain(map_, random_);
+}
+
+bool Symmetry::BuildPen(const Pen& pen, const Piece& piece, Spot* entrance) {
+  const ObjectRecord* wall = BlockerFor(TERRAIN_GRASS);
+  if (!wall) return false;
+  const Spot gap0{pen.at.x + pen.side / 2, pen.at.y + pen.side - 1};
+  for (int t = 0; t < 4; ++t)
+    for (int i = 0; i < pen.side; ++i)
+      for (int j = 0; j < pen.side; ++j) {
+        if ((i > 0 && i < pen.side - 1 && j > 0 && j < pen.side - 1) || (i == pen.side / 2 && j == pen.side - 1)) continue;
+        const Spot q = Turned({pen.at.x + i, pen.at.y + j}, t);
+        if (PlaceObject(map_, *wall, q.x, q.y) != PlaceResult::kPlaced) return false;
+      }
+  // For each quarter, the steps from the entrance to the gap wherever the object may stand; it
+  // stands where the fewest steps that every quarter offers lead.
+  const ObjectRecord* r = RecordFor(piece, TERRAIN_GRASS);
+  if (!r) return false;
+  std::array<std::vector<std::pair<int, Spot>>, 4> offers;
+  for (int t = 0; t < 4; ++t) {
+    const Box inside = TurnedBox({pen.at.x + 1, pen.at.y + 1}, pen.side - 2, t);
+    const Spot gap = Turned(gap0, t);
+    for (int ey = inside.y0; ey <= inside.y1; ++ey)
+      for (int ex = inside.x0; ex <= inside.x1; ++ex) {
+        const int steps = PenSteps(*r, {ex, ey}, inside, gap);
+        if (steps > 0) offers[static_cast<size_t>(t)].push_back({steps, {ex, ey}});
+      }
+  }
+  int common = -1;
+  for (int steps = 1; steps < kCellCount && common < 0; ++steps) {
+    bool all = true;
+    for (const auto& offer : offers)
+      all = all && std::any_of(offer.begin(), offer.end(), [&](const auto& o) { return o.first == steps; });
+    if (all) common = steps;
+  }
+  if (common < 0) return false;
+  const Spot off = EntranceOffset(*r);
+  for (int t = 0; t < 4; ++t) {
+    const auto& offer = offers[static_cast<size_t>(t)];
+    const Spot e = std::find_if(offer.begin(), offer.end(), [&](const auto& o) { return o.first == common; })->second;
+    if (!PutRecord(map_, piece, *r, e.x - off.x, e.y - off.y)) return false;
+    const Spot gap = Turned(gap0, t);
+    if (balance::WalkingDistances(map_, e.x, e.y)[static_cast<size_t>(CellIndex(gap.x, gap.y))] != common) return false;
+    if (t == 0 && entrance) *entrance = e;
+  }
+  repair_.ClassifyObjects();
+  return true;
+}
+
+bool Symmetry::PlaceTurned(const Piece& piece, const ObjectRecord& r, Spot e0) {
+  const Spot off = EntranceOffset(r);
+  Spot anchors[4];
+  for (int t = 0; t < 4; ++t) {
+    const Spot e = Turned(e0, t);
+    anchors[t] = {e.x - off.x, e.y - off.y};
+    for (int i = 0; i < kFootprintCells; ++i) {
+      if (!Covers(r, i)) continue;
+      const int cx = anchors[t].x + FootprintCellOffset(i).dx, cy = anchors[t].y + FootprintCellOffset(i).dy;
+      if (!InsideMap(cx, cy) || QuarterOf(cx, cy) != t || InPen(cx, cy)) return false;
+    }
+    if (CanPlace(map_, r, anchors[t].x, anchors[t].y) != PlaceResult::kPlaced) return false;
+  }
+  // Room for all four under the map-wide limits.
+  if (IsWorksRecord(r) && CountWorksEntrances(map_) + 4 > kMaxWorksEntrances) return false;
+  const ObjectType type = TypeOf(r.objectType);
+  if ((r.group == kGroupTowns || type == TYPE_TOWN || type == TYPE_RANDOM_TOWN) &&
+      (CountTownGates(map_) + 4 > kMaxTownGates || map_.recordCount + 4 > static_cast<uint32_t>(kRecordSlots)))
+    return false;
+  if ((type == TYPE_ARTIFACT || type == TYPE_RANDOM_ARTIFACT) && CountArtifacts(map_) + 4 > kMaxArtifacts) return false;
+  if (type == TYPE_OBELISK && CountObelisks(map_) + 4 > kMaxObelisks) return false;
+  for (int t = 0; t < 4; ++t) {
+    if (PutRecord(map_, piece, r, anchors[t].x, anchors[t].y)) continue;
+    for (int u = 0; u < t; ++u) {
+      const Spot e = Turned(e0, u);
+      RemoveObjects(map_, e.x, e.y, 1, 1, kEverything, true);
+    }
+    return false;
+  }
+  return true;
+}
+
+void Symmetry::CopyObjects(const MapModel& source) {
+  std::vector<uint8_t> seen(0x10000, 0);
+  for (int i = 0; i < kCellCount; ++i) {
+    const int x = i / kMapHeight, y = i % kMapHeight;
+    const Cell& c = source.grid.cells[static_cast<size_t>(i)];
+    const CellSerials& s = source.grid.serials[static_cast<size_t>(i)];
+    const uint16_t serial = c.lowerSprite != kNoSprite ? s.lowerSerial : s.upperSerial;
+    if (!serial || seen[serial] || QuarterOf(x, y) != sourceTurns_) continue;
+    seen[serial] = 1;
+    const ObjectRecord* r = nullptr;
+    int ax = 0, ay = 0;
+    if (!IdentifyObject(source, x, y, r, ax, ay) || TypeOf(r->objectType) == TYPE_RANDOM_CASTLE) continue;
+    const Spot off = EntranceOffset(*r);
+    const Spot e{ax + off.x, ay + off.y};
+    if (!InsideMap(e.x, e.y) || IsCastleEntrance(source.CellAt(e.x, e.y))) continue;
+    Piece piece;
+    piece.record = r;
+    const Cell& entrance = source.CellAt(e.x, e.y);
+    if (IsMonsterType(TypeOf(entrance.primaryType))) piece.count = entrance.recordIndex;
+    if (balance::WorksKind(source, e.x, e.y) >= 2) piece.markerKind = balance::WorksKind(source, e.x, e.y);
+    if (TypeOf(r->objectType) == TYPE_MINE && piece.markerKind < 2) continue;  // a mine without its marker
+    PlaceTurned(piece, *r, Turned(e, 4 - sourceTurns_));
+  }
+  repair_.ClassifyObjects();
+}
+
+int Symmetry::WalkClass(int x, int y) const {
+  const Cell& c = map_.CellAt(x, y);
+  if (c.ground < 20) return 0;
+  if (balance::Walkable(map_, x, y)) return 1;
+  if (!(c.primaryType & kActionBit)) return 2;
+  return 3 + (c.primaryType | c.lowerSprite << 8 | (KindAt(map_, x, y) + 1) << 16);
+}
+
+void Symmetry::ClearTurned(int x, int y) {
+  const Spot p = InFirstQuarter(x, y);
+  for (int t = 0; t < 4; ++t) {
+    const Spot q = Turned(p, t);
+    if (InPen(q.x, q.y)) continue;
+    if (!IsLand(map_, q.x, q.y)) {
+      RemoveObjects(map_, q.x, q.y, 1, 1, kEverything, true);
+      Cell& c = map_.CellAt(q.x, q.y);
+      c.ground = TERRAIN_GRASS * 20;
+      c.primaryType = 0;
+    }
+    if (!balance::Walkable(map_, q.x, q.y)) RemoveObjects(map_, q.x, q.y, 1, 1, kEverything, true);
+  }
+  repair_.ClassifyObjects();
+}
+
+bool Symmetry::Even() {
+  bool changed = true;
+  for (int pass = 0; pass < 40 && changed; ++pass) {
+    changed = false;
+    for (int x = 0; x < kHalf; ++x)
+      for (int y = 0; y < kHalf; ++y) {
+        if (InPen(x, y)) continue;
+        int w[4];
+        Spot q[4];
+        for (int t = 0; t < 4; ++t) {
+          q[t] = Turned({x, y}, t);
+          w[t] = WalkClass(q[t].x, q[t].y);
+        }
+        if (w[0] == w[1] && w[1] == w[2] && w[2] == w[3]) continue;
+        changed = true;
+        bool entrance = false, blockable = true;
+        for (int t = 0; t < 4; ++t) {
+          entrance = entrance || w[t] >= 3;
+          if (w[t] != 1) continue;
+          const ObjectRecord* b = BlockerFor(ClassAt(map_, q[t].x, q[t].y));
+          blockable = blockable && b && CanPlace(map_, *b, q[t].x, q[t].y) == PlaceResult::kPlaced;
+        }
+        // Open cells beside blocked ones are blocked too, where a piece of scenery fits; else the
+        // cell is opened in every quarter. Entrances that do not match go.
+        for (int t = 0; t < 4; ++t) {
+          if (!entrance && blockable && w[t] == 1)
+            PlaceObject(map_, *BlockerFor(ClassAt(map_, q[t].x, q[t].y)), q[t].x, q[t].y);
+          else if ((entrance || !blockable) && w[t] >= 2)
+            RemoveObjects(map_, q[t].x, q[t].y, 1, 1, kEverything, true);
+        }
+      }
+  }
+  repair_.ClassifyObjects();
+  return !changed;
+}
+
+bool Symmetry::OpenWayTurned(int need) {
+  repair_.Costs(castle_);
+  const std::vector<int>& cost = repair_.CostsFound();
+  int goal = -1;
+  for (int i = 0; i < kCellCount; ++i)
+    if (cost[static_cast<size_t>(i)] != kNoWay && MeetsNeed(map_, i / kMapHeight, i % kMapHeight, need) &&
+        (goal < 0 || cost[static_cast<size_t>(i)] < cost[static_cast<size_t>(goal)]))
+      goal = i;
+  if (goal < 0) return false;
+  std::vector<int> way;
+  for (int at = repair_.Parents()[static_cast<size_t>(goal)]; at >= 0; at = repair_.Parents()[static_cast<size_t>(at)])
+    way.push_back(at);
+  for (int cell : way) ClearTurned(cell / kMapHeight, cell % kMapHeight);
+  return true;
+}
+
+bool Symmetry::PenFor(int need) {
+  Piece piece;
+  piece.kind = KindForNeed(need);
+  if (need == kNeedMine) piece.kind = 2 + RandomInt(random_, 0, 4);
+  const int side = need == kNeedTown ? kYardSide : kWorksPenSide;
+  // Land for the pen may be made out of water, and a way to it too, where there is no other.
+  repair_.SetFillWater(true);
+  repair_.Costs(castle_);
+  const std::vector<int>& cost = repair_.CostsFound();
+  // The pen's square with its margin on land in every quarter, off the other pens, its gap's
+  // doorstep reached from the castle with the fewest removals, at about a dozen steps.
+  long bestScore = -1;
+  Spot best{0, 0};
+  for (int px = kPenMargin; px + side + kPenMargin <= kHalf; ++px)
+    for (int py = kPenMargin; py + side + kPenMargin <= kHalf; ++py) {
+      const Spot door{px + side / 2, py + side};
+      const int c = cost[static_cast<size_t>(CellIndex(door.x, door.y))];
+      if (c == kNoWay) continue;
+      long score = static_cast<long>(c / kRemovalCost) * 1000 + std::abs(c % kRemovalCost - 12);
+      if (bestScore >= 0 && score >= bestScore) continue;
+      bool fits = true;
+      for (int x = px - kPenMargin; x < px + side + kPenMargin && fits; ++x)
+        for (int y = py - kPenMargin; y < py + side + kPenMargin && fits; ++y) {
+          score += IsLand(map_, x, y) ? 0 : 16000;
+          fits = !InPen(x, y);
+          for (const Pen& pen : pens_)  // margins may not touch either
+            fits = fits && !(x >= pen.at.x - 2 * kPenMargin && x < pen.at.x + pen.side + 2 * kPenMargin &&
+                             y >= pen.at.y - 2 * kPenMargin && y < pen.at.y + pen.side + 2 * kPenMargin);
+        }
+      if (!fits || (bestScore >= 0 && score >= bestScore)) continue;
+      bestScore = score;
+      best = {px, py};
+    }
+  if (bestScore < 0) {
+    repair_.SetFillWater(false);
+    return false;
+  }
+  // Everything on the square goes, in every quarter; the way to its doorstep is cleared.
+  const Pen pen{best, side};
+  for (int x = best.x - kPenMargin; x < best.x + side + kPenMargin; ++x)
+    for (int y = best.y - kPenMargin; y < best.y + side + kPenMargin; ++y)
+      for (int t = 0; t < 4; ++t) {
+        const Spot q = Turned({x, y}, t);
+        RemoveObjects(map_, q.x, q.y, 1, 1, kEverything, true);
+        map_.CellAt(q.x, q.y).ground = TERRAIN_GRASS * 20;
+      }
+  repair_.ClassifyObjects();
+  repair_.Costs(castle_);
+  repair_.SetFillWater(false);
+  std::vector<int> way;
+  for (int at = repair_.Parents()[static_cast<size_t>(CellIndex(best.x + side / 2, best.y + side))]; at >= 0;
+       at = repair_.Parents()[static_cast<size_t>(at)])
+    way.push_back(at);
+  pens_.push_back(pen);
+  if (!BuildPen(pen, piece, nullptr)) return false;
+  for (int cell : way) ClearTurned(cell / kMapHeight, cell % kMapHeight);
+  return true;
+}
+
+bool Symmetry::MeetNeeds() {
+  for (int need = 0; need < kNeeds; ++need) {
+    // A way through what stands in it, else a pen with one of the kind, else a way over water.
+    for (int step = 0; step < 4 && !repair_.Reaches(castle_, need); ++step) {
+      repair_.SetFillWater(step == 2);
+      if (step == 1) {
+        if (!PenFor(need)) continue;
+      } else if (!OpenWayTurned(need)) {
+        continue;
+      }
+      repair_.SetFillWater(false);
+      Even();
+    }
+    repair_.SetFillWater(false);
+    if (!repair_.Reaches(castle_, need)) return false;
+  }
+  return true;
+}
+
+bool Symmetry::SameFigures() const {
+  const balance::MapBalance b = balance::MeasureBalance(map_);
+  if (b.castles.size() != 4) return false;
+  for (const balance::CastleBalance& c : b.castles) {
+    const balance::CastleBalance& f = b.castles[0];
+    if (c.works != f.works || c.towns != f.towns || c.treasure != f.treasure || c.obelisks != f.obelisks ||
+        c.nearbyObjects != f.nearbyObjects || c.cost != f.cost)
+      return false;
+  }
+  return true;
+}
+
+PlayableStatus Symmetry::Run() {
+  const auto source = std::make_unique<MapModel>(map_);
+  Spot yard{0, 0};
+  if (!ChooseYard(*source, yard)) return PlayableStatus::kNoLand;
+  ClearRegion(map_, random_, 0, 0, kMapWidth, kMapHeight);
+  ClearRecords(map_);
+  PaintGround(*source, yard);
+  Piece castle;
+  castle.record = LastRecordNamed("xcast");
+  if (!castle.record || !BuildPen(pens_[0], castle, &castle_)) return PlayableStatus::kUnplayable;
+  CopyObjects(*source);
+  if (!Even()) return PlayableStatus::kUnplayable;
+  if (!MeetNeeds()) return PlayableStatus::kUnplayable;
+  ShapeTerrain(map_, random_);
+  if (!MeetsPlayableNeeds(map_)) return PlayableStatus::kUnplayable;
+  if (!SameFigures()) return PlayableStatus::kUnplayable;
+  return PlayableStatus::kDone;
+}
+
 }  // namespace
 
 bool MeetsPlayableNeeds(const MapModel& map) {
@@ -712,10 +1200,17 @@ PlayableStatus MakePlayable(MapModel& map, Random& random, PlayableStats* stats)
   return repair.Run();
 }
 
+PlayableStatus MakeSymmetric(MapModel& map, Random& random, PlayableStats* stats) {
+  PlayableStats local;
+  Symmetry symmetry(map, random, stats ? *stats : local);
+  return symmetry.Run();
+}
+
 int GenerateMapWith(Generator& g, const MapOptions& options, PlayableStatus& status) {
   const int attempts = GenerateMap(g);
   status = PlayableStatus::kDone;
-  if (options.playable) status = MakePlayable(g.map, g.random);
+  if (options.symmetric) status = MakeSymmetric(g.map, g.random);
+  else if (options.playable) status = MakePlayable(g.map, g.random);
   return attempts;
 }
 

@@ -46,7 +46,24 @@ bool MeetsPlayableNeeds(const MapModel& map);
 // when it was not asked for).
 struct MapOptions {
   bool playable = false;
+  bool symmetric = false;  // MakeSymmetric instead of the repair pass
 };
 int GenerateMapWith(Generator& g, const MapOptions& options, PlayableStatus& status);
+
+// The symmetric rebuild of a generated map: its quarter with the most land is the pattern that is
+// turned by 90, 180 and 270 degrees about the centre onto the others, ground and objects, each
+// castle in a walled yard whose one gap it walks to in the same steps in every quarter. Every
+// castle then has the same balance figures (fairness 1) and walks to a town, a sawmill and a mine.
+// kNoLand when the map has no land, kUnplayable when that cannot be reached.
+PlayableStatus MakeSymmetric(MapModel& map, Random& random, PlayableStats* stats = nullptr);
+
+// The cell (x, y) turned by a quarter `turns` times about the centre of the map.
+inline void TurnCell(int& x, int& y, int turns) {
+  for (int t = 0; t < (turns & 3); ++t) {
+    const int nx = kMapWidth - 1 - y;
+    y = x;
+    x = nx;
+  }
+}
 
 }  // namespace randmap
