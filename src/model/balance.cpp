@@ -62,7 +62,24 @@ bool Walkable(const MapModel& map, int x, int y) {
   return type == TYPE_NONE || type == TYPE_SHORE;
 }
 
-std::array<int16_t, kCellCount> WalkingDistances(const MapModel& map, int x, int y) {
+namespace {
+
+// What every cell is to a walker, on a grid with a border of cells kept off so that a walk needs no
+// bounds checks: 0 kept off, 1 walked on, 2 visited (an entrance on land).
+constexpr int kPadded = kMapHeight + 2;
+using PassGrid = std::array<uint8_t, (kMapWidth + 2) * kPadded>;
+
+void FillPass(const MapModel& map, PassGrid& pass) {
+  pass.fill(0);
+  for (int cx = 0; cx < kMapWidth; ++cx)
+    for (int cy = 0; cy < kMapHeight; ++cy) {
+      const Cell& c = map.CellAt(cx, cy);
+      pass[static_cast<size_t>((cx + 1) * kPadded + cy + 1)] =
+          Walkable(map, cx, cy) ? 1 : (c.primaryType & kActionBit) && c.ground >= 20 ? 2 : 0;
+    }
+}
+
+std::array<int16_t, kCellCount> Walk(const PassGrid& pass, int x, int y) {
   std::array<int16_t, kCellCount> steps;
   steps.fill(static_cast<int16_t>(kUnreached));
   if (!InsideMap(x, y)) return steps;
@@ -73,37 +90,46 @@ std::array<int16_t, kCellCount> WalkingDistances(const MapModel& map, int x, int
   while (head < tail) {
     const int at = queue[static_cast<size_t>(head++)];
     const int cx = at / kMapHeight, cy = at % kMapHeight;
+    const int padded = (cx + 1) * kPadded + cy + 1;
     const int16_t next = static_cast<int16_t>(steps[static_cast<size_t>(at)] + 1);
-    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+    // Left, right, up, down: the order the distances were always found in.
+    static constexpr int kPaddedStep[4] = {-kPadded, kPadded, -1, 1}, kStep[4] = {-kMapHeight, kMapHeight, -1, 1};
     for (int d = 0; d < 4; ++d) {
-      const int nx = cx + kDx[d], ny = cy + kDy[d];
-      if (!InsideMap(nx, ny)) continue;
-      const size_t n = static_cast<size_t>(CellIndex(nx, ny));
+      const uint8_t p = pass[static_cast<size_t>(padded + kPaddedStep[d])];
+      if (!p) continue;
+      const size_t n = static_cast<size_t>(at + kStep[d]);
       if (steps[n] != kUnreached) continue;
-      if (Walkable(map, nx, ny)) {
-        steps[n] = next;
-        queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(n);
-      } else if ((map.grid.cells[n].primaryType & kActionBit) && map.grid.cells[n].ground >= 20) {
-        steps[n] = next;  // visited, not walked through
-      }
+      steps[n] = next;
+      if (p == 1) queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(n);  // entrances are visited only
     }
   }
   return steps;
 }
 
-MapBalance MeasureBalance(const MapModel& map) {
-  MapBalance result;
-  for (int y = 0; y < kMapHeight; ++y) {
-    for (int x = 0; x < kMapWidth; ++x) {
-      if (!IsCastleEntrance(map.CellAt(x, y))) continue;
-      CastleBalance castle;
-      castle.x = x;
-      castle.y = y;
-      result.castles.push_back(castle);
-    }
-  }
-  for (CastleBalance& castle : result.castles) {
-    const std::array<int16_t, kCellCount> steps = WalkingDistances(map, castle.x, castle.y);
+CastleBalance MeasureWith(const MapModel& map, const PassGrid& pass, int x, int y);
+
+}  // namespace
+
+std::array<int16_t, kCellCount> WalkingDistances(const MapModel& map, int x, int y) {
+  PassGrid pass;
+  FillPass(map, pass);
+  return Walk(pass, x, y);
+}
+
+CastleBalance MeasureCastle(const MapModel& map, int x, int y) {
+  PassGrid pass;
+  FillPass(map, pass);
+  return MeasureWith(map, pass, x, y);
+}
+
+namespace {
+
+CastleBalance MeasureWith(const MapModel& map, const PassGrid& pass, int x, int y) {
+  CastleBalance castle;
+  castle.x = x;
+  castle.y = y;
+  {
+    const std::array<int16_t, kCellCount> steps = Walk(pass, castle.x, castle.y);
     // Entrances by distance, then by cell, so the nearest come first.
     std::vector<std::pair<int, int>> reached;
     for (int i = 0; i < kCellCount; ++i)
@@ -131,6 +157,18 @@ MapBalance MeasureBalance(const MapModel& map) {
     castle.obelisks = obelisks.steps;
     castle.cost += Capped(castle.towns[0]) + Capped(castle.treasure[0]) + Capped(castle.obelisks[0]);
   }
+  return castle;
+}
+
+}  // namespace
+
+MapBalance MeasureBalance(const MapModel& map) {
+  MapBalance result;
+  PassGrid pass;
+  FillPass(map, pass);
+  for (int y = 0; y < kMapHeight; ++y)
+    for (int x = 0; x < kMapWidth; ++x)
+      if (IsCastleEntrance(map.CellAt(x, y))) result.castles.push_back(MeasureWith(map, pass, x, y));
   if (result.castles.size() >= 2) {
     int best = result.castles[0].cost, worst = best;
     for (const CastleBalance& c : result.castles) {

@@ -59,6 +59,8 @@ struct MapBalance {
 };
 
 MapBalance MeasureBalance(const MapModel& map);
+// The figures of the one castle whose entrance is (x, y).
+CastleBalance MeasureCastle(const MapModel& map, int x, int y);
 
 // The kinds a castle's figures speak of: 0..6 the works kinds, then these.
 constexpr int kTownsKind = kWorksKinds;

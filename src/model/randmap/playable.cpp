@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -178,6 +179,23 @@ bool IdentifyObject(const MapModel& map, int x, int y, const ObjectRecord*& reco
   return false;
 }
 
+bool LandObjectCell(const MapModel& map, int x, int y);
+
+// What MeetsPlayableNeeds asks, the castles' figures measured already.
+bool MeetsNeeds(const MapModel& map, const balance::MapBalance& b) {
+  if (b.castles.empty()) return false;
+  for (const balance::CastleBalance& c : b.castles) {
+    if (!InsideMap(c.x, c.y + 1) || !balance::Walkable(map, c.x, c.y + 1)) return false;
+    bool mine = false;
+    for (int k = 2; k <= 6; ++k) mine = mine || c.works[static_cast<size_t>(k)][0] != balance::kUnreached;
+    if (!mine || c.towns[0] == balance::kUnreached || c.works[0][0] == balance::kUnreached) return false;
+  }
+  for (int x = 0; x < kMapWidth; ++x)
+    for (int y = 0; y < kMapHeight; ++y)
+      if (!IsLand(map, x, y) && LandObjectCell(map, x, y)) return false;
+  return true;
+}
+
 // Places the record for the piece with its mine marker and its monster count; a mine whose marker
 // does not fit is taken away again.
 bool PutRecord(MapModel& map, const Piece& piece, const ObjectRecord& r, int ax, int ay) {
@@ -210,10 +228,16 @@ class Repair {
   // The steps of the pass, which the symmetric rebuild uses too.
   void ClassifyObjects();
   Hold HoldAt(int x, int y) const;
+  // Every cell's hold, for the searches that read them many times over.
+  void RefreshHolds() {
+    for (int i = 0; i < kCellCount; ++i) holds_[static_cast<size_t>(i)] = HoldAt(i / kMapHeight, i % kMapHeight);
+  }
   void TakeOffWater();
   void OpenGates();
   bool MeetNeeds(const Spot& castle);
   bool Reaches(const Spot& castle, int need) const;
+  // When the castle walks to one meeting the need, keeps the way to the nearest; else false.
+  bool KeepWalk(const Spot& castle, int need);
   bool OpenWay(const Spot& castle, int need);
   // Clears a way of fewer than `steps` steps to an object of the balance kind, taking away at most
   // `maxRemovals` objects; false when there is none.
@@ -242,11 +266,15 @@ class Repair {
   std::vector<uint8_t> keep_;  // cells a way runs over, below a gate: nothing is put on them
   std::vector<uint8_t> holdBySerial_;
   std::vector<int> cost_, parent_;
+  std::array<uint8_t, kCellCount> holds_{};
   bool terrainChanged_ = false;
   // Costs keeps what it found until the map changes.
   bool costsValid_ = false;
   Spot costsFrom_{-1, -1};
   bool costsOverWater_ = false;
+  size_t costsBound_ = SIZE_MAX;
+  // Costs looks no further than this many removals (but over water).
+  size_t removalBound_ = SIZE_MAX;
   bool fillWater_ = false;  // ways may cross water, which is filled in
 };
 
@@ -286,44 +314,64 @@ Hold Repair::HoldAt(int x, int y) const {
 }
 
 void Repair::Costs(const Spot& from) {
-  if (costsValid_ && costsFrom_.x == from.x && costsFrom_.y == from.y && costsOverWater_ == fillWater_) return;
+  const size_t bound = fillWater_ ? SIZE_MAX : removalBound_;
+  if (costsValid_ && costsFrom_.x == from.x && costsFrom_.y == from.y && costsOverWater_ == fillWater_ &&
+      costsBound_ == bound)
+    return;
   costsValid_ = true;
+  costsBound_ = bound;
   costsFrom_ = from;
   costsOverWater_ = fillWater_;
   cost_.assign(kCellCount, kNoWay);
   parent_.assign(kCellCount, -1);
-  std::array<uint8_t, kCellCount> holds;
-  for (int i = 0; i < kCellCount; ++i) holds[static_cast<size_t>(i)] = HoldAt(i / kMapHeight, i % kMapHeight);
-  using Entry = std::pair<int, int>;
-  std::vector<Entry> storage;
-  storage.reserve(kCellCount);
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue(std::greater<Entry>(), std::move(storage));
+  RefreshHolds();
+  // Costs are removals * kRemovalCost + steps and every step costs one, so the cells are taken
+  // removal by removal, and within one number of removals by steps: those reached with it from
+  // fewer removals (sorted), merged with those reached from its own cells (in order already).
+  using Entry = std::pair<int, int>;  // steps, cell
+  std::vector<std::vector<Entry>> levels(1);
+  std::vector<Entry> walked;
+  walked.reserve(kCellCount);
   const int start = CellIndex(from.x, from.y);
   cost_[static_cast<size_t>(start)] = 0;
-  queue.push({0, start});
-  while (!queue.empty()) {
-    const auto [c, at] = queue.top();
-    queue.pop();
-    if (c != cost_[static_cast<size_t>(at)]) continue;
-    const int x = at / kMapHeight, y = at % kMapHeight;
-    // An entrance is visited, not walked through; only the castle's own is left.
-    if (at != start && holds[static_cast<size_t>(at)] == kFixed && IsLand(map_, x, y)) continue;
-    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
-    for (int d = 0; d < 4; ++d) {
-      const int nx = x + kDx[d], ny = y + kDy[d];
-      if (!InsideMap(nx, ny)) continue;
-      const Hold hold = static_cast<Hold>(holds[static_cast<size_t>(CellIndex(nx, ny))]);
-      const Cell& cell = map_.CellAt(nx, ny);
-      const bool water = cell.ground < 20;
-      if (hold == kFixed && !water && !(cell.primaryType & kActionBit)) continue;
-      if (water && !fillWater_) continue;
-      // Water is crossed only where no way over land leads: the cells are filled in.
-      const int next = c + 1 + (water ? kFillCost : hold == kScenery || hold == kMovable ? kRemovalCost : 0);
-      const size_t n = static_cast<size_t>(CellIndex(nx, ny));
-      if (next >= cost_[n]) continue;
-      cost_[n] = next;
-      parent_[n] = at;
-      queue.push({next, static_cast<int>(n)});
+  levels[0].push_back({0, start});
+  for (size_t level = 0; level < levels.size() && level <= bound; ++level) {
+    std::vector<Entry> seeds = std::move(levels[level]);
+    std::sort(seeds.begin(), seeds.end());
+    walked.clear();
+    size_t si = 0, wi = 0;
+    const int base = static_cast<int>(level) * kRemovalCost;
+    while (si < seeds.size() || wi < walked.size()) {
+      const bool seed = wi == walked.size() || (si < seeds.size() && seeds[si].first <= walked[wi].first);
+      const auto [steps, at] = seed ? seeds[si++] : walked[wi++];
+      if (base + steps != cost_[static_cast<size_t>(at)]) continue;
+      const int x = at / kMapHeight, y = at % kMapHeight;
+      // An entrance is visited, not walked through; only the castle's own is left.
+      if (at != start && holds_[static_cast<size_t>(at)] == kFixed && IsLand(map_, x, y)) continue;
+      static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+      for (int d = 0; d < 4; ++d) {
+        const int nx = x + kDx[d], ny = y + kDy[d];
+        if (!InsideMap(nx, ny)) continue;
+        const size_t n = static_cast<size_t>(CellIndex(nx, ny));
+        const Hold hold = static_cast<Hold>(holds_[n]);
+        const Cell& cell = map_.grid.cells[n];
+        const bool water = cell.ground < 20;
+        if (hold == kFixed && !water && !(cell.primaryType & kActionBit)) continue;
+        if (water && !fillWater_) continue;
+        // Water is crossed only where no way over land leads: the cells are filled in.
+        const int extra = water ? kFillCost : hold == kScenery || hold == kMovable ? kRemovalCost : 0;
+        const int next = base + steps + 1 + extra;
+        if (next >= cost_[n]) continue;
+        cost_[n] = next;
+        parent_[n] = at;
+        if (extra == 0) {
+          walked.push_back({steps + 1, static_cast<int>(n)});
+        } else {
+          const size_t to = level + static_cast<size_t>(extra / kRemovalCost);
+          if (levels.size() <= to) levels.resize(to + 1);
+          levels[to].push_back({steps + 1, static_cast<int>(n)});
+        }
+      }
     }
   }
 }
@@ -361,7 +409,7 @@ bool Repair::FootprintFits(const ObjectRecord& r, int ax, int ay, int& removals)
     if (!r.Draws(i) && !(r.occupiedMask & (1u << i))) continue;
     const int cx = ax + FootprintCellOffset(i).dx, cy = ay + FootprintCellOffset(i).dy;
     if (!InsideMap(cx, cy) || keep_[static_cast<size_t>(CellIndex(cx, cy))]) return false;
-    const Hold hold = HoldAt(cx, cy);
+    const Hold hold = static_cast<Hold>(holds_[static_cast<size_t>(CellIndex(cx, cy))]);
     if (hold == kFixed || hold == kMovable) return false;
     if (hold == kScenery) ++removals;
     const Cell& c = map_.CellAt(cx, cy);
@@ -387,7 +435,10 @@ bool Repair::PutDown(const Piece& piece, int ax, int ay, Spot* entrance) {
 }
 
 bool Repair::PutNear(const Piece& piece, int ox, int oy, const Spot* from, int want, int maxRemovals) {
-  if (from) Costs(*from);
+  if (from)
+    Costs(*from);
+  else
+    RefreshHolds();
   // The record for each terrain, when the map-wide limits let one more of it stand.
   const ObjectRecord* records[7] = {};
   for (int t = 1; t < 7; ++t) {
@@ -409,35 +460,105 @@ bool Repair::PutNear(const Piece& piece, int ox, int oy, const Spot* from, int w
   };
   long bestScore = -1;
   int bx = 0, by = 0, bestAt = -1;
+  if (from && maxRemovals == 0) {
+    // Over open land only: the doorsteps the castle walks to, by how far their steps are from
+    // `want` (want, want + 1, want - 1, want + 2, ...); the first one a footprint fits wins.
+    auto eligible = [&](int i) {
+      return cost_[static_cast<size_t>(i)] < kRemovalCost && holds_[static_cast<size_t>(i)] == kFree;
+    };
+    // The entrance is a step beyond its doorstep: the cells by the steps to their entrance.
+    std::vector<int> start(kRemovalCost + 2, 0), byStep;
+    for (int i = 0; i < kCellCount; ++i)
+      if (eligible(i)) ++start[static_cast<size_t>(cost_[static_cast<size_t>(i)] + 2)];
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<int> next = start;
+    byStep.resize(static_cast<size_t>(start.back()));
+    int maxSteps = 0;
+    for (int i = 0; i < kCellCount; ++i) {
+      if (!eligible(i)) continue;
+      const int steps = cost_[static_cast<size_t>(i)] + 1;
+      byStep[static_cast<size_t>(next[static_cast<size_t>(steps)]++)] = i;
+      maxSteps = std::max(maxSteps, steps);
+    }
+    auto tryDoorstep = [&](int at) {
+      const int nx = at / kMapHeight, ny = at % kMapHeight;
+      static constexpr int kDx[4] = {0, -1, 1, 0}, kDy[4] = {1, 0, 0, -1};
+      for (int d = 0; d < 4; ++d) {
+        const int ex = nx - kDx[d], ey = ny - kDy[d];
+        if (!InsideMap(ex, ey) || !IsLand(map_, ex, ey)) continue;
+        const ObjectRecord* r = records[ClassAt(map_, ex, ey)];
+        if (!r) continue;
+        const Spot off = EntranceOffset(*r);
+        const int ax = ex - off.x, ay = ey - off.y;
+        if (!InsideMap(ax, ay) || records[ClassAt(map_, ax, ay)] != r) continue;
+        int removals = 0;
+        if (!FootprintFits(*r, ax, ay, removals) || removals > 0 || covers(*r, ax, ay, nx, ny)) continue;
+        bool crossed = false;
+        for (int w = at; w >= 0 && !crossed; w = parent_[static_cast<size_t>(w)])
+          crossed = covers(*r, ax, ay, w / kMapHeight, w % kMapHeight);
+        if (crossed) continue;
+        bx = ax;
+        by = ay;
+        bestAt = at;
+        bestScore = 0;
+        return true;
+      }
+      return false;
+    };
+    auto tryStep = [&](int steps) {
+      if (steps < 1 || steps > maxSteps) return false;
+      for (int k = start[static_cast<size_t>(steps)]; k < start[static_cast<size_t>(steps) + 1]; ++k)
+        if (tryDoorstep(byStep[static_cast<size_t>(k)])) return true;
+      return false;
+    };
+    for (int delta = 0; delta <= maxSteps + want && bestScore < 0; ++delta)
+      if (!tryStep(want + delta) && delta > 0) tryStep(want - delta);
+    if (bestScore < 0) return false;
+    ClearWay(bestAt);
+    return PutDown(piece, bx, by, nullptr);
+  }
+  // Near the castle first: a walk of about `want` steps starts within that many cells of it.
+  const int reach = from ? want + 12 : 24;
+  const int cx = from ? from->x : ox, cy = from ? from->y : oy;
+  for (int round = 0; round < (from ? 2 : 1) && bestScore < 0; ++round)
   for (int ax = 0; ax < kMapWidth; ++ax) {
     for (int ay = 0; ay < kMapHeight; ++ay) {
-      if (!from && std::abs(ax - ox) + std::abs(ay - oy) > 24) continue;
+      const int far = std::abs(ax - cx) + std::abs(ay - cy);
+      if (round == 0 ? far > reach : far <= reach) continue;
       if (!IsLand(map_, ax, ay)) continue;
       const ObjectRecord* r = records[ClassAt(map_, ax, ay)];
       if (!r) continue;
-      int removals = 0;
-      if (!FootprintFits(*r, ax, ay, removals) || removals > maxRemovals) continue;
       const Spot off = EntranceOffset(*r);
       const int ex = ax + off.x, ey = ay + off.y;
       if (!InsideMap(ex, ey) || !IsLand(map_, ex, ey)) continue;
       // The entrance is stepped on from a free neighbour outside the footprint: below it, as a
-      // building's door faces, or beside it; the way there must not run under the footprint.
+      // building's door faces, or beside it; the way there must not run under the footprint. The
+      // sides are scored first, so the footprint is looked at only where it could do better.
       static constexpr int kDx[4] = {0, -1, 1, 0}, kDy[4] = {1, 0, 0, -1};
+      int removals = -1;
       for (int d = 0; d < 4; ++d) {
         const int nx = ex + kDx[d], ny = ey + kDy[d];
-        if (!InsideMap(nx, ny) || HoldAt(nx, ny) != kFree || covers(*r, ax, ay, nx, ny)) continue;
-        long score;
+        if (!InsideMap(nx, ny) || holds_[static_cast<size_t>(CellIndex(nx, ny))] != kFree) continue;
         const int at = CellIndex(nx, ny);
+        long score;
+        int wayRemovals = 0;
         if (from) {
           const int c = cost_[static_cast<size_t>(at)];
-          if (c == kNoWay || c / kRemovalCost + removals > maxRemovals) continue;
+          if (c == kNoWay || c / kRemovalCost > maxRemovals) continue;
           const int steps = c % kRemovalCost + 1;
-          score = static_cast<long>(c / kRemovalCost + removals) * 100000 + std::abs(steps - want) * 4 +
-                  (steps < want ? 1 : 0);
+          wayRemovals = c / kRemovalCost;
+          score = static_cast<long>(wayRemovals) * 100000 + std::abs(steps - want) * 4 + (steps < want ? 1 : 0);
         } else {
           score = std::abs(ax - ox) + std::abs(ay - oy);
         }
         if (bestScore >= 0 && score >= bestScore) continue;
+        if (removals < 0 && (!FootprintFits(*r, ax, ay, removals) || removals > maxRemovals)) {
+          removals = -1;
+          break;
+        }
+        score += static_cast<long>(removals) * 100000;
+        if (wayRemovals + removals > maxRemovals || (bestScore >= 0 && score >= bestScore) || covers(*r, ax, ay, nx, ny))
+          continue;
         bool crossed = false;
         for (int w = from ? at : -1; w >= 0 && !crossed; w = parent_[static_cast<size_t>(w)])
           crossed = covers(*r, ax, ay, w / kMapHeight, w % kMapHeight);
@@ -546,6 +667,31 @@ void Repair::ClearWay(int goal) {
   }
 }
 
+bool Repair::KeepWalk(const Spot& castle, int need) {
+  const std::array<int16_t, kCellCount> steps = balance::WalkingDistances(map_, castle.x, castle.y);
+  int goal = -1;
+  for (int i = 0; i < kCellCount; ++i)
+    if (steps[static_cast<size_t>(i)] > 0 && MeetsNeed(map_, i / kMapHeight, i % kMapHeight, need) &&
+        (goal < 0 || steps[static_cast<size_t>(i)] < steps[static_cast<size_t>(goal)]))
+      goal = i;
+  if (goal < 0) return false;
+  // Back along cells one step nearer each, walked on, to the castle.
+  for (int at = goal; steps[static_cast<size_t>(at)] > 0;) {
+    keep_[static_cast<size_t>(at)] = 1;
+    const int x = at / kMapHeight, y = at % kMapHeight;
+    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+    int back = -1;
+    for (int d = 0; d < 4 && back < 0; ++d) {
+      const int nx = x + kDx[d], ny = y + kDy[d];
+      if (!InsideMap(nx, ny) || steps[static_cast<size_t>(CellIndex(nx, ny))] != steps[static_cast<size_t>(at)] - 1) continue;
+      if (steps[static_cast<size_t>(CellIndex(nx, ny))] == 0 || balance::Walkable(map_, nx, ny)) back = CellIndex(nx, ny);
+    }
+    at = back;
+  }
+  keep_[static_cast<size_t>(CellIndex(castle.x, castle.y))] = 1;
+  return true;
+}
+
 bool Repair::OpenWay(const Spot& castle, int need) {
   Costs(castle);
   int goal = -1;
@@ -583,7 +729,7 @@ bool Repair::Reaches(const Spot& castle, int need) const {
 bool Repair::MeetNeeds(const Spot& castle) {
   for (int need = 0; need < kNeeds; ++need) {
     fillWater_ = false;
-    if (OpenWay(castle, need) && Reaches(castle, need)) continue;
+    if (KeepWalk(castle, need) || (OpenWay(castle, need) && Reaches(castle, need))) continue;
     // Nothing of the kind on the castle's land: one is put there, a mine of a random resource.
     Piece piece;
     piece.kind = KindForNeed(need);
@@ -612,67 +758,91 @@ int NearestOfKind(const balance::CastleBalance& c, int kind) {
 
 void Repair::EvenOut() {
   constexpr int kRounds = 40;
+  constexpr int kMostRemovals = 6;  // of the ways tried below but over water
+  removalBound_ = kMostRemovals;
   balance::MapBalance b = balance::MeasureBalance(map_);
   for (int round = 0; round < kRounds && b.fairness < kPlayableAim && b.castles.size() >= 2; ++round) {
     size_t worst = 0;
     for (size_t i = 1; i < b.castles.size(); ++i)
       if (b.castles[i].cost > b.castles[worst].cost) worst = i;
-    const balance::CastleBalance& w = b.castles[worst];
+    const balance::CastleBalance w = b.castles[worst];
+    const Spot castle{w.x, w.y};
     // The kinds by how far the worst castle is behind the best placed one for each.
     std::array<std::pair<int, int>, kKinds> gaps;
+    std::array<int, kKinds> bestSteps;
     for (int k = 0; k < kKinds; ++k) {
       int best = balance::kFarSteps;
       for (const balance::CastleBalance& c : b.castles) best = std::min(best, NearestOfKind(c, k));
+      bestSteps[static_cast<size_t>(k)] = best;
       gaps[static_cast<size_t>(k)] = {NearestOfKind(w, k) - best, k};
     }
     std::sort(gaps.begin(), gaps.end(), std::greater<>());
+    // The map as the round found it, for the tries to be taken back to.
+    Costs(castle);
+    // Tries change the cells and add records, nothing else of the map.
+    const auto saved = std::make_unique<MapGrid>(map_.grid);
+    const uint16_t savedCounter = map_.placementCounter;
+    const uint32_t savedRecordCount = map_.recordCount;
+    const std::vector<uint8_t> savedKeep = keep_, savedHolds = holdBySerial_;
+    const PlayableStats savedStats = stats_;
+    const std::vector<int> savedCost = cost_, savedParent = parent_;
+    const std::array<uint8_t, kCellCount> savedHoldGrid = holds_;
     bool better = false;
+    // The dearer ways are tried only while the map is far from fair.
+    const int ways = b.fairness < kPlayableFloor + 0.05 ? 4 : b.fairness < 0.75 ? 3 : 2;
     for (int tried = 0; tried < kKinds && !better; ++tried) {
       const auto [gap, kind] = gaps[static_cast<size_t>(tried)];
       if (gap <= 0) break;
-      int best = balance::kFarSteps;
-      for (const balance::CastleBalance& c : b.castles) best = std::min(best, NearestOfKind(c, kind));
-      auto saved = std::make_unique<MapModel>(map_);
-      const std::vector<uint8_t> savedKeep = keep_, savedHolds = holdBySerial_;
-      const PlayableStats savedStats = stats_;
-      const Spot castle{w.x, w.y};
-      Costs(castle);  // found once for the tries, which the map is put back from
-      const std::vector<int> savedCost = cost_, savedParent = parent_;
+      const int want = std::max(bestSteps[static_cast<size_t>(kind)], 3);
       Piece piece;
       piece.kind = kind;
       const int now = NearestOfKind(w, kind);
       // A way through scenery to one there is, else a new one on open land, else on land that
       // scenery is cleared from, else a way over a few cells of water.
-      for (int way = 0; way < 4 && !better; ++way) {
+      for (int way = 0; way < ways && !better; ++way) {
         fillWater_ = way == 3;
+        const uint16_t counter = map_.placementCounter;
+        const PlayableStats before = stats_;
         const bool made = way == 0   ? ShortenWay(castle, kind, now, 4)
-                          : way == 1 ? PutNear(piece, 0, 0, &castle, std::max(best, 3), 0)
-                          : way == 2 ? PutNear(piece, 0, 0, &castle, std::max(best, 3), 6)
+                          : way == 1 ? PutNear(piece, 0, 0, &castle, want, 0)
+                          : way == 2 ? PutNear(piece, 0, 0, &castle, want, kMostRemovals)
                                      : ShortenWay(castle, kind, now, 4 * kFillCost / kRemovalCost);
         fillWater_ = false;
-        if (made) {
+        // The worst castle must have come nearer before the whole map is measured again.
+        if (made && balance::MeasureCastle(map_, w.x, w.y).cost < w.cost) {
           const balance::MapBalance after = balance::MeasureBalance(map_);
-          if (after.fairness > b.fairness + 1e-9 && MeetsPlayableNeeds(map_)) {
+          // What is put down keeps off the ways kept for the needs, so they stay met.
+          if (after.fairness > b.fairness + 1e-9) {
             if (way > 0) ++stats_.added;
             b = after;
             better = true;
             continue;
           }
         }
-        map_ = *saved;
-        keep_ = savedKeep;
-        stats_ = savedStats;
-        holdBySerial_ = savedHolds;
+        const bool untouched = map_.placementCounter == counter && stats_.removed == before.removed &&
+                               stats_.moved == before.moved && stats_.filled == before.filled;
+        if (untouched && !costsOverWater_) continue;
+        if (!untouched) {
+          map_.grid = *saved;
+          map_.placementCounter = savedCounter;
+          for (uint32_t i = savedRecordCount; i < map_.recordCount; ++i) map_.records[i].clear();
+          map_.recordCount = savedRecordCount;
+          keep_ = savedKeep;
+          stats_ = savedStats;
+          holdBySerial_ = savedHolds;
+        }
         cost_ = savedCost;
         parent_ = savedParent;
+        holds_ = savedHoldGrid;
         costsValid_ = true;
         costsFrom_ = castle;
         costsOverWater_ = false;
+        costsBound_ = kMostRemovals;
       }
-      if (better) break;
     }
     if (!better) break;
   }
+  removalBound_ = SIZE_MAX;
 }
 
 PlayableStatus Repair::Run() {
@@ -684,8 +854,8 @@ PlayableStatus Repair::Run() {
     if (!MeetNeeds(castle)) return PlayableStatus::kUnplayable;
   EvenOut();
   if (terrainChanged_) ShapeTerrain(map_, random_);
-  if (!MeetsPlayableNeeds(map_) || balance::MeasureBalance(map_).fairness < kPlayableFloor)
-    return PlayableStatus::kUnplayable;
+  const balance::MapBalance b = balance::MeasureBalance(map_);
+  if (!MeetsNeeds(map_, b) || b.fairness < kPlayableFloor) return PlayableStatus::kUnplayable;
   return PlayableStatus::kDone;
 }
 
@@ -1174,25 +1344,7 @@ PlayableStatus Symmetry::Run() {
 
 }  // namespace
 
-bool MeetsPlayableNeeds(const MapModel& map) {
-  const std::vector<Spot> castles = CastleEntrances(map);
-  if (castles.empty()) return false;
-  for (const Spot& c : castles) {
-    if (!InsideMap(c.x, c.y + 1) || !balance::Walkable(map, c.x, c.y + 1)) return false;
-    const std::array<int16_t, kCellCount> steps = balance::WalkingDistances(map, c.x, c.y);
-    bool met[kNeeds] = {};
-    for (int i = 0; i < kCellCount; ++i) {
-      if (steps[static_cast<size_t>(i)] <= 0) continue;
-      for (int need = 0; need < kNeeds; ++need)
-        met[need] = met[need] || MeetsNeed(map, i / kMapHeight, i % kMapHeight, need);
-    }
-    if (!met[kNeedTown] || !met[kNeedSawmill] || !met[kNeedMine]) return false;
-  }
-  for (int x = 0; x < kMapWidth; ++x)
-    for (int y = 0; y < kMapHeight; ++y)
-      if (!IsLand(map, x, y) && LandObjectCell(map, x, y)) return false;
-  return true;
-}
+bool MeetsPlayableNeeds(const MapModel& map) { return MeetsNeeds(map, balance::MeasureBalance(map)); }
 
 PlayableStatus MakePlayable(MapModel& map, Random& random, PlayableStats* stats) {
   PlayableStats local;

@@ -14,7 +14,7 @@
 namespace randmap {
 
 // The fairness the repair pass aims at; it stops adding objects once a map reaches it.
-constexpr double kPlayableAim = 0.9;
+constexpr double kPlayableAim = 0.87;
 // The fairness every repaired map reaches at least.
 constexpr double kPlayableFloor = 0.6;
 
