@@ -238,6 +238,10 @@ class Repair {
   bool Reaches(const Spot& castle, int need) const;
   // When the castle walks to one meeting the need, keeps the way to the nearest; else false.
   bool KeepWalk(const Spot& castle, int need);
+  void KeepWayBack(const std::array<int16_t, kCellCount>& steps, int goal, const Spot& castle);
+  // Keeps the ways to the nearest place of every kind the castle walks to: what is put down for
+  // it may not make it walk further to any of them.
+  void KeepNearest(const Spot& castle);
   bool OpenWay(const Spot& castle, int need);
   // Clears a way of fewer than `steps` steps to an object of the balance kind, taking away at most
   // `maxRemovals` objects; false when there is none.
@@ -252,7 +256,9 @@ class Repair {
   void Relocate(int x, int y);
   // Puts `piece` down: near (ox, oy) when `from` is null, else where the castle walks to its
   // entrance in about `want` steps with at most `maxRemovals` objects taken away.
-  bool PutNear(const Piece& piece, int ox, int oy, const Spot* from, int want, int maxRemovals);
+  // With `from`, an entrance the castle walks to in `below` steps or more is no use.
+  bool PutNear(const Piece& piece, int ox, int oy, const Spot* from, int want, int maxRemovals,
+               int below = kNoWay);
   bool PutDown(const Piece& piece, int ax, int ay, Spot* entrance);
   bool FootprintFits(const ObjectRecord& r, int ax, int ay, int& removals) const;
   const std::vector<int>& CostsFound() const { return cost_; }
@@ -434,7 +440,7 @@ bool Repair::PutDown(const Piece& piece, int ax, int ay, Spot* entrance) {
   return true;
 }
 
-bool Repair::PutNear(const Piece& piece, int ox, int oy, const Spot* from, int want, int maxRemovals) {
+bool Repair::PutNear(const Piece& piece, int ox, int oy, const Spot* from, int want, int maxRemovals, int below) {
   if (from)
     Costs(*from);
   else
@@ -506,7 +512,7 @@ bool Repair::PutNear(const Piece& piece, int ox, int oy, const Spot* from, int w
       return false;
     };
     auto tryStep = [&](int steps) {
-      if (steps < 1 || steps > maxSteps) return false;
+      if (steps < 1 || steps > maxSteps || steps >= below) return false;
       for (int k = start[static_cast<size_t>(steps)]; k < start[static_cast<size_t>(steps) + 1]; ++k)
         if (tryDoorstep(byStep[static_cast<size_t>(k)])) return true;
       return false;
@@ -546,6 +552,7 @@ bool Repair::PutNear(const Piece& piece, int ox, int oy, const Spot* from, int w
           const int c = cost_[static_cast<size_t>(at)];
           if (c == kNoWay || c / kRemovalCost > maxRemovals) continue;
           const int steps = c % kRemovalCost + 1;
+          if (steps >= below) continue;
           wayRemovals = c / kRemovalCost;
           score = static_cast<long>(wayRemovals) * 100000 + std::abs(steps - want) * 4 + (steps < want ? 1 : 0);
         } else {
@@ -675,8 +682,13 @@ bool Repair::KeepWalk(const Spot& castle, int need) {
         (goal < 0 || steps[static_cast<size_t>(i)] < steps[static_cast<size_t>(goal)]))
       goal = i;
   if (goal < 0) return false;
+  KeepWayBack(steps, goal, castle);
+  return true;
+}
+
+void Repair::KeepWayBack(const std::array<int16_t, kCellCount>& steps, int goal, const Spot& castle) {
   // Back along cells one step nearer each, walked on, to the castle.
-  for (int at = goal; steps[static_cast<size_t>(at)] > 0;) {
+  for (int at = goal; at >= 0 && steps[static_cast<size_t>(at)] > 0;) {
     keep_[static_cast<size_t>(at)] = 1;
     const int x = at / kMapHeight, y = at % kMapHeight;
     static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
@@ -689,7 +701,21 @@ bool Repair::KeepWalk(const Spot& castle, int need) {
     at = back;
   }
   keep_[static_cast<size_t>(CellIndex(castle.x, castle.y))] = 1;
-  return true;
+}
+
+void Repair::KeepNearest(const Spot& castle) {
+  const std::array<int16_t, kCellCount> steps = balance::WalkingDistances(map_, castle.x, castle.y);
+  std::array<int, kKinds> nearest;
+  nearest.fill(-1);
+  for (int i = 0; i < kCellCount; ++i) {
+    if (steps[static_cast<size_t>(i)] <= 0) continue;
+    const int kind = KindAt(map_, i / kMapHeight, i % kMapHeight);
+    if (kind < 0) continue;
+    int& n = nearest[static_cast<size_t>(kind)];
+    if (n < 0 || steps[static_cast<size_t>(i)] < steps[static_cast<size_t>(n)]) n = i;
+  }
+  for (int goal : nearest)
+    if (goal >= 0) KeepWayBack(steps, goal, castle);
 }
 
 bool Repair::OpenWay(const Spot& castle, int need) {
@@ -756,6 +782,12 @@ int NearestOfKind(const balance::CastleBalance& c, int kind) {
   return Capped(c.obelisks[0]);
 }
 
+int TotalCost(const balance::MapBalance& b) {
+  int sum = 0;
+  for (const balance::CastleBalance& c : b.castles) sum += c.cost;
+  return sum;
+}
+
 void Repair::EvenOut() {
   constexpr int kRounds = 40;
   constexpr int kMostRemovals = 6;  // of the ways tried below but over water
@@ -777,6 +809,7 @@ void Repair::EvenOut() {
       gaps[static_cast<size_t>(k)] = {NearestOfKind(w, k) - best, k};
     }
     std::sort(gaps.begin(), gaps.end(), std::greater<>());
+    KeepNearest(castle);
     // The map as the round found it, for the tries to be taken back to.
     Costs(castle);
     // Tries change the cells and add records, nothing else of the map.
@@ -804,15 +837,17 @@ void Repair::EvenOut() {
         const uint16_t counter = map_.placementCounter;
         const PlayableStats before = stats_;
         const bool made = way == 0   ? ShortenWay(castle, kind, now, 4)
-                          : way == 1 ? PutNear(piece, 0, 0, &castle, want, 0)
-                          : way == 2 ? PutNear(piece, 0, 0, &castle, want, kMostRemovals)
+                          : way == 1 ? PutNear(piece, 0, 0, &castle, want, 0, now)
+                          : way == 2 ? PutNear(piece, 0, 0, &castle, want, kMostRemovals, now)
                                      : ShortenWay(castle, kind, now, 4 * kFillCost / kRemovalCost);
         fillWater_ = false;
         // The worst castle must have come nearer before the whole map is measured again.
         if (made && balance::MeasureCastle(map_, w.x, w.y).cost < w.cost) {
           const balance::MapBalance after = balance::MeasureBalance(map_);
-          // What is put down keeps off the ways kept for the needs, so they stay met.
-          if (after.fairness > b.fairness + 1e-9) {
+          // What is put down keeps off the ways kept for the needs, so they stay met. Where two
+          // castles are as badly placed, bringing one nearer leaves the fairness as it was: the
+          // sum of the costs then tells.
+          if (after.fairness > b.fairness + 1e-9 || (after.fairness > b.fairness - 1e-9 && TotalCost(after) < TotalCost(b))) {
             if (way > 0) ++stats_.added;
             b = after;
             better = true;
