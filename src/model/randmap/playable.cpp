@@ -672,6 +672,11 @@ void Repair::ClearWay(int goal) {
     const int x = cell / kMapHeight, y = cell % kMapHeight;
     if (HoldAt(x, y) == kMovable) Relocate(x, y);
   }
+  // Pieces of objects hung over a cell of the way from elsewhere go too, whatever they are.
+  for (size_t i = 1; i + 1 < way.size(); ++i) {
+    const int x = way[i] / kMapHeight, y = way[i] % kMapHeight;
+    for (int tries = 0; tries < 3 && !balance::Walkable(map_, x, y); ++tries) ClearCell(x, y);
+  }
 }
 
 bool Repair::KeepWalk(const Spot& castle, int need) {
