@@ -795,8 +795,7 @@ int TotalCost(const balance::MapBalance& b) {
 
 void Repair::EvenOut() {
   constexpr int kRounds = 40;
-  constexpr int kMostRemovals = 6;  // of the ways tried below but over water
-  removalBound_ = kMostRemovals;
+  constexpr int kMostRemovals = 6;  // of the ways tried below but over water, as a rule
   balance::MapBalance b = balance::MeasureBalance(map_);
   for (int round = 0; round < kRounds && b.fairness < kPlayableAim && b.castles.size() >= 2; ++round) {
     size_t worst = 0;
@@ -814,6 +813,13 @@ void Repair::EvenOut() {
       gaps[static_cast<size_t>(k)] = {NearestOfKind(w, k) - best, k};
     }
     std::sort(gaps.begin(), gaps.end(), std::greater<>());
+    // The dearer ways are tried only while the map is far from fair; below the floor, with more
+    // removals and longer bridges.
+    const bool desperate = b.fairness < kPlayableFloor + 0.05;
+    const int ways = desperate ? 4 : b.fairness < 0.75 ? 3 : 2;
+    const int removals = desperate ? kMostRemovals * 5 : kMostRemovals;
+    const int bridge = desperate ? 10 : 4;
+    removalBound_ = static_cast<size_t>(removals);
     KeepNearest(castle);
     // The map as the round found it, for the tries to be taken back to.
     Costs(castle);
@@ -826,8 +832,6 @@ void Repair::EvenOut() {
     const std::vector<int> savedCost = cost_, savedParent = parent_;
     const std::array<uint8_t, kCellCount> savedHoldGrid = holds_;
     bool better = false;
-    // The dearer ways are tried only while the map is far from fair.
-    const int ways = b.fairness < kPlayableFloor + 0.05 ? 4 : b.fairness < 0.75 ? 3 : 2;
     for (int tried = 0; tried < kKinds && !better; ++tried) {
       const auto [gap, kind] = gaps[static_cast<size_t>(tried)];
       if (gap <= 0) break;
@@ -841,10 +845,10 @@ void Repair::EvenOut() {
         fillWater_ = way == 3;
         const uint16_t counter = map_.placementCounter;
         const PlayableStats before = stats_;
-        const bool made = way == 0   ? ShortenWay(castle, kind, now, 4)
+        const bool made = way == 0   ? ShortenWay(castle, kind, now, desperate ? removals : 4)
                           : way == 1 ? PutNear(piece, 0, 0, &castle, want, 0, now)
-                          : way == 2 ? PutNear(piece, 0, 0, &castle, want, kMostRemovals, now)
-                                     : ShortenWay(castle, kind, now, 4 * kFillCost / kRemovalCost);
+                          : way == 2 ? PutNear(piece, 0, 0, &castle, want, removals, now)
+                                     : ShortenWay(castle, kind, now, bridge * kFillCost / kRemovalCost);
         fillWater_ = false;
         // The worst castle must have come nearer before the whole map is measured again.
         if (made && balance::MeasureCastle(map_, w.x, w.y).cost < w.cost) {
@@ -877,7 +881,7 @@ void Repair::EvenOut() {
         costsValid_ = true;
         costsFrom_ = castle;
         costsOverWater_ = false;
-        costsBound_ = kMostRemovals;
+        costsBound_ = static_cast<size_t>(removals);
       }
     }
     if (!better) break;
