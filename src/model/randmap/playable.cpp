@@ -243,6 +243,8 @@ class Repair {
   // it may not make it walk further to any of them.
   void KeepNearest(const Spot& castle);
   bool OpenWay(const Spot& castle, int need);
+  // The cell meeting the need that Costs finds the cheapest way to, or -1.
+  int CheapestGoal(const Spot& castle, int need);
   // Clears a way of fewer than `steps` steps to an object of the balance kind, taking away at most
   // `maxRemovals` objects; false when there is none.
   bool ShortenWay(const Spot& castle, int kind, int steps, int maxRemovals);
@@ -526,54 +528,55 @@ bool Repair::PutNear(const Piece& piece, int ox, int oy, const Spot* from, int w
   // Near the castle first: a walk of about `want` steps starts within that many cells of it.
   const int reach = from ? want + 12 : 24;
   const int cx = from ? from->x : ox, cy = from ? from->y : oy;
-  for (int round = 0; round < (from ? 2 : 1) && bestScore < 0; ++round)
-  for (int ax = 0; ax < kMapWidth; ++ax) {
-    for (int ay = 0; ay < kMapHeight; ++ay) {
-      const int far = std::abs(ax - cx) + std::abs(ay - cy);
-      if (round == 0 ? far > reach : far <= reach) continue;
-      if (!IsLand(map_, ax, ay)) continue;
-      const ObjectRecord* r = records[ClassAt(map_, ax, ay)];
-      if (!r) continue;
-      const Spot off = EntranceOffset(*r);
-      const int ex = ax + off.x, ey = ay + off.y;
-      if (!InsideMap(ex, ey) || !IsLand(map_, ex, ey)) continue;
-      // The entrance is stepped on from a free neighbour outside the footprint: below it, as a
-      // building's door faces, or beside it; the way there must not run under the footprint. The
-      // sides are scored first, so the footprint is looked at only where it could do better.
-      static constexpr int kDx[4] = {0, -1, 1, 0}, kDy[4] = {1, 0, 0, -1};
-      int removals = -1;
-      for (int d = 0; d < 4; ++d) {
-        const int nx = ex + kDx[d], ny = ey + kDy[d];
-        if (!InsideMap(nx, ny) || holds_[static_cast<size_t>(CellIndex(nx, ny))] != kFree) continue;
-        const int at = CellIndex(nx, ny);
-        long score;
-        int wayRemovals = 0;
-        if (from) {
-          const int c = cost_[static_cast<size_t>(at)];
-          if (c == kNoWay || c / kRemovalCost > maxRemovals) continue;
-          const int steps = c % kRemovalCost + 1;
-          if (steps >= below) continue;
-          wayRemovals = c / kRemovalCost;
-          score = static_cast<long>(wayRemovals) * 100000 + std::abs(steps - want) * 4 + (steps < want ? 1 : 0);
-        } else {
-          score = std::abs(ax - ox) + std::abs(ay - oy);
+  for (int round = 0; round < (from ? 2 : 1) && bestScore < 0; ++round) {
+    for (int ax = 0; ax < kMapWidth; ++ax) {
+      for (int ay = 0; ay < kMapHeight; ++ay) {
+        const int far = std::abs(ax - cx) + std::abs(ay - cy);
+        if (round == 0 ? far > reach : far <= reach) continue;
+        if (!IsLand(map_, ax, ay)) continue;
+        const ObjectRecord* r = records[ClassAt(map_, ax, ay)];
+        if (!r) continue;
+        const Spot off = EntranceOffset(*r);
+        const int ex = ax + off.x, ey = ay + off.y;
+        if (!InsideMap(ex, ey) || !IsLand(map_, ex, ey)) continue;
+        // The entrance is stepped on from a free neighbour outside the footprint: below it, as a
+        // building's door faces, or beside it; the way there must not run under the footprint. The
+        // sides are scored first, so the footprint is looked at only where it could do better.
+        static constexpr int kDx[4] = {0, -1, 1, 0}, kDy[4] = {1, 0, 0, -1};
+        int removals = -1;
+        for (int d = 0; d < 4; ++d) {
+          const int nx = ex + kDx[d], ny = ey + kDy[d];
+          if (!InsideMap(nx, ny) || holds_[static_cast<size_t>(CellIndex(nx, ny))] != kFree) continue;
+          const int at = CellIndex(nx, ny);
+          long score;
+          int wayRemovals = 0;
+          if (from) {
+            const int c = cost_[static_cast<size_t>(at)];
+            if (c == kNoWay || c / kRemovalCost > maxRemovals) continue;
+            const int steps = c % kRemovalCost + 1;
+            if (steps >= below) continue;
+            wayRemovals = c / kRemovalCost;
+            score = static_cast<long>(wayRemovals) * 100000 + std::abs(steps - want) * 4 + (steps < want ? 1 : 0);
+          } else {
+            score = std::abs(ax - ox) + std::abs(ay - oy);
+          }
+          if (bestScore >= 0 && score >= bestScore) continue;
+          if (removals < 0 && (!FootprintFits(*r, ax, ay, removals) || removals > maxRemovals)) {
+            removals = -1;
+            break;
+          }
+          score += static_cast<long>(removals) * 100000;
+          if (wayRemovals + removals > maxRemovals || (bestScore >= 0 && score >= bestScore) || covers(*r, ax, ay, nx, ny))
+            continue;
+          bool crossed = false;
+          for (int w = from ? at : -1; w >= 0 && !crossed; w = parent_[static_cast<size_t>(w)])
+            crossed = covers(*r, ax, ay, w / kMapHeight, w % kMapHeight);
+          if (crossed) continue;
+          bestScore = score;
+          bx = ax;
+          by = ay;
+          bestAt = at;
         }
-        if (bestScore >= 0 && score >= bestScore) continue;
-        if (removals < 0 && (!FootprintFits(*r, ax, ay, removals) || removals > maxRemovals)) {
-          removals = -1;
-          break;
-        }
-        score += static_cast<long>(removals) * 100000;
-        if (wayRemovals + removals > maxRemovals || (bestScore >= 0 && score >= bestScore) || covers(*r, ax, ay, nx, ny))
-          continue;
-        bool crossed = false;
-        for (int w = from ? at : -1; w >= 0 && !crossed; w = parent_[static_cast<size_t>(w)])
-          crossed = covers(*r, ax, ay, w / kMapHeight, w % kMapHeight);
-        if (crossed) continue;
-        bestScore = score;
-        bx = ax;
-        by = ay;
-        bestAt = at;
       }
     }
   }
@@ -723,13 +726,18 @@ void Repair::KeepNearest(const Spot& castle) {
     if (goal >= 0) KeepWayBack(steps, goal, castle);
 }
 
-bool Repair::OpenWay(const Spot& castle, int need) {
+int Repair::CheapestGoal(const Spot& castle, int need) {
   Costs(castle);
   int goal = -1;
   for (int i = 0; i < kCellCount; ++i)
     if (cost_[static_cast<size_t>(i)] != kNoWay && MeetsNeed(map_, i / kMapHeight, i % kMapHeight, need) &&
         (goal < 0 || cost_[static_cast<size_t>(i)] < cost_[static_cast<size_t>(goal)]))
       goal = i;
+  return goal;
+}
+
+bool Repair::OpenWay(const Spot& castle, int need) {
+  const int goal = CheapestGoal(castle, need);
   if (goal < 0) return false;
   ClearWay(goal);
   return true;
@@ -1262,13 +1270,7 @@ bool Symmetry::Even() {
 }
 
 bool Symmetry::OpenWayTurned(int need) {
-  repair_.Costs(castle_);
-  const std::vector<int>& cost = repair_.CostsFound();
-  int goal = -1;
-  for (int i = 0; i < kCellCount; ++i)
-    if (cost[static_cast<size_t>(i)] != kNoWay && MeetsNeed(map_, i / kMapHeight, i % kMapHeight, need) &&
-        (goal < 0 || cost[static_cast<size_t>(i)] < cost[static_cast<size_t>(goal)]))
-      goal = i;
+  const int goal = repair_.CheapestGoal(castle_, need);
   if (goal < 0) return false;
   std::vector<int> way;
   for (int at = repair_.Parents()[static_cast<size_t>(goal)]; at >= 0; at = repair_.Parents()[static_cast<size_t>(at)])
