@@ -34,13 +34,19 @@ TEST_F(ShellTest, MenuHasItsMenusAndCommandsAsTheBackendShowsThem) {
   EXPECT_EQ(backend.menus[1].title, "&Экран"_cp);
   EXPECT_EQ(backend.menus[2].title, "&Помощь"_cp);
   EXPECT_EQ(backend.menus[3].title, "&Карты"_cp);
-  const std::vector<int> commands = {CMD_EXIT, CMD_SIZE_640, CMD_SIZE_800, CMD_SIZE_1024, CMD_SIZE_1280,
-                                     CMD_FULL_SCREEN, CMD_HELP, CMD_ABOUT, CMD_PLAYABLE_MAPS};
+  const std::vector<int> commands = {CMD_NEW_MAP, CMD_LOAD_MAP, CMD_SAVE_MAP, CMD_EXIT, CMD_SIZE_640, CMD_SIZE_800,
+                                     CMD_SIZE_1024, CMD_SIZE_1280, CMD_FULL_SCREEN, CMD_HELP, CMD_ABOUT,
+                                     CMD_PLAYABLE_MAPS};
   std::vector<int> shown;
   for (const ItemState& i : Items()) shown.push_back(i.command);
   EXPECT_EQ(shown, commands);
   EXPECT_EQ(backend.menus[1].items[3].text, "1&280 x 1024");
   EXPECT_TRUE(backend.menus[2].items[1].text.empty());  // the separator
+  // The file commands name the shortcuts that do the same.
+  EXPECT_EQ(backend.menus[0].items[0].text, "&Новая карта (Ctrl+N)"_cp);
+  EXPECT_EQ(backend.menus[0].items[1].text, "&Загрузить карту (Ctrl+O)"_cp);
+  EXPECT_EQ(backend.menus[0].items[2].text, "&Сохранить карту (Ctrl+S)"_cp);
+  EXPECT_EQ(backend.menus[0].items[4].text, "&Выйти"_cp);
 }
 
 TEST_F(ShellTest, SizeItemsAreOfferedOnlyOnScreensWiderThanThem) {
@@ -68,7 +74,7 @@ TEST_F(ShellTest, SizeItemsAreOfferedOnlyOnScreensWiderThanThem) {
   }
 }
 
-TEST_F(ShellTest, ModalWindowsGreyOnlyExitAndTheSizesStillWork) {
+TEST_F(ShellTest, ModalWindowsGreyOnlyTheFileCommandsAndTheSizesStillWork) {
   backend.SetScreenSize(1024, 768);
   Start();
   const std::vector<ItemState> before = Items();
@@ -77,7 +83,9 @@ TEST_F(ShellTest, ModalWindowsGreyOnlyExitAndTheSizesStillWork) {
   ASSERT_EQ(during.size(), before.size());
   for (size_t i = 0; i < before.size(); ++i) {
     SCOPED_TRACE(before[i].command);
-    EXPECT_EQ(during[i].enabled, before[i].command == CMD_EXIT ? false : before[i].enabled);
+    const int c = before[i].command;
+    const bool file = c == CMD_EXIT || c == CMD_NEW_MAP || c == CMD_LOAD_MAP || c == CMD_SAVE_MAP;
+    EXPECT_EQ(during[i].enabled, file ? false : before[i].enabled);
   }
   EXPECT_TRUE(MenuItemGreyed(CMD_EXIT));
   EXPECT_TRUE(backend.menus[0].items[0].enabled == false);

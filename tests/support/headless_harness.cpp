@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/system.h"
+#include "base/wait.h"
 #include "editor/main_window.h"
 #include "editor/recovery.h"
 #include "editor/startup.h"
@@ -34,6 +35,7 @@ void ResetProcessState() {
   // Only in the suite's own state folder: the test main points XDG_STATE_HOME there.
   if (std::getenv("XDG_STATE_HOME")) recovery::RemoveAll();
   GetMainWindowHooks() = MainWindowHooks{};
+  SetTimerDues({});
 }
 
 void HeadlessTest::SetUp() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -117,6 +118,10 @@ struct DriverHooks {
 // question; one it cannot repair is complained about and kept as it is.
 void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
                          const DriverHooks& hooks, bool repair = false);
+
+// The description a generated map gets: the seed its attempts started from and the settings (the
+// whole parts the generator used), enough to make the same cells again with `redmap generate`.
+std::string RunDescription(const RandomMapParams& params, uint32_t seed);
 
 // The progress texts.
 const char* TerrainName(int terrain);
