@@ -21,7 +21,7 @@ constexpr double kPlayableFloor = 0.6;
 enum class PlayableStatus {
   kDone,
   kNoLand,      // no castle stands on the map: the settings leave no land for one
-  kUnplayable,  // a castle's needs could not be met on its land
+  kUnplayable,  // a castle's needs, the fairness floor or the symmetry could not be reached
 };
 
 struct PlayableStats {
