@@ -49,6 +49,9 @@ struct Settings {
   DisplayRecord game;                // the game's display record, carried through
   DisplayRecord editor;              // the editor's own display record
   char cdDrive[99] = {};             // root of the music tracks; read, never written
+  // "VRN1 EditorPlayableRandomMaps": the random map command repairs its maps (the menu bar's
+  // item). The editor's own value, written only while it is on, so a file without it is as before.
+  int32_t playableRandomMaps = 0;
 };
 
 // The key and the names of its values the program reads itself.
