@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake pkg-config git \
             libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
-            clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time
+            clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time gettext
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

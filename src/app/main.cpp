@@ -7,6 +7,8 @@
 #include "base/system.h"
 #include "core/durable_file.h"
 #include "core/text.h"
+#include "editor/interface_language.h"
+#include "editor/settings.h"
 #include "editor/startup.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -31,5 +33,6 @@ int main(int argc, char** argv) {
   static platform::SdlPlatform backend;
   platform::Install(&backend);
   audio::SetDeviceOpener(audio::OpenSdlDevice);
+  interface_language::Start(StoredLanguage());
   return RunEditor(text::FromUtf8(line).c_str());
 }

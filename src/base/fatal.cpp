@@ -7,6 +7,7 @@
 #include "base/input/input_manager.h"
 #include "base/res/palette.h"
 #include "base/system.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -23,10 +24,10 @@
 
   if (message) {
     sys::KeepUnsavedWork();
-    std::string shown(message);
+    std::string shown(lang::Tr(message));
     if (shown.size() > 299) shown.resize(299);
     if (s.hooks.leaveFullScreen) s.hooks.leaveFullScreen();
-    host.ShowMessageBox(shown, "Неожиданное прерывание программы"_cp, platform::BoxIcon::Error);
+    host.ShowMessageBox(shown, lang::Tr("Неожиданное прерывание программы"_cp), platform::BoxIcon::Error);
   }
   s.shuttingDown = true;
   if (s.list) ShutdownSystem(*s.list);
@@ -53,7 +54,7 @@
 
 [[noreturn]] void FileOpenFailed(const char* fileName) {
   char buffer[200];
-  std::snprintf(buffer, sizeof buffer, "Ошибка открытия файла %s!"_cp, fileName ? fileName : "");
+  std::snprintf(buffer, sizeof buffer, lang::Tr("Ошибка открытия файла %s!"_cp), fileName ? fileName : "");
   FatalExit(buffer);
 }
 

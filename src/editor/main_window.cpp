@@ -14,9 +14,11 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/widget.h"
 #include "base/wait.h"
+#include "core/language.h"
 #include "core/random.h"
 #include "core/text.h"
 #include "editor/display_modes.h"
+#include "editor/interface_language.h"
 #include "editor/settings.h"
 
 namespace {
@@ -107,7 +109,7 @@ void OpenHelp() {
   // The user is told where the guide is, as this system writes paths, so it can be opened by hand.
   const std::string shown = text::FromUtf8(HelpDocumentLocation());
   char message[600];
-  std::snprintf(message, sizeof message, "Ошибка открытия файла %s!"_cp, shown.c_str());
+  std::snprintf(message, sizeof message, lang::Tr("Ошибка открытия файла %s!"_cp), shown.c_str());
   ShowMessage(message, MSG_INFO);
 }
 }  // namespace
@@ -135,6 +137,7 @@ std::vector<platform::Menu> DefaultMenu() {
 
 void LoadMenu() {
   gLoadedMenu = DefaultMenu();
+  gLoadedMenu.push_back(interface_language::LanguageMenu());
   gState.menuLoaded = true;
   sys::Get().hooks.releaseMenu = [previous = sys::Get().hooks.releaseMenu] {
     gLoadedMenu.clear();
@@ -161,8 +164,10 @@ void UpdateMenu() {
     gShownMenu = gLoadedMenu;
     // A client size is offered only on a screen wider than it.
     const int W = wingraph::ScreenWidth();
-    for (platform::Menu& m : gShownMenu)
+    for (platform::Menu& m : gShownMenu) {
+      m.title = lang::Tr(m.title);
       for (platform::MenuItem& item : m.items) {
+        item.text = lang::Tr(item.text);
         item.enabled = true;
         switch (item.command) {
           case CMD_SIZE_640: item.enabled = W > 640; break;
@@ -171,9 +176,13 @@ void UpdateMenu() {
           case CMD_SIZE_1280: item.enabled = W > 1280; break;
           case CMD_FULL_SCREEN: item.enabled = wingraph::FullScreenAvailable(); break;
           case CMD_EXIT: item.enabled = !gState.commandsDisabled; break;
+          // The language shown is greyed: the other one is the choice.
+          case CMD_LANGUAGE_RUSSIAN: item.enabled = lang::English(); break;
+          case CMD_LANGUAGE_ENGLISH: item.enabled = !lang::English(); break;
           default: break;
         }
       }
+    }
   }
   platform::Get().SetMenus(gShownMenu);
 }
@@ -189,7 +198,7 @@ bool CreateMainWindow() {
   DisplayRecord& d = GetSettings().editor;
   ClampDisplayRecord(d);
   platform::WindowRequest request;
-  request.title = kWindowTitle;
+  request.title = lang::Tr(kWindowTitle);
   request.left = d.left;
   request.top = d.top;
   request.clientWidth = d.clientWidth;
@@ -212,7 +221,7 @@ std::string WindowTitle(const std::string& mapName, bool changed) {
   std::string title = mapName;
   if (changed) title += '*';
   if (!title.empty()) title += " - ";
-  return title + kWindowTitle;
+  return title + lang::Tr(kWindowTitle);
 }
 
 bool HandleMenuCommand(int command) {
@@ -223,8 +232,10 @@ bool HandleMenuCommand(int command) {
     case CMD_SIZE_1280: SetClientSize(-1, -1, 1280, 1024); return true;
     case CMD_FULL_SCREEN: wingraph::SetFullScreen(!display::IsFullScreen()); return true;
     case CMD_HELP: OpenHelp(); return true;
-    case CMD_ABOUT: platform::Get().ShowAboutBox(AboutLines(), "ОК"_cp); return true;
+    case CMD_ABOUT: platform::Get().ShowAboutBox(AboutLines(), lang::Tr("ОК"_cp)); return true;
     case CMD_EXIT: platform::Get().PostMessage({platform::Msg::Close}); return true;
+    case CMD_LANGUAGE_RUSSIAN: interface_language::Switch(lang::Language::kRussian); return true;
+    case CMD_LANGUAGE_ENGLISH: interface_language::Switch(lang::Language::kEnglish); return true;
     default: return false;
   }
 }
@@ -324,7 +335,7 @@ bool MainWindowProc(const platform::Message& m) {
   return false;
 }
 
-std::string HelpDocumentPath() { return ".\\HELP\\valdor.html"; }
+std::string HelpDocumentPath() { return interface_language::HelpDocumentPath(); }
 
 std::string HelpDocumentLocation() {
   std::string local = HelpDocumentPath();
@@ -336,8 +347,8 @@ std::string HelpDocumentLocation() {
 }
 
 std::vector<std::string> AboutLines() {
-  return {"Редактор Rededezid"_cp, "Версия 1.1"_cp,
-          "Рисунки: game-icons.net, лицензия CC BY 3.0"_cp};
+  return {lang::Tr("Редактор Rededezid"_cp), lang::Tr("Версия 1.1"_cp),
+          lang::Tr("Рисунки: game-icons.net, лицензия CC BY 3.0"_cp)};
 }
 
 int FindChar(const char* text, char c) {

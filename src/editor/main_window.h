@@ -18,6 +18,8 @@ enum MenuCommandId : int {
   CMD_HELP = 40052,
   CMD_ABOUT = 40053,
   CMD_EXIT = 40140,
+  CMD_LANGUAGE_RUSSIAN = 40310,
+  CMD_LANGUAGE_ENGLISH = 40311,
 };
 
 // The smallest client area the window accepts.
@@ -35,6 +37,8 @@ struct MainWindowHooks {
   // Before the close question: kAskToClose lets it be asked, kCloseNow closes without it (the
   // editor asked its own), kKeepOpen keeps the window.
   std::function<int()> beforeClose;
+  // The interface language changed: everything on the screen is shown again in it.
+  std::function<void()> languageChanged;
 };
 enum CloseAnswer : int { kAskToClose = 0, kCloseNow = 1, kKeepOpen = 2 };
 MainWindowHooks& GetMainWindowHooks();

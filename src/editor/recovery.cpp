@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/durable_file.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "model/map_file.h"
 #include "model/map_folder.h"
@@ -93,7 +94,7 @@ std::optional<Copy> FindOffer() {
 
 std::string OfferQuestion(const std::string& mapName) {
   char text[200];
-  std::snprintf(text, sizeof text, "Найдена несохранённая карта «%s». Восстановить?"_cp, mapName.c_str());
+  std::snprintf(text, sizeof text, lang::Tr("Найдена несохранённая карта «%s». Восстановить?"_cp), mapName.c_str());
   return text;
 }
 

@@ -68,6 +68,7 @@ const NumberValue kNumbers[] = {
 constexpr const char* kMusicVolume = "VRN1 MusicVolume";
 constexpr const char* kModemInitString = "VRN1 ModemInitString";
 constexpr const char* kCdDrive = "VRN1 CDDrive";
+constexpr const char* kLanguage = "Rededit Language";
 
 // Value names are matched without regard to case, as the key's names always were.
 bool SameName(std::string_view a, std::string_view b) {
@@ -82,7 +83,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 bool WrittenByEditor(std::string_view name) {
-  if (SameName(name, kModemInitString)) return true;
+  if (SameName(name, kModemInitString) || SameName(name, kLanguage)) return true;
   for (const NumberValue& v : kNumbers)
     if (SameName(name, v.name)) return true;
   return false;
@@ -287,6 +288,7 @@ bool ReadSettingsText(std::string_view fileText, Settings& settings) {
     if (auto n = ReadNumber(entries, v)) v.field(settings) = *n;
   ReadText(entries, kModemInitString, settings.modemInitString);
   ReadText(entries, kCdDrive, settings.cdDrive);
+  ReadText(entries, kLanguage, settings.language);
   return true;
 }
 
@@ -307,6 +309,12 @@ std::string WriteSettingsText(const Settings& settings, std::string_view previou
   out += '=';
   AppendText(out, settings.modemInitString, kTextCapacity - 1);
   out += '\n';
+  if (settings.language[0]) {
+    out += kLanguage;
+    out += '=';
+    AppendText(out, settings.language, kTextCapacity - 1);
+    out += '\n';
+  }
   // The rest of the key as it stands, "VRN1 CDDrive" among it: the editor never writes those.
   std::vector<Entry> kept = ParseFile(previous);
   for (size_t i = 0; i < kept.size(); ++i) {
@@ -370,6 +378,15 @@ void SaveSettings() {
   std::string error;
   WriteFileDurably(path, text, &error, 0600);
   ReportUnsaved(error);
+}
+
+std::string StoredLanguage() {
+  const std::string path = SettingsFilePath();
+  if (path.empty() || IsNotAFile(path)) return {};
+  std::optional<std::string> text = ReadFile(path);
+  Settings s;
+  if (!text || !ReadSettingsText(*text, s)) return {};
+  return s.language;
 }
 
 int32_t AdvanceNewMapCounter(Settings& settings) {

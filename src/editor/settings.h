@@ -45,6 +45,9 @@ struct Settings {
   DisplayRecord game;                // the game's display record, carried through
   DisplayRecord editor;              // the editor's own display record
   char cdDrive[99] = {};             // root of the music tracks; read, never written
+  // "Rededit Language": the interface language the user chose ("ru", "en"), the editor's own
+  // value beside the key's; empty until one is chosen, and then not written.
+  char language[99] = {};
 };
 
 // The one in-memory settings record.
@@ -58,6 +61,10 @@ void LoadSettings();
 void SaveSettings();
 // The defaults of a first run ("VRN1 FirstMapOffset" is a random number from 0 to 32000).
 void ResetSettings();
+
+// The stored "Rededit Language" ("ru", "en"; empty when none was chosen or the store cannot be
+// read), read on its own before start-up so that the first message is already in that language.
+std::string StoredLanguage();
 
 // Where the settings file lives: $XDG_CONFIG_HOME (default ~/.config) plus a path made from the key.
 // Empty when neither gives an absolute folder; the store is then unavailable.

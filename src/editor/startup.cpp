@@ -13,6 +13,7 @@
 #include "base/system.h"
 #include "base/ui/screen_manager.h"
 #include "base/wait.h"
+#include "core/language.h"
 #include "core/random.h"
 #include "core/text.h"
 #include "editor/display_modes.h"
@@ -121,9 +122,9 @@ int RunEditor(const char* commandLine, const ServiceFactories& services) {
   bool existed = false;
   if (!host.AcquireInstanceMarker(kProgramName, existed) || existed) {
     char text[200];
-    std::snprintf(text, sizeof text, "Только одна копия %s может быть запущена одновременно"_cp,
-                  kProgramName);
-    host.ShowMessageBox(text, "Ошибка загрузки"_cp, platform::BoxIcon::Error);
+    std::snprintf(text, sizeof text, lang::Tr("Только одна копия %s может быть запущена одновременно"_cp),
+                  lang::Tr(kProgramName));
+    host.ShowMessageBox(text, lang::Tr("Ошибка загрузки"_cp), platform::BoxIcon::Error);
     return 0;
   }
   s.instanceMarkerHeld = true;

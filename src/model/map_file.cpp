@@ -16,6 +16,7 @@
 #endif
 
 #include "core/durable_file.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "model/map_adjust.h"
 #include "model/map_problems.h"
@@ -119,7 +120,7 @@ void ReadInfoBody(Reader& r, MapInfo& info) {
 
 std::string CellReason(const char* what, int index) {
   char text[120];
-  std::snprintf(text, sizeof text, "%s в клетке X:%d Y:%d"_cp, what, index / kMapHeight,
+  std::snprintf(text, sizeof text, lang::Tr("%s в клетке X:%d Y:%d"_cp), lang::Tr(what), index / kMapHeight,
                 index % kMapHeight);
   return text;
 }
@@ -369,7 +370,8 @@ const char* OldMapText() {
 }
 
 std::string DamagedMapText(const std::string& fileName, const std::string& reason) {
-  return "Файл карты "_cp + fileName + " поврежден ("_cp + reason + "). Карта не загружена."_cp;
+  return lang::Tr("Файл карты "_cp) + fileName + lang::Tr(" поврежден ("_cp) + lang::Tr(reason) +
+         lang::Tr("). Карта не загружена."_cp);
 }
 
 std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tables) {

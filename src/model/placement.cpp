@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/check.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
 
@@ -68,11 +69,11 @@ std::string PlaceResultText(PlaceResult result) {
     case PlaceResult::kPlaced: return {};
     case PlaceResult::kUnsuitable: return "Неподходящее место"_cp;
     case PlaceResult::kTownLimit:
-      std::snprintf(buffer, sizeof buffer, "Лимит городов (%d) достигнут."_cp, kMaxTownGates);
+      std::snprintf(buffer, sizeof buffer, lang::Tr("Лимит городов (%d) достигнут."_cp), kMaxTownGates);
       return buffer;
     case PlaceResult::kWorksLimit:
       std::snprintf(buffer, sizeof buffer,
-                    "Лимит шахт, мельниц и алхимических лабораторий (%d) достигнут."_cp,
+                    lang::Tr("Лимит шахт, мельниц и алхимических лабораторий (%d) достигнут."_cp),
                     kMaxWorksEntrances);
       return buffer;
     case PlaceResult::kSecondLighthouse: return "На карте уже стоит маяк."_cp;

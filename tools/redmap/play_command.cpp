@@ -15,6 +15,8 @@
 #include "archive_path.h"
 #include "core/durable_file.h"
 #include "command.h"
+#include "core/language.h"
+#include "editor/interface_language.h"
 #include "play_runner.h"
 #include "play_script.h"
 
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 int RunPlay(const std::vector<std::string>& args);
 
 const RedmapCommand kPlay{
-    "play", "play SCRIPT [--data PATH] [--workdir DIR] [--seed N] [--debug-level N]",
+    "play", "play SCRIPT [--data PATH] [--workdir DIR] [--seed N] [--debug-level N] [--lang ru|en]",
     "Runs the editor without a window in DIR (default: here), which holds DATA/ and MAPS/, and\n"
     "feeds it the steps of SCRIPT, one a line ('#' starts a comment):\n"
     "  key NAME [COUNT]      a key: A..Z, 0..9, F1..F12, Enter, Tab, Escape, Space, Backspace,\n"
@@ -56,6 +58,8 @@ const RedmapCommand kPlay{
     "neither read nor changed. The editor's random numbers come from its clock, which starts at\n"
     "--seed N (0 to 1000000000, default 0): runs with the same seed repeat exactly.\n"
     "--debug-level N (0..9) is the editor's /D switch: 1 or more lets the raw cell window open.\n"
+    "--lang en runs the editor in English (the boxes printed too); the default is ru, whatever\n"
+    "the locale says.\n"
     "Exit 0 done, 2 a mistake in the script (its line on stderr,\n"
     "nothing run) or a map or archive that cannot be read, 3 a file that cannot be written,\n"
     "4 a step that could not be carried out, a run that would not end, or the editor stopping\n"
@@ -111,6 +115,7 @@ int RunPlay(const std::vector<std::string>& args) {
   std::string scriptPath, data, workdir;
   uint32_t seed = 0;
   std::string commandLine;
+  lang::Language language = lang::Language::kRussian;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--debug-level") {
@@ -125,6 +130,9 @@ int RunPlay(const std::vector<std::string>& args) {
       if (value.empty() || !std::isdigit(static_cast<unsigned char>(value[0])) || *end || n > kLargestSeed)
         return UsageError(kPlay, "--seed needs a number from 0 to 1000000000");
       seed = static_cast<uint32_t>(n);
+    } else if (a == "--lang") {
+      const std::string value = i + 1 < args.size() ? args[++i] : "";
+      if (!lang::FromCode(value, language)) return UsageError(kPlay, "--lang needs ru or en");
     } else if (a == "--data" || a == "--workdir") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(kPlay, a + " needs a path");
       (a == "--data" ? data : workdir) = args[++i];
@@ -197,6 +205,13 @@ int RunPlay(const std::vector<std::string>& args) {
   options.archive = archive.string();
   options.clockStart = seed;
   options.commandLine = commandLine;
+  struct InLanguage {
+    explicit InLanguage(lang::Language l) {
+      interface_language::LoadBuiltInCatalogue();
+      lang::Set(l);
+    }
+    ~InLanguage() { lang::Set(lang::Language::kRussian); }
+  } inLanguage(language);
   return play::RunScript(script, options);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/language.h"
 #include "core/text.h"
 
 namespace ui {
@@ -189,7 +190,7 @@ bool ParseLayout(const uint8_t* data, size_t size, const char* entryName, Layout
   char buffer[200];
   const char* what = r.NameUnterminated() ? "имя ресурса без завершающего нуля"_cp
                                           : "запись выходит за конец описания"_cp;
-  std::snprintf(buffer, sizeof(buffer), "Ошибка в описании окна %s: %s (смещение %zu)."_cp,
+  std::snprintf(buffer, sizeof(buffer), lang::Tr("Ошибка в описании окна %s: %s (смещение %zu)."_cp),
                 entryName ? entryName : "?", what, r.FailOffset());
   error = buffer;
   out.widgets.clear();

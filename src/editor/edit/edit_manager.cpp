@@ -73,7 +73,7 @@ int16_t EditManager::Open(int16_t orderValue) {
   ResetMapInfo(map, false);
   ResMgr& res = Resources();
 
-  if (ResourceRef<Bitmap> frame(res.GetBitmap("bordedit.bmp")); gFrameBuffer) {
+  if (ResourceRef<Bitmap> frame(res.GetBitmap(res.ShownEntry("bordedit.bmp").c_str())); gFrameBuffer) {
     CopyRect(frame.get(), 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
     UpdateRect(0, 0, kScreenWidth, kScreenHeight);
   }
@@ -118,6 +118,7 @@ int16_t EditManager::Open(int16_t orderValue) {
     if (map.changed || history.Differs(map)) recovery::Write(map);
   };
   sys::Get().hooks.started = [this] { OfferRecovery(); };
+  hooks.languageChanged = [this] { RedrawForLanguage(); };
   hooks.beforeClose = [this] {
     switch (AskToQuit()) {
       case Leave::kUnchanged: return static_cast<int>(kAskToClose);
@@ -145,6 +146,7 @@ void EditManager::Close() {
   sys::Get().hooks.keepUnsavedWork = nullptr;
   sys::Get().hooks.started = nullptr;
   GetMainWindowHooks().beforeClose = nullptr;
+  GetMainWindowHooks().languageChanged = nullptr;
 
   view.afterRadar = nullptr;
   view.Detach();
@@ -368,6 +370,23 @@ MapFileStatus EditManager::LoadFile(const std::string& file) {
   view.state.originX = view.state.originY = 0;
   RedrawAll();
   return loaded;
+}
+
+void EditManager::RedrawForLanguage() {
+  title_.clear();
+  UpdateTitle();
+  if (!gFrameBuffer || !window_ || !HaveResources()) return;
+  // The frame, the screen and every window over it, bottom up, then the status line on top.
+  ResMgr& res = Resources();
+  if (ResourceRef<Bitmap> frame(res.GetBitmap(res.ShownEntry("bordedit.bmp").c_str())); frame)
+    CopyRect(frame.get(), 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
+  window_->Redraw(false);
+  view.DrawRadar();
+  view.RedrawView();
+  if (afterAnimation) afterAnimation();
+  if (status.Showing()) status.Show(nullptr);
+  for (Window* w = window_->above; w; w = w->above) w->Redraw(false);
+  UpdateRect(0, 0, kScreenWidth, kScreenHeight);
 }
 
 void EditManager::RedrawAll() {

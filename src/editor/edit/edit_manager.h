@@ -127,6 +127,8 @@ class EditManager : public Manager {
   void WriteRecoveryCopy();
   void UpdateTitle();
   void RedrawAll();
+  // The whole screen again after the interface language changed.
+  void RedrawForLanguage();
   void ShowHelp(const char* text);
   void TimerTick();
   void AnimationBeat();

@@ -5,6 +5,7 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "core/language.h"
 #include "platform/platform.h"
 
 namespace edit {
@@ -17,7 +18,7 @@ void StatusLine::Show(const char* text) {
   showing_ = true;
   if (gFrameBuffer) {
     FillRect(gFrameBuffer, kX, kY, kW, kH, 0);
-    if (font_) font_->DrawTextWrapped(text_.c_str(), kX, kY, kW, kH, 1, 1);
+    if (font_) font_->DrawTextWrapped(lang::Tr(text_.c_str()), kX, kY, kW, kH, 1, 1);
   }
   UpdateRect(kX, kY, kW, kH);
 }

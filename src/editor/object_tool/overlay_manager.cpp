@@ -12,6 +12,7 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/object_tool/object_names.h"
@@ -174,7 +175,7 @@ const ObjectRecord* OverlayManager::Selected() const {
 void OverlayManager::DrawPageTitle() {
   if (gFrameBuffer) {
     FillRect(gFrameBuffer, kTitleX, kTitleY, kTitleW, kTitleH, 0);
-    if (smallFont_) smallFont_->DrawText(PageTitle(Palette().currentPage), 505, 313, 1);
+    if (smallFont_) smallFont_->DrawText(lang::Tr(PageTitle(Palette().currentPage)), 505, 313, 1);
   }
   UpdateRect(kTitleX, kTitleY, kTitleW, kTitleH);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/language.h"
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
 #include "model/fix_terrain.h"
@@ -106,8 +107,8 @@ bool GenerateAttempt(Generator& g) {
       const int share = Whole(p.terrainShare[j]);
       if (share <= 0) continue;
       char text[120];
-      std::snprintf(text, sizeof text, "%s%s", "Генерация карты - рисую землю - "_cp,
-                    TerrainName(j));
+      std::snprintf(text, sizeof text, "%s%s", lang::Tr("Генерация карты - рисую землю - "_cp),
+                    lang::Tr(TerrainName(j)));
       g.Progress(text);
       PaintTerrain(g, j, share, base);
     }
@@ -186,7 +187,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
       const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;
       if (confirmed && hooks.save && hooks.save(map) == MapFileStatus::kOk && hooks.message) {
         char text[160];
-        std::snprintf(text, sizeof text, "'%s' сохранена успешно"_cp, MapName(map.info).c_str());
+        std::snprintf(text, sizeof text, lang::Tr("'%s' сохранена успешно"_cp), MapName(map.info).c_str());
         hooks.message(text);
       }
       ClearRegion(map, g.random, 0, 0, kMapWidth, kMapHeight);

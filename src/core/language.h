@@ -1,0 +1,55 @@
+// The interface language. The program's texts are Russian in code page 1251 and stay the ones it
+// holds; English comes beside them from a catalogue (a gettext .mo compiled from po/en.po at build
+// time) whose keys are those Russian texts. Texts are translated where they are shown:
+//
+//     font->DrawTextWrapped(lang::Tr(label), ...);
+//
+// In Russian, and for any text the catalogue lacks, Tr gives back the very text it was given.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lang {
+
+enum class Language { kRussian, kEnglish };
+
+Language Current();
+bool English();
+void Set(Language language);
+
+// "ru" or "en"; and back (nothing for any other text).
+const char* Code(Language language);
+bool FromCode(std::string_view code, Language& language);
+
+// Takes the catalogue from the bytes of a .mo file (either byte order). Returns false, keeping no
+// entries, when they are not a sound .mo file. Keys and translations are UTF-8 in the file and
+// held in code page 1251.
+bool LoadCatalogue(const uint8_t* data, size_t size);
+void ClearCatalogue();
+size_t CatalogueSize();
+
+// The English of a Russian text while the language is English and the catalogue has it; else the
+// text itself. The pointer stays valid until the catalogue is loaded again.
+const char* Tr(const char* russian);
+std::string Tr(const std::string& russian);
+// The English of a text whatever the current language (null when the catalogue lacks it).
+const char* Lookup(std::string_view russian);
+// Every entry, for the checks of the catalogue (code page 1251 both).
+void ForEachEntry(const std::function<void(const std::string& russian, const std::string& english)>& f);
+
+// The language of a first start from the locale variables, as gettext reads them: LANGUAGE (a
+// colon-separated list; its first entry that names English or Russian decides), then the first set
+// of LC_ALL, LC_MESSAGES and LANG. English when that names it ("en", "en_GB.UTF-8", ...), else
+// Russian. `get` reads one variable (null when unset).
+Language FromEnvironment(const std::function<const char*(const char*)>& get);
+
+// The name of an archive entry's English variant: the first six letters of its name, "en", and its
+// extension ("buttons.icn" -> "buttonen.icn"); the entry holds those pictures of the set that show
+// text, drawn with the English texts.
+std::string VariantName(std::string_view entry);
+
+}  // namespace lang
