@@ -54,7 +54,8 @@
 
 [[noreturn]] void FileOpenFailed(const char* fileName) {
   char buffer[200];
-  std::snprintf(buffer, sizeof buffer, lang::Tr("Ошибка открытия файла %s!"_cp), fileName ? fileName : "");
+  std::snprintf(buffer, sizeof buffer, "%s", lang::Format(sizeof buffer, "Ошибка открытия файла %s!"_cp,
+                                                          fileName ? fileName : "").c_str());
   FatalExit(buffer);
 }
 

@@ -1,6 +1,10 @@
 #include "core/language.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
 #include <map>
+#include <vector>
 
 #include "core/text.h"
 
@@ -9,6 +13,10 @@ namespace {
 
 Language gLanguage = Language::kRussian;
 std::map<std::string, std::string, std::less<>> gCatalogue;
+// Texts put together from pieces, and the order they came in, the oldest forgotten first.
+std::map<std::string, std::string, std::less<>> gComposed;
+std::deque<std::string> gComposedOrder;
+constexpr size_t kComposedKept = 512;
 
 uint32_t Word(const uint8_t* p, bool swapped) {
   return swapped ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
@@ -77,9 +85,47 @@ void ClearCatalogue() { gCatalogue.clear(); }
 size_t CatalogueSize() { return gCatalogue.size(); }
 
 const char* Lookup(std::string_view russian) {
-  auto it = gCatalogue.find(russian);
-  return it == gCatalogue.end() ? nullptr : it->second.c_str();
+  if (auto it = gCatalogue.find(russian); it != gCatalogue.end()) return it->second.c_str();
+  if (auto it = gComposed.find(russian); it != gComposed.end()) return it->second.c_str();
+  return nullptr;
 }
+
+std::string English(std::string_view text) {
+  const char* english = Lookup(text);
+  return english ? std::string(english) : std::string(text);
+}
+
+void Remember(const std::string& russian, const std::string& english) {
+  if (russian == english || gCatalogue.count(russian)) return;
+  auto [it, added] = gComposed.insert_or_assign(russian, english);
+  if (!added) return;
+  gComposedOrder.push_back(russian);
+  if (gComposedOrder.size() > kComposedKept) {
+    gComposed.erase(gComposedOrder.front());
+    gComposedOrder.pop_front();
+  }
+}
+
+namespace detail {
+
+std::string Printf(size_t bufferSize, const char* format, ...) {
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string out;
+  if (n > 0) {
+    std::vector<char> buffer(static_cast<size_t>(n) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, again);
+    out.assign(buffer.data(), static_cast<size_t>(n));
+  }
+  va_end(again);
+  if (bufferSize > 0 && out.size() > bufferSize - 1) out.resize(bufferSize - 1);
+  return out;
+}
+
+}  // namespace detail
 
 const char* Tr(const char* russian) {
   if (gLanguage == Language::kRussian || !russian) return russian;

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 namespace lang {
 
@@ -38,6 +40,20 @@ const char* Tr(const char* russian);
 std::string Tr(const std::string& russian);
 // The English of a text whatever the current language (null when the catalogue lacks it).
 const char* Lookup(std::string_view russian);
+// Its English, or the text itself where the catalogue has none (a name, a number, a path).
+std::string English(std::string_view text);
+// Remembers the English of a text the program put together from pieces (the latest few hundred),
+// so that Tr finds it like a catalogue entry whenever it is shown, in either language.
+void Remember(const std::string& russian, const std::string& english);
+
+// A text made with a printf format, as the program makes it (in Russian, at most bufferSize - 1
+// bytes as a buffer of that size would hold; 0 for no limit), with its English remembered: the
+// format and every text argument in English (lang::English), the numbers as they are. Returns the
+// Russian, which Tr shows in English while the language is English:
+//
+//     status.Note(lang::Format(0, "%s%s", "Сохранено: "_cp, path).c_str());
+template <class... A>
+std::string Format(size_t bufferSize, const char* format, const A&... args);
 // Every entry, for the checks of the catalogue (code page 1251 both).
 void ForEachEntry(const std::function<void(const std::string& russian, const std::string& english)>& f);
 
@@ -51,5 +67,30 @@ Language FromEnvironment(const std::function<const char*(const char*)>& get);
 // extension ("buttons.icn" -> "buttonen.icn"); the entry holds those pictures of the set that show
 // text, drawn with the English texts.
 std::string VariantName(std::string_view entry);
+
+namespace detail {
+std::string Printf(size_t bufferSize, const char* format, ...);
+template <class T>
+auto Plain(const T& v) {
+  if constexpr (std::is_same_v<T, std::string>) return v.c_str();
+  else if constexpr (std::is_arithmetic_v<T>) return v;
+  else return static_cast<const char*>(v);
+}
+template <class T>
+auto InEnglish(const T& v) {
+  if constexpr (std::is_arithmetic_v<T>) return v;
+  else return English(std::string_view(v));
+}
+}  // namespace detail
+
+template <class... A>
+std::string Format(size_t bufferSize, const char* format, const A&... args) {
+  std::string russian = detail::Printf(bufferSize, format, detail::Plain(args)...);
+  const auto english = std::make_tuple(detail::InEnglish(args)...);
+  Remember(russian, std::apply([&](const auto&... e) {
+             return detail::Printf(bufferSize, English(format).c_str(), detail::Plain(e)...);
+           }, english));
+  return russian;
+}
 
 }  // namespace lang

@@ -34,6 +34,7 @@ platform::Menu LanguageMenu() {
 
 void Switch(lang::Language language) {
   if (language == lang::Current()) return;
+  if (auto& changing = GetMainWindowHooks().languageChanging) changing();
   lang::Set(language);
   Settings& s = GetSettings();
   std::memset(s.language, 0, sizeof s.language);

@@ -108,9 +108,7 @@ void OpenHelp() {
   if (platform::Get().OpenHelp(path)) return;
   // The user is told where the guide is, as this system writes paths, so it can be opened by hand.
   const std::string shown = text::FromUtf8(HelpDocumentLocation());
-  char message[600];
-  std::snprintf(message, sizeof message, lang::Tr("Ошибка открытия файла %s!"_cp), shown.c_str());
-  ShowMessage(message, MSG_INFO);
+  ShowMessage(lang::Format(600, "Ошибка открытия файла %s!"_cp, shown).c_str(), MSG_INFO);
 }
 }  // namespace
 

@@ -37,7 +37,9 @@ struct MainWindowHooks {
   // Before the close question: kAskToClose lets it be asked, kCloseNow closes without it (the
   // editor asked its own), kKeepOpen keeps the window.
   std::function<int()> beforeClose;
-  // The interface language changed: everything on the screen is shown again in it.
+  // The interface language is about to change, and has changed: everything on the screen is shown
+  // again in it.
+  std::function<void()> languageChanging;
   std::function<void()> languageChanged;
 };
 enum CloseAnswer : int { kAskToClose = 0, kCloseNow = 1, kKeepOpen = 2 };

@@ -93,9 +93,7 @@ std::optional<Copy> FindOffer() {
 }
 
 std::string OfferQuestion(const std::string& mapName) {
-  char text[200];
-  std::snprintf(text, sizeof text, lang::Tr("Найдена несохранённая карта «%s». Восстановить?"_cp), mapName.c_str());
-  return text;
+  return lang::Format(200, "Найдена несохранённая карта «%s». Восстановить?"_cp, mapName);
 }
 
 }  // namespace recovery

@@ -121,10 +121,9 @@ int RunEditor(const char* commandLine, const ServiceFactories& services) {
   // 1. One copy at a time.
   bool existed = false;
   if (!host.AcquireInstanceMarker(kProgramName, existed) || existed) {
-    char text[200];
-    std::snprintf(text, sizeof text, lang::Tr("Только одна копия %s может быть запущена одновременно"_cp),
-                  lang::Tr(kProgramName));
-    host.ShowMessageBox(text, lang::Tr("Ошибка загрузки"_cp), platform::BoxIcon::Error);
+    const std::string text =
+        lang::Format(200, "Только одна копия %s может быть запущена одновременно"_cp, kProgramName);
+    host.ShowMessageBox(lang::Tr(text), lang::Tr("Ошибка загрузки"_cp), platform::BoxIcon::Error);
     return 0;
   }
   s.instanceMarkerHeld = true;

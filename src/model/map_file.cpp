@@ -119,10 +119,7 @@ void ReadInfoBody(Reader& r, MapInfo& info) {
 }
 
 std::string CellReason(const char* what, int index) {
-  char text[120];
-  std::snprintf(text, sizeof text, lang::Tr("%s в клетке X:%d Y:%d"_cp), lang::Tr(what), index / kMapHeight,
-                index % kMapHeight);
-  return text;
+  return lang::Format(120, "%s в клетке X:%d Y:%d"_cp, what, index / kMapHeight, index % kMapHeight);
 }
 
 bool RefersToRecord(uint8_t primaryType) {
@@ -370,8 +367,8 @@ const char* OldMapText() {
 }
 
 std::string DamagedMapText(const std::string& fileName, const std::string& reason) {
-  return lang::Tr("Файл карты "_cp) + fileName + lang::Tr(" поврежден ("_cp) + lang::Tr(reason) +
-         lang::Tr("). Карта не загружена."_cp);
+  return lang::Format(0, "%s%s%s%s%s", "Файл карты "_cp, fileName, " поврежден ("_cp, reason,
+                      "). Карта не загружена."_cp);
 }
 
 std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tables) {

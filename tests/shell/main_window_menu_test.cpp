@@ -28,12 +28,15 @@ std::vector<ItemState> Items() {
 
 TEST_F(ShellTest, MenuHasItsThreeMenusAndCommandsAsTheBackendShowsThem) {
   Start();
-  ASSERT_EQ(backend.menus.size(), 3u);
+  // The three menus, then the language menu.
+  ASSERT_EQ(backend.menus.size(), 4u);
   EXPECT_EQ(backend.menus[0].title, "&Файл"_cp);
   EXPECT_EQ(backend.menus[1].title, "&Экран"_cp);
   EXPECT_EQ(backend.menus[2].title, "&Помощь"_cp);
+  EXPECT_EQ(backend.menus[3].title, "&Язык (Language)"_cp);
   const std::vector<int> commands = {CMD_EXIT, CMD_SIZE_640, CMD_SIZE_800, CMD_SIZE_1024, CMD_SIZE_1280,
-                                     CMD_FULL_SCREEN, CMD_HELP, CMD_ABOUT};
+                                     CMD_FULL_SCREEN, CMD_HELP, CMD_ABOUT, CMD_LANGUAGE_RUSSIAN,
+                                     CMD_LANGUAGE_ENGLISH};
   std::vector<int> shown;
   for (const ItemState& i : Items()) shown.push_back(i.command);
   EXPECT_EQ(shown, commands);
@@ -171,7 +174,7 @@ TEST_F(ShellTest, WindowFrameComesAndGoesKeepingTheClientArea) {
   SetWindowFrame(true);
   Pump();
   EXPECT_TRUE(backend.framed);
-  EXPECT_EQ(backend.menus.size(), 3u);
+  EXPECT_EQ(backend.menus.size(), 4u);
 
   ASSERT_TRUE(wingraph::SetFullScreen(true));
   SetWindowFrame(false);

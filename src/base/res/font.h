@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/res/resource.h"
 
@@ -12,6 +13,12 @@ class ResMgr;
 // The glyph of a code page 1251 byte: 0..95 for space to 0x7F, 96..127 А..Я, 128 Ё, 129..160 а..я,
 // 161 ё; 95 for every character without a glyph.
 int GlyphOf(uint8_t byte);
+
+class Font;
+// Sees every text as it is drawn, for checks of what the screen shows: DrawText's line (box -1 x -1)
+// and DrawTextWrapped's text with its box. Empty: nothing watches.
+using TextDrawnHook = std::function<void(const Font& font, const char* text, int boxWidth, int boxHeight)>;
+void SetTextDrawnHook(TextDrawnHook hook);
 
 enum TextAlign : int { ALIGN_LEFT = 0, ALIGN_CENTRE = 1, ALIGN_RIGHT = 2 };
 

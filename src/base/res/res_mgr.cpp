@@ -63,9 +63,7 @@ int16_t ResMgr::OpenArchive(const char* path) {
   // Only a regular file is opened: a FIFO in the archive's place would block the start for ever.
   std::FILE* f = OpenRegularFileStream(path, nullptr);
   if (!f) {
-    char message[300];
-    std::snprintf(message, sizeof message, lang::Tr("Не могу открыть файл: %s"_cp), path);
-    FatalExit(message);
+    FatalExit(lang::Format(300, "Не могу открыть файл: %s"_cp, path).c_str());
   }
   CloseFile();
   return Adopt(f, path);

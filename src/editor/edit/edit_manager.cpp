@@ -19,6 +19,7 @@
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "core/language.h"
 #include "platform/platform.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/edit/map_commands.h"
@@ -26,6 +27,7 @@
 #include "editor/edit/tools.h"
 #include "editor/main_window.h"
 #include "editor/map_io.h"
+#include "editor/object_tool/overlay_manager.h"
 #include "editor/recovery.h"
 #include "model/map_folder.h"
 #include "model/map_problems.h"
@@ -118,6 +120,7 @@ int16_t EditManager::Open(int16_t orderValue) {
     if (map.changed || history.Differs(map)) recovery::Write(map);
   };
   sys::Get().hooks.started = [this] { OfferRecovery(); };
+  hooks.languageChanging = [this] { statusOnScreen_ = status.OnScreen(); };
   hooks.languageChanged = [this] { RedrawForLanguage(); };
   hooks.beforeClose = [this] {
     switch (AskToQuit()) {
@@ -146,6 +149,7 @@ void EditManager::Close() {
   sys::Get().hooks.keepUnsavedWork = nullptr;
   sys::Get().hooks.started = nullptr;
   GetMainWindowHooks().beforeClose = nullptr;
+  GetMainWindowHooks().languageChanging = nullptr;
   GetMainWindowHooks().languageChanged = nullptr;
 
   view.afterRadar = nullptr;
@@ -372,20 +376,32 @@ MapFileStatus EditManager::LoadFile(const std::string& file) {
   return loaded;
 }
 
+namespace {
+// Where the frame "bordedit.bmp" shows its title above the radar.
+constexpr struct {
+  int16_t x, y, w, h;
+} kTitleBand{480, 0, 160, 16};
+}  // namespace
+
 void EditManager::RedrawForLanguage() {
   title_.clear();
   UpdateTitle();
   if (!gFrameBuffer || !window_ || !HaveResources()) return;
-  // The frame, the screen and every window over it, bottom up, then the status line on top.
+  // A window without widgets draws itself (the object picker over the whole screen): it is left as
+  // it is, and what lies under it, until it closes and the screen shows again.
+  for (Window* w = window_->above; w; w = w->above)
+    if (w->WidgetCount() == 0) return;
+  // The texts of the screen, then every window over it, bottom up.
   ResMgr& res = Resources();
+  // The frame's one text is the radar's title band; the map view holds none.
   if (ResourceRef<Bitmap> frame(res.GetBitmap(res.ShownEntry("bordedit.bmp").c_str())); frame)
-    CopyRect(frame.get(), 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
-  window_->Redraw(false);
-  view.DrawRadar();
-  view.RedrawView();
-  if (afterAnimation) afterAnimation();
-  if (status.Showing()) status.Show(nullptr);
+    CopyRect(frame.get(), kTitleBand.x, kTitleBand.y, kTitleBand.w, kTitleBand.h, gFrameBuffer, kTitleBand.x,
+             kTitleBand.y);
+  window_->RedrawTexts();
+  if (auto* objects = dynamic_cast<overlay::OverlayManager*>(toolManager.get())) objects->DrawPageTitle(true);
+  if (statusOnScreen_) status.Show(nullptr);
   for (Window* w = window_->above; w; w = w->above) w->Redraw(false);
+  statusOnScreen_ = false;
   UpdateRect(0, 0, kScreenWidth, kScreenHeight);
 }
 
@@ -404,9 +420,7 @@ bool EditManager::Save() {
   recoveryDirty_ = false;
   recovery::RemoveAll();
   UpdateTitle();
-  char text[120];
-  std::snprintf(text, sizeof text, edit::SavedFormat(), MapName(map.info).c_str());
-  ShowMessage(text, MSG_INFO);
+  ShowMessage(lang::Format(120, edit::SavedFormat(), MapName(map.info)).c_str(), MSG_INFO);
   status.Note(edit::SavedFileNote(MapFilePath(map.fileName).generic_string()).c_str());
   return true;
 }

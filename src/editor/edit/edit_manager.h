@@ -129,6 +129,7 @@ class EditManager : public Manager {
   void RedrawAll();
   // The whole screen again after the interface language changed.
   void RedrawForLanguage();
+  bool statusOnScreen_ = false;  // when the language last began to change
   void ShowHelp(const char* text);
   void TimerTick();
   void AnimationBeat();

@@ -8,10 +8,10 @@ namespace edit {
 const char* QuitQuestion() { return "Вы действительно хотите выйти?\n"_cp; }
 const char* NewMapQuestion() { return "Вы хотите отчистить карту и начать с  нуля? "_cp; }
 const char* UnsavedQuestion() { return "Карта изменена. Сохранить изменения?"_cp; }
-const char* SavedFormat() { return lang::Tr("'%s' сохранена успешно"_cp); }
+const char* SavedFormat() { return "'%s' сохранена успешно"_cp; }
 
-std::string SavedFileNote(const std::string& path) { return lang::Tr("Сохранено: "_cp) + path; }
-std::string ChosenFileNote(const std::string& path) { return lang::Tr("Файл: "_cp) + path; }
+std::string SavedFileNote(const std::string& path) { return lang::Format(0, "%s%s", "Сохранено: "_cp, path); }
+std::string ChosenFileNote(const std::string& path) { return lang::Format(0, "%s%s", "Файл: "_cp, path); }
 
 const char* AreaHelp(int16_t id) {
   if (id >= 10 && id <= 13) return "Скроллинг\n\nИспользуется для перемещения карты по осям экрана."_cp;

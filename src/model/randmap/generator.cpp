@@ -107,9 +107,7 @@ bool GenerateAttempt(Generator& g) {
       const int share = Whole(p.terrainShare[j]);
       if (share <= 0) continue;
       char text[120];
-      std::snprintf(text, sizeof text, "%s%s", lang::Tr("Генерация карты - рисую землю - "_cp),
-                    lang::Tr(TerrainName(j)));
-      g.Progress(text);
+      g.Progress(lang::Format(sizeof text, "%s%s", "Генерация карты - рисую землю - "_cp, TerrainName(j)).c_str());
       PaintTerrain(g, j, share, base);
     }
   }
@@ -187,7 +185,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
       const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;
       if (confirmed && hooks.save && hooks.save(map) == MapFileStatus::kOk && hooks.message) {
         char text[160];
-        std::snprintf(text, sizeof text, lang::Tr("'%s' сохранена успешно"_cp), MapName(map.info).c_str());
+        std::snprintf(text, sizeof text, "%s", lang::Format(sizeof text, "'%s' сохранена успешно"_cp, MapName(map.info)).c_str());
         hooks.message(text);
       }
       ClearRegion(map, g.random, 0, 0, kMapWidth, kMapHeight);
