@@ -6,7 +6,9 @@
 
 #include "base/ui/widget.h"
 #include "core/random.h"
+#include "core/language.h"
 #include "core/text.h"
+#include "editor/interface_language.h"
 #include "shell/shell_fixture.h"
 
 namespace {
@@ -42,6 +44,38 @@ TEST_F(ShellTest, MenuHasItsThreeMenusAndCommandsAsTheBackendShowsThem) {
   EXPECT_EQ(shown, commands);
   EXPECT_EQ(backend.menus[1].items[3].text, "1&280 x 1024");
   EXPECT_TRUE(backend.menus[2].items[1].text.empty());  // the separator
+}
+
+// The language menu switches at once: the menus and the title in English, the other language the
+// one offered; and back, the Russian menus exactly as they were.
+TEST_F(ShellTest, LanguageMenuSwitchesTheMenusAndTitleAtOnce) {
+  ASSERT_TRUE(interface_language::LoadBuiltInCatalogue());
+  Start();
+  const std::vector<platform::Menu> russian = backend.menus;
+  MainWindowProc({Msg::MenuCommand, CMD_LANGUAGE_ENGLISH});
+  Pump();
+  ASSERT_EQ(backend.menus.size(), 4u);
+  EXPECT_EQ(backend.menus[0].title, "&File");
+  EXPECT_EQ(backend.menus[0].items[0].text, "E&xit");
+  EXPECT_EQ(backend.menus[2].items[2].text, "&About Rededezid");
+  EXPECT_EQ(backend.menus[3].title, "&Language");
+  EXPECT_TRUE(MenuItemGreyed(CMD_LANGUAGE_ENGLISH));
+  EXPECT_FALSE(MenuItemGreyed(CMD_LANGUAGE_RUSSIAN));
+  EXPECT_EQ(WindowTitle("Map", true), "Map* - Rededezid Editor");
+  EXPECT_EQ(HelpDocumentPath(), ".\\HELP\\valdor-en.html");
+  EXPECT_STREQ(GetSettings().language, "en");
+  MainWindowProc({Msg::MenuCommand, CMD_LANGUAGE_RUSSIAN});
+  Pump();
+  ASSERT_EQ(backend.menus.size(), russian.size());
+  for (size_t i = 0; i < russian.size(); ++i) {
+    EXPECT_EQ(backend.menus[i].title, russian[i].title);
+    for (size_t k = 0; k < russian[i].items.size(); ++k) {
+      EXPECT_EQ(backend.menus[i].items[k].text, russian[i].items[k].text);
+      EXPECT_EQ(backend.menus[i].items[k].enabled, russian[i].items[k].enabled);
+    }
+  }
+  EXPECT_EQ(WindowTitle("Map", true), "Map* - "_cp + std::string("Редактор Rededezid"_cp));
+  EXPECT_EQ(HelpDocumentPath(), ".\\HELP\\valdor.html");
 }
 
 TEST_F(ShellTest, SizeItemsAreOfferedOnlyOnScreensWiderThanThem) {
