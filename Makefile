@@ -14,11 +14,12 @@ PACKAGES := build-essential cmake pkg-config git \
             libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
-            clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time gettext
+            clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time \
+            dpkg-dev lintian xz-utils gettext
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor fuzz fuzz-run fuzz-seeds monkey install clean
+.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor fuzz fuzz-run fuzz-seeds monkey install package clean
 
 all: build
 
@@ -118,6 +119,16 @@ monkey: build
 
 install: build
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Releases: the Debian package $(BUILD)/rededit_VERSION_ARCH.deb (CPack), and the web page as
+# $(BUILD)/rededit-web-VERSION.tar.gz when it has been built, ready to serve as static files.
+VERSION = $(shell sed -n 's/^\#define REDEDIT_VERSION "\(.*\)"$$/\1/p' $(BUILD)/generated/core/rededit_version.h 2>/dev/null)
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@if [ -f $(BUILD)/web/index.html ]; then \
+	  tar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -C $(BUILD)/web -cf - . \
+	    | gzip -9n >$(BUILD)/rededit-web-$(VERSION).tar.gz && echo "Made $(BUILD)/rededit-web-$(VERSION).tar.gz"; \
+	fi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(NOSDL_BUILD) build-fuzz

@@ -1,5 +1,7 @@
 // rededit: the editor in its SDL2 window.
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -7,14 +9,21 @@
 #include "base/system.h"
 #include "core/durable_file.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "editor/interface_language.h"
 #include "editor/settings.h"
 #include "editor/startup.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/termination.h"
+#include "rededit_revision.h"
 
 int main(int argc, char** argv) {
+  // Asked before anything starts: no window, no lock, no settings.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs(VersionLine("rededit", REDEDIT_SOURCE_REVISION).c_str(), stdout);
+    return 0;
+  }
   // A write over a file-size limit fails like any failed write instead of killing the editor.
   IgnoreFileSizeSignal();
   // The program reads one command line, as the arguments joined by spaces, in its own code page.

@@ -20,6 +20,7 @@
 #include "editor/display_modes.h"
 #include "editor/interface_language.h"
 #include "editor/settings.h"
+#include "core/rededit_version.h"
 
 namespace {
 MainWindowState gState;
@@ -345,7 +346,8 @@ std::string HelpDocumentLocation() {
 }
 
 std::vector<std::string> AboutLines() {
-  return {lang::Tr("Редактор Rededezid"_cp), lang::Tr("Версия 1.1"_cp),
+  // The version is the project's (1.1), the one the package and `--version` give too.
+  return {lang::Tr("Редактор Rededezid"_cp), lang::Tr(lang::Format(0, "%s%s", "Версия "_cp, REDEDIT_VERSION)),
           lang::Tr("Рисунки: game-icons.net, лицензия CC BY 3.0"_cp)};
 }
 

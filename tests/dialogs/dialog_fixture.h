@@ -52,6 +52,7 @@ class DialogTest : public edittest::EditorTest {
     if (c >= '1' && c <= '9') return 2 + (c - '1');
     if (c == '0') return 11;
     if (c == '-') return 12;
+    if (c == ' ') return 57;
     static const char* const kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     static const int kFirst[] = {16, 30, 44};
     for (int r = 0; r < 3; ++r)

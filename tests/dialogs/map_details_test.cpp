@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/res/font.h"
 #include "core/text.h"
 #include "dialog_fixture.h"
 
@@ -53,6 +54,7 @@ class MapDetails : public DialogTest {
   static void Prefix(Script& s, int rubOut, const char* keys) { Replace(s, 160, 276, 64, 18, rubOut, keys); }
   static void Ok(Script& s) { ClickControl(s, 180, 330, 72, 26); }
   static void Cancel(Script& s) { ClickControl(s, 268, 330, 72, 26); }
+  bool compared_ = false;
 };
 
 TEST_F(MapDetails, ShowsTheMapAndCancelPutsDifficultyNameAndPrefixBack) {
@@ -113,6 +115,53 @@ TEST_F(MapDetails, OkKeepsTheChangesAndTextsNeverOutgrowTheirSlots) {
     EXPECT_EQ(std::string(Map().fileName), "----" + rest);
   });
   Run(s);
+}
+
+// The description box takes a character only while the text still breaks into its four lines at
+// the box's own width, as the box draws it: a first line exactly as wide as the box stays one line,
+// then long words of one line each fill the rest; the box keeps exactly what that rule allows.
+TEST_F(MapDetails, DescriptionKeepsWhatItsLinesHoldAtTheBoxWidth) {
+  Script s;
+  Open(s);
+  Check(s, [&] {
+    auto* box = dynamic_cast<EditWidget*>(Top()->FindWidget(801));
+    ASSERT_TRUE(box && box->font);
+    const Font& font = *box->font;
+    // ш, а (the keys I and F on the Russian layout) and the digit 1, combined into a line of the
+    // box's width (few characters, so that the length limit is not what ends the text).
+    const char sh = '\xF8', a = '\xE0';
+    const int width = box->width, shW = font.TextWidth("\xF8"), aW = font.TextWidth("\xE0"),
+              oneW = font.TextWidth("1");
+    std::string line;
+    for (int first = width / (2 * shW); first > 0 && line.empty(); --first) {
+      const int rest = width - first * shW - font.TextWidth(" ");
+      for (int p = 0; p * shW <= rest && line.empty(); ++p)
+        for (int q = 0; p * shW + q * aW <= rest && line.empty(); ++q)
+          if ((rest - p * shW - q * aW) % oneW == 0)
+            line = std::string(first, sh) + " " + std::string(p, sh) + std::string(q, a) +
+                   std::string((rest - p * shW - q * aW) / oneW, '1');
+    }
+    ASSERT_EQ(font.TextWidth(line.c_str()), width);
+    std::string typed = line;
+    for (int word = 0; word < 6; ++word) typed += " " + std::string(21 + word % 2, sh);
+    std::string expected;
+    for (char c : typed) {
+      if (static_cast<int>(expected.size()) >= box->maxLength - 1) break;
+      if (font.CountLines((expected + c).c_str(), width) <= box->maxLines) expected += c;
+    }
+    ASSERT_EQ(font.CountLines(expected.c_str(), width), box->maxLines);
+    std::string keys;
+    for (char c : typed) keys += c == sh ? 'i' : c == a ? 'f' : c;
+    Script t;
+    Description(t, 200, keys.c_str());
+    Check(t, [expected, this] {
+      EXPECT_EQ(Text(801), expected);
+      compared_ = true;
+    });
+    backend.AddSteps(std::move(t));
+  });
+  Run(s);
+  EXPECT_TRUE(compared_);
 }
 
 }  // namespace

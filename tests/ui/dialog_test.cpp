@@ -166,8 +166,8 @@ TEST_F(DialogTest, FieldEditingKeys) {
 }
 
 TEST_F(DialogTest, TextBoxRefusesACharacterThatWouldNeedAnotherLine) {
-  // 30 pixels inside the insets hold five characters a line; two lines at most.
-  auto w = Dialog([](LayoutBytes& l) { l.TextBox(10, 40, 30 + 2 * EditWidget::kTextInsetX, 32, 50, 2, 91); });
+  // 30 pixels hold five characters a line; two lines at most.
+  auto w = Dialog([](LayoutBytes& l) { l.TextBox(10, 40, 30, 32, 50, 2, 91); });
   platform::Script s;
   s.push_back(Down(112, 142));
   for (int i = 0; i < 12; ++i) AddKey(s, 2 + i % 9);
@@ -179,9 +179,27 @@ TEST_F(DialogTest, TextBoxRefusesACharacterThatWouldNeedAnotherLine) {
   Run(w.get(), r);
 }
 
+// Every kind of field writes its text from its rectangle's corner: no margin of its own (the frame
+// its background draws lies outside the rectangle).
+TEST_F(DialogTest, FieldTextStartsAtTheFieldsCorner) {
+  for (int type : {256, 513, 514}) {
+    auto w = Dialog([&](LayoutBytes& l) {
+      if (type == 513) l.TextBox(10, 40, 60, 16, 20, 1, 94);
+      else l.Edit(type, 10, 40, 60, 16, 20, "", 94);
+    });
+    w->Send(WidgetTextEvent(WE_SET_TEXT, 94, "ab"));
+    FillScreen(0);
+    w->Redraw(false, 94, 94);
+    const uint8_t ink = ColourMap[5];
+    EXPECT_EQ(Px(110, 140), ink) << "kind " << type;
+    EXPECT_EQ(Px(120, 147), ink) << "kind " << type;  // the second glyph's last column and row
+    EXPECT_NE(Px(121, 140), ink) << "kind " << type;
+    EXPECT_NE(Px(110, 148), ink) << "kind " << type;
+  }
+}
+
 TEST_F(DialogTest, FieldHelpAndCommands) {
-  constexpr int kInset = EditWidget::kTextInsetX;
-  auto w = Dialog([](LayoutBytes& l) { l.Edit(514, 10, 40, 150 + 2 * kInset, 16 + EditWidget::kTextInsetTop, 8, "abc", 92); });
+  auto w = Dialog([](LayoutBytes& l) { l.Edit(514, 10, 40, 150, 16, 8, "abc", 92); });
   Widget* field = w->FindWidget(92);
   Event right;
   right.type = EV_RIGHT_DOWN;
@@ -197,11 +215,11 @@ TEST_F(DialogTest, FieldHelpAndCommands) {
   EXPECT_EQ(TextOf(*w, 92), std::string(40, 'z'));  // always copied, the buffer grows
   w->Send(WidgetEvent(WE_SET_MAX_LENGTH, 92, 60));
   EXPECT_EQ(static_cast<EditWidget*>(field)->maxLength, 60);
-  // The scrolling line draws only what fits its width, inside the insets.
+  // The scrolling line draws only what fits its width.
   FillScreen(0);
   w->Redraw(false, 92, 92);
-  EXPECT_EQ(Px(256 + kInset, 145), ColourMap[5]);  // the 25th character
-  EXPECT_EQ(Px(261 + kInset, 145), kFieldPx);      // where a 26th would start, only the background
+  EXPECT_EQ(Px(256, 145), ColourMap[5]);  // the 25th character
+  EXPECT_EQ(Px(261, 145), kFieldPx);      // where a 26th would start, only the background
 }
 
 }  // namespace
@@ -209,8 +227,8 @@ TEST_F(DialogTest, FieldHelpAndCommands) {
 namespace {
 
 TEST_F(DialogTest, ScrollingLineKeepsTheCursorInView) {
-  // 30 pixels inside the insets show five characters, the cursor mark among them.
-  auto w = Dialog([](LayoutBytes& l) { l.Edit(514, 10, 40, 30 + 2 * EditWidget::kTextInsetX, 16, 20, "", 93); });
+  // 30 pixels show five characters, the cursor mark among them.
+  auto w = Dialog([](LayoutBytes& l) { l.Edit(514, 10, 40, 30, 16, 20, "", 93); });
   auto* field = static_cast<EditWidget*>(w->FindWidget(93));
   platform::Script s;
   s.push_back(Down(112, 145));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "base/ui/widgets.h"
 #include "core/text.h"
 #include "layout_reader.h"
 #include "palette.h"
@@ -103,9 +102,7 @@ class Drawer {
         case 513:
         case 514:
           Sprite(dst, w.background, w.index, ox + w.areaX, oy + w.areaY);
-          Text(dst, w.resource, w.text.empty() ? EditSample(w) : w.text, x + EditWidget::kTextInsetX,
-               y + EditWidget::kTextInsetTop, w.w - 2 * EditWidget::kTextInsetX, w.h - EditWidget::kTextInsetTop,
-               w.colour, w.align);
+          Text(dst, w.resource, w.text.empty() ? EditSample(w) : w.text, x, y, w.w, w.h, w.colour, w.align);
           break;
         default:
           break;

@@ -261,6 +261,16 @@ SpriteSet EditScroll() {
   return s;
 }
 
+// A text field's dark background with its frame line. Drawn at the field's corner, the frame lies
+// this far outside the text's rectangle.
+constexpr int kFieldMarginX = 3, kFieldMarginTop = 2;
+Image Field(int w, int h) {
+  Image f(w, h, pal::kBlack);
+  f.FrameRect(0, 0, w, h, pal::kGold[14]);
+  ui::Bevel(f, {1, 1, w - 2, h - 2}, true, pal::kGrey[12], pal::kOutline);
+  return f;
+}
+
 SpriteSet FileScroll() {
   SpriteSet s("scroll.icn");
   s.Put(0, ui::ArrowButton(16, 0, Face::Normal));
@@ -269,11 +279,8 @@ SpriteSet FileScroll() {
   s.Put(3, ui::ArrowButton(16, 4, Face::Pressed));
   s.Put(4, Thumb(8, 17));
   s.Put(5, Groove(16, 173, false));  // the track behind the knob
-  // The background of the requester's title field.
-  Image field(190, 20, pal::kBlack);
-  field.FrameRect(0, 0, 190, 20, pal::kGold[14]);
-  ui::Bevel(field, {1, 1, 188, 18}, true, pal::kGrey[12], pal::kOutline);
-  s.Put(6, field);
+  // The background of the requester's title field (190 wide), framed outside it like the dialogs'.
+  s.Put(6, Field(196, 20), false, -kFieldMarginX, -kFieldMarginTop);
   return s;
 }
 
@@ -299,14 +306,8 @@ SpriteSet Overlay() {
   return s;
 }
 
-// Controls of the dialogs: the box a mark sits in, the mark, and dark field backgrounds.
-Image Field(int w, int h) {
-  Image f(w, h, pal::kBlack);
-  f.FrameRect(0, 0, w, h, pal::kGold[14]);
-  ui::Bevel(f, {1, 1, w - 2, h - 2}, true, pal::kGrey[12], pal::kOutline);
-  return f;
-}
 
+// The dialogs' controls: the box a mark sits in, the mark, and the fields' backgrounds.
 SpriteSet DialogControls() {
   SpriteSet s("dialog.icn");
   Image box = Field(16, 16);
@@ -320,10 +321,15 @@ SpriteSet DialogControls() {
       if (tick.Get(x, y) && !tick.Get(x, y - 1)) lit.Set(x, y, pal::kGold[1]);
   lit.Outline(pal::kOutline);
   s.Put(1, lit);
-  const int widths[] = {48, 110, 200, 64};
-  for (int i = 0; i < 4; ++i) s.Put(2 + i, Field(widths[i], 20));
-  s.Put(6, Field(336, 74));
-  s.Put(7, Field(150, 20));
+  // A field's text starts at its widget's corner and wraps at the widget's width; the background
+  // draws its frame outside that rectangle through the sprite's offsets (3 to the left, 2 above),
+  // so the text keeps two clear columns and a clear row inside the frame line. 2..4 sit in the
+  // editors' rows of 42, 104 and 194 pixel fields; 5..7 frame the map details' prefix (64),
+  // description box (336 x 74) and name (150).
+  const int widths[] = {48, 110, 200, 70};
+  for (int i = 0; i < 4; ++i) s.Put(2 + i, Field(widths[i], 20), false, -kFieldMarginX, -kFieldMarginTop);
+  s.Put(6, Field(342, 76), false, -kFieldMarginX, -kFieldMarginTop);
+  s.Put(7, Field(156, 20), false, -kFieldMarginX, -kFieldMarginTop);
   return s;
 }
 

@@ -10,7 +10,9 @@
 #include "command.h"
 #include "core/durable_file.h"
 #include "core/text.h"
+#include "core/version.h"
 #include "map_input.h"
+#include "rededit_revision.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -22,7 +24,8 @@ std::vector<RedmapCommand>& Table() {
 
 void PrintHelp(std::FILE* out) {
   std::fputs("usage: redmap COMMAND [ARGS]\n"
-             "       redmap --help\n\n"
+             "       redmap --help\n"
+             "       redmap --version\n\n"
              "Commands:\n",
              out);
   for (const RedmapCommand& c : RedmapCommands()) {
@@ -69,6 +72,10 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintHelp(stdout);
+    return EXIT_DONE;
+  }
+  if (args[0] == "--version") {
+    std::fputs(VersionLine("redmap", REDEDIT_SOURCE_REVISION).c_str(), stdout);
     return EXIT_DONE;
   }
   platform::HeadlessPlatform headless;

@@ -69,7 +69,7 @@ EditWidget::~EditWidget() {
 bool EditWidget::Fits(const std::string& s, size_t from, size_t to) const {
   if (!font) return true;
   std::string part = s.substr(from, to - from);
-  return font->TextWidth(part.c_str()) <= TextWidth();
+  return font->TextWidth(part.c_str()) <= width;
 }
 
 void EditWidget::Draw() {
@@ -83,9 +83,9 @@ void EditWidget::Draw() {
     size_t to = text.size();
     while (to > from && !Fits(text, from, to)) --to;
     std::string part = text.substr(from, to - from);
-    font->DrawTextWrapped(part.c_str(), TextX(), TextY(), TextWidth(), TextHeight(), colour, alignment);
+    font->DrawTextWrapped(part.c_str(), ScreenX(), ScreenY(), width, height, colour, alignment);
   } else {
-    font->DrawTextWrapped(text.c_str(), TextX(), TextY(), TextWidth(), TextHeight(), colour, alignment);
+    font->DrawTextWrapped(text.c_str(), ScreenX(), ScreenY(), width, height, colour, alignment);
   }
 }
 
@@ -163,7 +163,7 @@ int16_t EditWidget::Edit(Event& event) {
         if (!typed) typed = static_cast<char>(ch);
         if (static_cast<int>(working.size()) < maxLength - 1) {
           working.insert(static_cast<size_t>(cursor), 1, typed);
-          if (kind != 3 && font && font->CountLines(working.c_str(), TextWidth()) > maxLines) {
+          if (kind != 3 && font && font->CountLines(working.c_str(), width) > maxLines) {
             working.erase(static_cast<size_t>(cursor), 1);  // the text must keep within its lines
           } else {
             ++cursor;

@@ -4,7 +4,6 @@
 // it back when it is destroyed.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -143,16 +142,6 @@ class EditWidget : public LabelWidget {
   void Draw() override;
   int16_t HandleEvent(Event& event) override;
 
-  // The text keeps inside the field's rectangle, clear of the one-pixel frame its background draws
-  // along the rectangle's edges: two clear columns at either side, and two rows down from the top
-  // (the fonts' letters fill the top rows of a line and leave its last two clear, so a line placed
-  // so keeps a clear row above and below inside a field two rows higher than the line).
-  static constexpr int kTextInsetX = 3, kTextInsetTop = 2;
-  // Where the text goes, on the screen: the rectangle less the insets.
-  int16_t TextX() const { return static_cast<int16_t>(ScreenX() + kTextInsetX); }
-  int16_t TextY() const { return static_cast<int16_t>(ScreenY() + kTextInsetTop); }
-  int16_t TextWidth() const { return static_cast<int16_t>(std::max(0, width - 2 * kTextInsetX)); }
-  int16_t TextHeight() const { return static_cast<int16_t>(std::max(0, height - kTextInsetTop)); }
 
   Icon* background = nullptr;
   int16_t backgroundSprite;
