@@ -1,6 +1,7 @@
 // The English interface through the whole editor: a walk through its screens and dialogs, and a
 // random run of the monkey, in English draw nothing outside ASCII and every wrapped text fits its
-// box; in Russian, switching to English and back after any step leaves the screen as it was.
+// box; in Russian, the English of every text drawn fits that text's box, and switching to English
+// and back after any step leaves the screen as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +108,17 @@ std::string EnglishCheck(const std::vector<std::string>& steps) {
   return gSeen.problem;
 }
 
+// In Russian: the English of every text drawn, measured with the same font in the same box.
+void MeasureEnglishInRussianFields() {
+  SetTextDrawnHook([](const Font& font, const char* text, int width, int height) {
+    if (lang::English() || width < 0) return;
+    const char* english = lang::Lookup(text);
+    if (english && !Fits(font, english, width, height))
+      Note("the English of \"" + text::ToUtf8(text) + "\" does not fit its " + std::to_string(width) + " x " +
+           std::to_string(height) + " box: \"" + english + "\"");
+  });
+}
+
 std::vector<uint8_t> Screen() {
   const ScreenManager* s = TheScreenManager();
   if (!s || !s->frameBuffer || !s->frameBuffer->pixels) return {};
@@ -116,6 +128,7 @@ std::vector<uint8_t> Screen() {
 
 // After each step in Russian: to English and back through the menu, and the same screen again.
 std::string SwitchBackCheck(const std::vector<std::string>& steps) {
+  if (!gSeen.problem.empty()) return gSeen.problem;
   if (lang::English()) return {};
   const std::vector<uint8_t> before = Screen();
   if (before.empty()) return {};
@@ -169,7 +182,8 @@ TEST_F(Language, EnglishDrawsOnlyAsciiAndEveryTextFits) {
   EXPECT_FALSE(random.failed) << Failure(random);
 }
 
-TEST_F(Language, RussianScreensAreTheSameAfterEnglishAndBack) {
+TEST_F(Language, RussianScreensAreTheSameAfterEnglishAndBackAndTheirEnglishFits) {
+  MeasureEnglishInRussianFields();
   monkey::SetExtraCheck(SwitchBackCheck);
   const monkey::Result walk = monkey::Replay(kWalk);
   EXPECT_FALSE(walk.failed) << Failure(walk);
