@@ -39,10 +39,11 @@ const std::vector<std::string> kWalk = {
     "move 300 200", "move 500 400", "click 100 100", "click 200 200", "rclick 550 260", "click 300 300",
     "press 40", "press 40", "press 40", "press 40", "press 40", "click 550 260", "move 40 30",
     "click 40 30", "click 160 160", "press 40", "click 550 260", "click 40 30", "click 300 160",
+    "click 550 260", "click 449 186", "click 300 340",
     "press 40", "press 40", "press 40", "click 550 260", "click 40 30", "click 200 300",
-    // The cell tool on what was placed, and on grass.
-    "press 105", "click 160 160", "closeall", "click 300 160", "closeall", "click 200 300", "closeall",
-    "click 168 168", "closeall", "click 100 400", "press 30722",
+    // The cell tool on what was placed (the castle's gate, customised), and on grass.
+    "press 105", "click 192 160", "click 47 67", "closeall", "click 160 160", "closeall", "click 300 160", "closeall", "click 200 300", "closeall",
+    "click 168 168", "closeall", "click 300 340", "closeall", "click 100 400", "press 30722",
     // The eraser, its options and their help.
     "press 106", "rpress 112", "click 300 300", "press 112", "press 30721",
     // The map details, the random map settings, the file requester.
