@@ -21,7 +21,8 @@ bool LoadBuiltInCatalogue() {
 void Start(const std::string& stored) {
   LoadBuiltInCatalogue();
   lang::Language language;
-  if (!lang::FromCode(stored, language)) language = lang::FromEnvironment([](const char* n) { return std::getenv(n); });
+  if (!lang::FromCode(stored, language))
+    language = lang::FromEnvironment([](const char* name) { return std::getenv(name); });
   lang::Set(language);
 }
 

@@ -90,7 +90,8 @@ TEST_F(LanguageTest, DamagedCatalogueIsRefusedWhole) {
 }
 
 TEST_F(LanguageTest, TextsOfPiecesAreRussianAndShowInEnglish) {
-  const std::vector<uint8_t> mo = Mo({{"Сохранено: ", "Saved: "}, {"Лимит городов (%d) достигнут.", "Town limit (%d)."},
+  const std::vector<uint8_t> mo = Mo({{"Сохранено: ", "Saved: "},
+                                      {"Лимит городов (%d) достигнут.", "Town limit (%d)."},
                                       {"Вода", "Water"}});
   ASSERT_TRUE(lang::LoadCatalogue(mo.data(), mo.size()));
   // Made the same in either language; shown in the one of the moment.

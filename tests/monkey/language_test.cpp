@@ -42,7 +42,8 @@ const std::vector<std::string> kWalk = {
     "click 550 260", "click 449 186", "click 300 340",
     "press 40", "press 40", "press 40", "click 550 260", "click 40 30", "click 200 300",
     // The cell tool on what was placed (the castle's gate, customised), and on grass.
-    "press 105", "click 192 160", "click 47 67", "closeall", "click 160 160", "closeall", "click 300 160", "closeall", "click 200 300", "closeall",
+    "press 105", "click 192 160", "click 47 67", "closeall", "click 160 160", "closeall", "click 300 160",
+    "closeall", "click 200 300", "closeall",
     "click 168 168", "closeall", "click 300 340", "closeall", "click 100 400", "press 30722",
     // The eraser, its options and their help.
     "press 106", "rpress 112", "click 300 300", "press 112", "press 30721",
@@ -142,11 +143,12 @@ std::string SwitchBackCheck(const std::vector<std::string>& steps) {
   for (size_t i = 0; i < before.size() && i < after.size(); ++i)
     if (before[i] != after[i]) {
       const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
-      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
     }
-  return "the Russian screen differs after English and back in " + std::to_string(left) + "," + std::to_string(top) +
-         " .. " + std::to_string(right) + "," + std::to_string(bottom) + ", after \"" +
-         (steps.empty() ? "" : steps.back()) + "\"";
+  return "the Russian screen differs after English and back in " + std::to_string(left) + "," +
+         std::to_string(top) + " .. " + std::to_string(right) + "," + std::to_string(bottom) +
+         ", after \"" + (steps.empty() ? "" : steps.back()) + "\"";
 }
 
 std::string Failure(const monkey::Result& r) {
