@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "core/text.h"
@@ -17,6 +18,8 @@ std::map<std::string, std::string, std::less<>> gCatalogue;
 std::map<std::string, std::string, std::less<>> gComposed;
 std::deque<std::string> gComposedOrder;
 constexpr size_t kComposedKept = 512;
+// The model may make texts off the interface's thread (a map read by a tool's worker).
+std::mutex gComposedLock;
 
 uint32_t Word(const uint8_t* p, bool swapped) {
   return swapped ? (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]
@@ -86,6 +89,7 @@ size_t CatalogueSize() { return gCatalogue.size(); }
 
 const char* Lookup(std::string_view russian) {
   if (auto it = gCatalogue.find(russian); it != gCatalogue.end()) return it->second.c_str();
+  std::lock_guard<std::mutex> hold(gComposedLock);
   if (auto it = gComposed.find(russian); it != gComposed.end()) return it->second.c_str();
   return nullptr;
 }
@@ -97,6 +101,7 @@ std::string English(std::string_view text) {
 
 void Remember(const std::string& russian, const std::string& english) {
   if (russian == english || gCatalogue.count(russian)) return;
+  std::lock_guard<std::mutex> hold(gComposedLock);
   auto [it, added] = gComposed.insert_or_assign(russian, english);
   if (!added) return;
   gComposedOrder.push_back(russian);
@@ -137,10 +142,6 @@ std::string Tr(const std::string& russian) {
   if (gLanguage == Language::kRussian) return russian;
   const char* english = Lookup(russian);
   return english ? std::string(english) : russian;
-}
-
-void ForEachEntry(const std::function<void(const std::string&, const std::string&)>& f) {
-  for (const auto& [russian, english] : gCatalogue) f(russian, english);
 }
 
 Language FromEnvironment(const std::function<const char*(const char*)>& get) {

@@ -54,8 +54,6 @@ void Remember(const std::string& russian, const std::string& english);
 //     status.Note(lang::Format(0, "%s%s", "Сохранено: "_cp, path).c_str());
 template <class... A>
 std::string Format(size_t bufferSize, const char* format, const A&... args);
-// Every entry, for the checks of the catalogue (code page 1251 both).
-void ForEachEntry(const std::function<void(const std::string& russian, const std::string& english)>& f);
 
 // The language of a first start from the locale variables, as gettext reads them: LANGUAGE (a
 // colon-separated list; its first entry that names English or Russian decides), then the first set
