@@ -46,12 +46,20 @@ std::string English(std::string_view text);
 // so that Tr finds it like a catalogue entry whenever it is shown, in either language.
 void Remember(const std::string& russian, const std::string& english);
 
+// A program text among the arguments of Format, given in English there; any other text argument
+// (a name, a path) is data and stays as it is.
+struct ProgramText {
+  const char* text;
+};
+inline ProgramText Text(const char* text) { return {text ? text : ""}; }
+inline ProgramText Text(const std::string& text) { return {text.c_str()}; }
+
 // A text made with a printf format, as the program makes it (in Russian, at most bufferSize - 1
 // bytes as a buffer of that size would hold; 0 for no limit), with its English remembered: the
-// format and every text argument in English (lang::English), the numbers as they are. Returns the
-// Russian, which Tr shows in English while the language is English:
+// format and every lang::Text argument in English (lang::English), names and numbers as they are.
+// Returns the Russian, which Tr shows in English while the language is English:
 //
-//     status.Note(lang::Format(0, "%s%s", "Сохранено: "_cp, path).c_str());
+//     status.Note(lang::Format(0, "%s%s", lang::Text("Сохранено: "_cp), path).c_str());
 template <class... A>
 std::string Format(size_t bufferSize, const char* format, const A&... args);
 
@@ -71,13 +79,15 @@ std::string Printf(size_t bufferSize, const char* format, ...);
 template <class T>
 auto Plain(const T& v) {
   if constexpr (std::is_same_v<T, std::string>) return v.c_str();
+  else if constexpr (std::is_same_v<T, ProgramText>) return v.text;
   else if constexpr (std::is_arithmetic_v<T>) return v;
   else return static_cast<const char*>(v);
 }
 template <class T>
 auto InEnglish(const T& v) {
-  if constexpr (std::is_arithmetic_v<T>) return v;
-  else return English(std::string_view(v));
+  if constexpr (std::is_same_v<T, ProgramText>) return English(v.text);
+  else if constexpr (std::is_arithmetic_v<T>) return v;
+  else return std::string(Plain(v));
 }
 }  // namespace detail
 

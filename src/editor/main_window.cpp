@@ -347,7 +347,7 @@ std::string HelpDocumentLocation() {
 
 std::vector<std::string> AboutLines() {
   // The version is the project's (1.1), the one the package and `--version` give too.
-  return {lang::Tr("Редактор Rededezid"_cp), lang::Tr(lang::Format(0, "%s%s", "Версия "_cp, REDEDIT_VERSION)),
+  return {lang::Tr("Редактор Rededezid"_cp), lang::Tr(lang::Format(0, "%s%s", lang::Text("Версия "_cp), REDEDIT_VERSION)),
           lang::Tr("Рисунки: game-icons.net, лицензия CC BY 3.0"_cp)};
 }
 

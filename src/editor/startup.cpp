@@ -122,7 +122,7 @@ int RunEditor(const char* commandLine, const ServiceFactories& services) {
   bool existed = false;
   if (!host.AcquireInstanceMarker(kProgramName, existed) || existed) {
     const std::string text =
-        lang::Format(200, "Только одна копия %s может быть запущена одновременно"_cp, kProgramName);
+        lang::Format(200, "Только одна копия %s может быть запущена одновременно"_cp, lang::Text(kProgramName));
     host.ShowMessageBox(lang::Tr(text), lang::Tr("Ошибка загрузки"_cp), platform::BoxIcon::Error);
     return 0;
   }

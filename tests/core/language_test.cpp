@@ -97,21 +97,22 @@ TEST_F(LanguageTest, TextsOfPiecesAreRussianAndShowInEnglish) {
   // Made the same in either language; shown in the one of the moment.
   for (lang::Language made : {lang::Language::kRussian, lang::Language::kEnglish}) {
     lang::Set(made);
-    const std::string note = lang::Format(0, "%s%s", "Сохранено: "_cp, "MAPS/A.MAP");
+    const std::string note = lang::Format(0, "%s%s", lang::Text("Сохранено: "_cp), "MAPS/A.MAP");
     const std::string limit = lang::Format(0, "Лимит городов (%d) достигнут."_cp, 36);
-    const std::string named = lang::Format(0, "%s - %s", "Вода"_cp, "Вода2"_cp);  // data stays
+    // A program text in English; data (a map named like a program text) as it is.
+    const std::string named = lang::Format(0, "%s - %s", lang::Text("Вода"_cp), "Вода"_cp);
     EXPECT_EQ(note, "Сохранено: MAPS/A.MAP"_cp);
     EXPECT_EQ(limit, "Лимит городов (36) достигнут."_cp);
     lang::Set(lang::Language::kEnglish);
     EXPECT_STREQ(lang::Tr(note.c_str()), "Saved: MAPS/A.MAP");
     EXPECT_STREQ(lang::Tr(limit.c_str()), "Town limit (36).");
-    EXPECT_EQ(lang::Tr(named), "Water - "_cp + std::string("Вода2"_cp));
+    EXPECT_EQ(lang::Tr(named), "Water - "_cp + std::string("Вода"_cp));
     lang::Set(lang::Language::kRussian);
     EXPECT_EQ(lang::Tr(note.c_str()), note.c_str());
   }
   // As a buffer of that size held it, in both languages.
   lang::Set(lang::Language::kEnglish);
-  const std::string cut = lang::Format(8, "%s%s", "Сохранено: "_cp, "X");
+  const std::string cut = lang::Format(8, "%s%s", lang::Text("Сохранено: "_cp), "X");
   EXPECT_EQ(cut, std::string("Сохранено: "_cp).substr(0, 7));
   EXPECT_STREQ(lang::Tr(cut.c_str()), "Saved: ");
 }

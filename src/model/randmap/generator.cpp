@@ -107,7 +107,8 @@ bool GenerateAttempt(Generator& g) {
       const int share = Whole(p.terrainShare[j]);
       if (share <= 0) continue;
       char text[120];
-      g.Progress(lang::Format(sizeof text, "%s%s", "Генерация карты - рисую землю - "_cp, TerrainName(j)).c_str());
+      g.Progress(lang::Format(sizeof text, "%s%s", lang::Text("Генерация карты - рисую землю - "_cp),
+                              lang::Text(TerrainName(j))).c_str());
       PaintTerrain(g, j, share, base);
     }
   }
