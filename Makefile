@@ -15,11 +15,11 @@ PACKAGES := build-essential cmake pkg-config git \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
             clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time \
-            dpkg-dev lintian xz-utils gettext
+            dpkg-dev lintian xz-utils xfonts-base gettext
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor fuzz fuzz-run fuzz-seeds monkey install package clean
+.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor bench-idle fuzz fuzz-run fuzz-seeds monkey install package clean
 
 all: build
 
@@ -88,6 +88,10 @@ bench: build
 # Start-up time to the first frame and peak memory of the real editor, under Xvfb.
 bench-editor: build
 	bench/editor_startup.sh $(BUILD)
+
+# The idle editor's share of a core, windowed and full screen, beside an SDL window that only waits.
+bench-idle: build
+	bench/editor_idle.sh $(BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDEDIT_FUZZ=ON -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF

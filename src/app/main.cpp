@@ -26,11 +26,17 @@ int main(int argc, char** argv) {
   }
   // A write over a file-size limit fails like any failed write instead of killing the editor.
   IgnoreFileSizeSignal();
-  // The program reads one command line, as the arguments joined by spaces, in its own code page.
-  std::string line;
+  // The program reads one command line of switches, as those arguments joined by spaces, in its
+  // own code page. Any other argument names a map to open (the first such one): a file manager
+  // passes the file it was asked to open with the editor.
+  std::string line, map;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
+    if (IsSwitchArgument(argv[i])) {
+      if (!line.empty()) line += ' ';
+      line += argv[i];
+    } else if (map.empty()) {
+      map = argv[i];
+    }
   }
   // Before the window system starts, so that its own handlers stay away from these signals.
   termination::InstallHandlers();
@@ -42,6 +48,7 @@ int main(int argc, char** argv) {
   static platform::SdlPlatform backend;
   platform::Install(&backend);
   audio::SetDeviceOpener(audio::OpenSdlDevice);
+  sys::Get().startMap = map;
   interface_language::Start(StoredLanguage());
   return RunEditor(text::FromUtf8(line).c_str());
 }

@@ -15,9 +15,13 @@
   sys::Objects& s = sys::Get();
   platform::Platform& host = platform::Get();
   // A failure inside the shutdown below (an assertion in some Close) must not start it again.
+  // A message says the program failed: its exit code says so too. Only the normal end (no
+  // message, also when the shutdown comes back here without one) exits 0.
+  static int exitCode = 0;
+  if (!s.inFatalExit || message) exitCode = message ? 1 : 0;
   if (s.inFatalExit) {
     s.inFatalExit = false;
-    host.EndProcess(0);
+    host.EndProcess(exitCode);
     std::abort();
   }
   s.inFatalExit = true;
@@ -46,7 +50,7 @@
   if (s.hooks.releaseDisplay) s.hooks.releaseDisplay();
   if (s.hooks.releaseMenu) s.hooks.releaseMenu();
   s.inFatalExit = false;
-  host.EndProcess(0);
+  host.EndProcess(exitCode);
   std::abort();  // a backend whose EndProcess came back
 }
 
@@ -68,6 +72,8 @@ void ReportFailedAssertion(const char* module, int line) {
   char buffer[300];
   std::snprintf(buffer, sizeof buffer, "Assert statement failed in module %s, line %d.",
                 module ? module : "", line);
+  // Kept before the box too: a termination signal ends the program while the box is up.
+  sys::KeepUnsavedWork();
   platform::Get().ShowMessageBox(buffer, "Assert Failure", platform::BoxIcon::Error);
   FatalExit(buffer);
 }

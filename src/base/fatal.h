@@ -3,7 +3,8 @@
 
 #include "core/check.h"
 
-// Never returns. With a message, shows it first (caption "Неожиданное прерывание программы").
+// Never returns. With a message, shows it first (caption "Неожиданное прерывание программы") and
+// exits 1; without one (the normal end) exits 0.
 [[noreturn]] void FatalExit(const char* message = nullptr);
 [[noreturn]] void OutOfMemory();
 [[noreturn]] void FileOpenFailed(const char* fileName);

@@ -69,6 +69,7 @@ void RunMainLoop(ManagerList& list) {
     Event event = NextEvent();
     list.current = list.bottom;
     if (!list.current) return;
+    const bool handled = event.type != EV_NONE;
     bool consumed = false;
     while (list.current && !consumed && !endLoop) {
       Manager* m = list.current;
@@ -96,6 +97,8 @@ void RunMainLoop(ManagerList& list) {
       }
       if (list.current) list.current = list.current->above;
     }
+    if (handled)
+      if (InputManager* input = sys::Get().input.get()) input->NoteEventHandled();
   }
 }
 

@@ -31,6 +31,7 @@ void Reset() {
   o.archivePath.clear();
   o.cursorColour = 1;
   o.cellInfoLevel = 0;
+  o.startMap.clear();
 }
 
 void KeepUnsavedWork() {

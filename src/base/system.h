@@ -63,6 +63,8 @@ struct Objects {
   // Switches of the command line.
   int cursorColour = 1;
   int cellInfoLevel = 0;
+  // A map file named on the command line (a path of this system), opened once the editor shows.
+  std::string startMap;
 };
 
 // The one set of process-wide objects.

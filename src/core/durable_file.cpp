@@ -1,5 +1,7 @@
 #include "core/durable_file.h"
 
+#include "core/write_target.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -8,6 +10,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +62,15 @@ pid_t WriterOf(std::string_view entry, std::string_view target) {
   return pid;
 }
 
+// A rename is made durable with the folder that holds it.
+void SyncFolderOf(const fs::path& file) {
+  int dirFd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
 // Removes the temporary files of `target` left by writers that are no longer running.
 void RemoveStaleTemporaries(const fs::path& target) {
   fs::path dir = target.parent_path();
@@ -84,17 +97,18 @@ bool IsUnfinishedWriteName(std::string_view fileName) {
   return WriterOf(fileName, fileName.substr(1, mark - 1)) > 0;
 }
 
-bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std::string* error,
+bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes, std::string* error,
                       mode_t newFileMode) {
   IgnoreFileSizeSignal();
-  if (path.filename().empty()) {
-    SetError(error, "cannot write " + path.string() + ": no file name");
-    return false;
-  }
+  // What may be replaced, and where a link leads, is decided before anything is written.
+  const std::optional<fs::path> target = ResolveWriteTarget(requested, error);
+  if (!target) return false;
+  const fs::path& path = *target;
   struct stat old {};
-  bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) {
-    SetError(error, Reason("cannot write", path, EISDIR));
+  bool exists = ::lstat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    // Something else took the name since it was looked at.
+    SetError(error, "cannot write " + requested.string() + ": it is no longer a regular file");
     return false;
   }
   std::string temp = (path.parent_path() / ("." + path.filename().string() + std::string(kTempMark) +
@@ -102,7 +116,7 @@ bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std:
                          .string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, Reason("cannot write", path, errno));
+    SetError(error, Reason("cannot write", requested, errno));
     return false;
   }
   mode_t mode;
@@ -125,16 +139,10 @@ bool WriteFileDurably(const fs::path& path, std::span<const uint8_t> bytes, std:
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    SetError(error, Reason("cannot write", path, err));
+    SetError(error, Reason("cannot write", requested, err));
     return false;
   }
-  // The rename itself is made durable with the folder.
-  int dirFd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
-                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  SyncFolderOf(path);
   RemoveStaleTemporaries(path);
   return true;
 }
@@ -143,6 +151,50 @@ bool WriteFileDurably(const fs::path& path, std::string_view bytes, std::string*
   return WriteFileDurably(
       path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error,
       newFileMode);
+}
+
+bool MoveFileIntoPlace(const fs::path& staged, const fs::path& requested, std::string* error) {
+  const std::optional<fs::path> target = ResolveWriteTarget(requested, error);
+  if (!target) return false;
+  const fs::path folder = target->parent_path().empty() ? fs::path(".") : target->parent_path();
+  const fs::path stagedFolder = staged.parent_path().empty() ? fs::path(".") : staged.parent_path();
+  struct stat a {}, b {};
+  const bool sameFolder = ::stat(folder.c_str(), &a) == 0 && ::stat(stagedFolder.c_str(), &b) == 0 &&
+                          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  if (!sameFolder) {
+    // A link that leads elsewhere: the file it names is written durably in its own folder.
+    std::string reason;
+    std::FILE* in = OpenRegularFileStream(staged, &reason);
+    std::vector<uint8_t> bytes;
+    bool read = in != nullptr;
+    for (uint8_t chunk[65536]; read;) {
+      const size_t n = std::fread(chunk, 1, sizeof chunk, in);
+      bytes.insert(bytes.end(), chunk, chunk + n);
+      if (n < sizeof chunk) {
+        read = !std::ferror(in);
+        break;
+      }
+    }
+    if (in) std::fclose(in);
+    if (!read) {
+      SetError(error, "cannot write " + requested.string() + ": " + (reason.empty() ? "the finished file cannot be read" : reason));
+      return false;
+    }
+    if (!WriteFileDurably(requested, bytes, error)) return false;
+    ::unlink(staged.c_str());
+    return true;
+  }
+  struct stat old {};
+  if (::lstat(target->c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+    SetError(error, "cannot write " + requested.string() + ": it is no longer a regular file");
+    return false;
+  }
+  if (::rename(staged.c_str(), target->c_str()) != 0) {
+    SetError(error, Reason("cannot write", requested, errno));
+    return false;
+  }
+  SyncFolderOf(*target);
+  return true;
 }
 
 int OpenRegularFileForReading(const fs::path& path, std::string* error) {

@@ -6,6 +6,11 @@
 // file stays whole until the new one is complete. A writer killed half-way leaves only its
 // temporary file; the next successful write of the same target removes the temporary files of
 // writers that no longer run.
+//
+// Only a regular file is ever replaced (see core/write_target.h, the part every platform shares): a
+// folder, a device, a FIFO or a socket at the target is refused before anything is written, and a
+// symbolic link stays in place while the file it finally names is written, its temporary file
+// beside that file.
 
 #include <sys/types.h>
 
@@ -23,6 +28,12 @@ bool WriteFileDurably(const std::filesystem::path& path, std::span<const uint8_t
                       std::string* error, mode_t newFileMode = 0666);
 bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes, std::string* error,
                       mode_t newFileMode = 0666);
+
+// Puts the finished, flushed file `staged` in the place of `path` under the same rule: a rename
+// when both are in one folder, else (a link that leads to another folder) a durable write of its
+// bytes there and the removal of `staged`. On failure `staged` is left to its owner.
+bool MoveFileIntoPlace(const std::filesystem::path& staged, const std::filesystem::path& path,
+                       std::string* error);
 
 // Opens `path` for reading if it is a regular file. A FIFO, a directory or a device is refused
 // without waiting for a writer. Returns the descriptor (blocking again, close-on-exec) or -1 with

@@ -130,6 +130,24 @@ inline std::string FromUtf8(std::string_view utf8) {
   return out;
 }
 
+// Whether the bytes are well-formed UTF-8 (plain ASCII is).
+inline bool IsUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto u = static_cast<unsigned char>(bytes[i++]);
+    int extra = u < 0x80 ? 0 : (u & 0xE0) == 0xC0 && u >= 0xC2 ? 1 : (u & 0xF0) == 0xE0 ? 2 : (u & 0xF8) == 0xF0 && u <= 0xF4 ? 3 : -1;
+    if (extra < 0) return false;
+    for (; extra > 0; --extra, ++i)
+      if (i >= bytes.size() || (static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
+// A file name or path as the program shows it in its own code page: the system's names are UTF-8,
+// converted with '?' for what the code page lacks; bytes that are no UTF-8 are taken as code page
+// 1251 already (a name the program itself made).
+inline std::string ShownFileName(std::string_view name) { return IsUtf8(name) ? FromUtf8(name) : std::string(name); }
+
 }  // namespace text
 
 // "Текст"_cp is a zero-terminated const char* holding the code page 1251 bytes of the literal.

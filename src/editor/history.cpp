@@ -93,7 +93,13 @@ void History::Reset(const MapModel& map) {
   steps_.clear();
   position_ = 0;
   stepBytes_ = 0;
+  hasSaved_ = false;
   Flatten(map, present_.data());
+}
+
+void History::MarkSaved() {
+  saved_ = present_;
+  hasSaved_ = true;
 }
 
 bool History::Differs(const MapModel& map) {
@@ -181,7 +187,7 @@ bool History::Redo(MapModel& map) {
 }
 
 size_t History::MemoryBytes() const {
-  return stepBytes_ + present_.capacity() + scratch_.capacity() + steps_.size() * sizeof(Step);
+  return stepBytes_ + present_.capacity() + scratch_.capacity() + saved_.capacity() + steps_.size() * sizeof(Step);
 }
 
 }  // namespace history

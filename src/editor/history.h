@@ -44,9 +44,14 @@ class History {
   bool Undo(MapModel& map);
   bool Redo(MapModel& map);
 
+  // The map as it was last saved (or loaded) is the present state; AtSaved tells whether the
+  // present state is that one again, by whatever steps it was reached. A Reset forgets it.
+  void MarkSaved();
+  bool AtSaved() const { return hasSaved_ && saved_ == present_; }
+
   size_t UndoSteps() const { return position_; }
   size_t RedoSteps() const { return steps_.size() - position_; }
-  // Bytes held: the steps' stored differences and the two state buffers.
+  // Bytes held: the steps' stored differences and the state buffers.
   size_t MemoryBytes() const;
 
  private:
@@ -61,6 +66,8 @@ class History {
 
   std::vector<uint8_t> present_;
   std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> saved_;
+  bool hasSaved_ = false;
   std::deque<Step> steps_;
   size_t position_ = 0;  // steps_[0, position_) are done
   size_t stepBytes_ = 0;

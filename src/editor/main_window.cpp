@@ -78,10 +78,21 @@ void OnResized(const platform::Message& m) {
   }
 }
 
-void OnTimer() {
-  const uint32_t now = GetTicks();
+uint32_t CyclePeriod() {
   uint32_t period = kCyclePeriod;
   if (!display::IsFullScreen() && platform::Get().DisplayBitsPerPixel() > 8) period += kTrueColourDelay;
+  return period;
+}
+
+// The next colour-cycling step and what the timer's hook has pending.
+void NoteTimerDues() {
+  NoteDue(gState.lastCycle + CyclePeriod() + 1);
+  if (auto& dues = GetMainWindowHooks().timerDues) dues();
+}
+
+void OnTimer() {
+  const uint32_t now = GetTicks();
+  const uint32_t period = CyclePeriod();
   if (now - gState.lastCycle > period) {
     gState.lastCycle = now;
     if (ScreenManager* screen = TheScreenManager(); screen && screen->active) screen->StepColourCycle();
@@ -124,7 +135,10 @@ std::vector<platform::Menu> DefaultMenu() {
   using platform::Menu;
   using platform::MenuItem;
   return {
-      Menu{"&Файл"_cp, {MenuItem{"&Выйти"_cp, CMD_EXIT}}},
+      Menu{"&Файл"_cp,
+           {MenuItem{"&Новая карта (Ctrl+N)"_cp, CMD_NEW_MAP}, MenuItem{"&Загрузить карту (Ctrl+O)"_cp, CMD_LOAD_MAP},
+            MenuItem{"&Сохранить карту (Ctrl+S)"_cp, CMD_SAVE_MAP}, MenuItem{"", 0},
+            MenuItem{"&Выйти"_cp, CMD_EXIT}}},
       Menu{"&Экран"_cp,
            {MenuItem{"&640 x 480", CMD_SIZE_640}, MenuItem{"&800 x 600", CMD_SIZE_800},
             MenuItem{"&1024 x 768", CMD_SIZE_1024}, MenuItem{"1&280 x 1024", CMD_SIZE_1280},
@@ -174,7 +188,10 @@ void UpdateMenu() {
           case CMD_SIZE_1024: item.enabled = W > 1024; break;
           case CMD_SIZE_1280: item.enabled = W > 1280; break;
           case CMD_FULL_SCREEN: item.enabled = wingraph::FullScreenAvailable(); break;
-          case CMD_EXIT: item.enabled = !gState.commandsDisabled; break;
+          case CMD_EXIT:
+          case CMD_NEW_MAP:
+          case CMD_LOAD_MAP:
+          case CMD_SAVE_MAP: item.enabled = !gState.commandsDisabled; break;
           // The language shown is greyed: the other one is the choice.
           case CMD_LANGUAGE_RUSSIAN: item.enabled = lang::English(); break;
           case CMD_LANGUAGE_ENGLISH: item.enabled = !lang::English(); break;
@@ -208,6 +225,7 @@ bool CreateMainWindow() {
   gState.menuLoaded = before.menuLoaded;
   if (!host.CreateMainWindow(request, MainWindowProc)) return false;
   gState.exists = true;
+  SetTimerDues(NoteTimerDues);
   if (!request.framed) SetWindowFrame(false);
   SetMenuCommandsHook([](bool on) { EnableMenuCommands(on); });
   wingraph::InitDisplay();
@@ -300,6 +318,7 @@ bool MainWindowProc(const platform::Message& m) {
     }
     case Msg::Destroyed:
       gState.exists = false;
+      SetTimerDues({});
       sys::Get().shuttingDown = true;
       platform::Get().PostMessage({Msg::Quit});
       FatalExit();

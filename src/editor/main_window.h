@@ -18,6 +18,10 @@ enum MenuCommandId : int {
   CMD_HELP = 40052,
   CMD_ABOUT = 40053,
   CMD_EXIT = 40140,
+  // The editing screen's buttons for these, with their shortcuts.
+  CMD_NEW_MAP = 40201,
+  CMD_LOAD_MAP = 40202,
+  CMD_SAVE_MAP = 40203,
   CMD_LANGUAGE_RUSSIAN = 40310,
   CMD_LANGUAGE_ENGLISH = 40311,
 };
@@ -31,6 +35,7 @@ constexpr int kMinClientHeight = 160;
 struct MainWindowHooks {
   std::function<void(const platform::Message&)> paint;  // the display repaints (empty: nothing)
   std::function<void()> timer;                          // after the colour cycling: the status line
+  std::function<void()> timerDues;                      // notes (NoteDue) when `timer` acts next
   std::function<bool(int)> menuCommand;                 // true: handled before HandleMenuCommand
   std::function<void()> realizePalette;
   std::function<void()> displayStarted;                 // InitDisplay, once the window exists

@@ -1,5 +1,6 @@
 #include "editor/startup.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -60,6 +61,16 @@ std::string KeepCommandLine(const char* commandLine) {
   char kept[61] = {};
   if (commandLine) std::strncpy(kept, commandLine, 60);
   return kept;
+}
+
+bool IsSwitchArgument(const char* argument) {
+  if (!argument || argument[0] != '/') return false;
+  for (const char* p = argument; *p;) {
+    if (p[0] != '/' || !std::isalpha(static_cast<unsigned char>(p[1]))) return false;
+    p += 2;
+    if (*p && *p != '/') ++p;
+  }
+  return true;
 }
 
 void ScanCommandLine(const std::string& kept, int& cursorColour, int& cellInfoLevel) {
@@ -160,7 +171,9 @@ int StartAndRun(const char* commandLine, const ServiceFactories& services) {
   // turns the colour cycling.
   if (!s.hooks.help)
     s.hooks.help = [] {
-      if (auto& leave = sys::Get().hooks.leaveFullScreen) leave();
+      // The window the guide opens beside is the user's choice of mode from now on, as after F4:
+      // the next start opens in it and the window's moves are kept.
+      wingraph::SetFullScreen(false, true);
       MainWindowProc({platform::Msg::MenuCommand, CMD_HELP});
     };
   if (!s.hooks.toggleFullScreen)
@@ -180,7 +193,7 @@ int StartAndRun(const char* commandLine, const ServiceFactories& services) {
   LoadMenu();
 
   // 10. The main window; from here on the program ends only through FatalExit.
-  if (!CreateMainWindow()) return 0;
+  if (!CreateMainWindow()) return 1;  // no window, no editor: a failed start
   RunSession();
 }
 

@@ -22,6 +22,9 @@ ServiceFactories DefaultServices();
 
 // The first 60 characters of the command line.
 std::string KeepCommandLine(const char* commandLine);
+// Whether a command-line argument is switches ("/B0", "/d1", "/b0/D1": a slash, a letter and at
+// most one character more, again and again) rather than the path of a map file.
+bool IsSwitchArgument(const char* argument);
 // Scans the kept command line for /B and /D and writes the two switches.
 void ScanCommandLine(const std::string& kept, int& cursorColour, int& cellInfoLevel);
 

@@ -7,12 +7,20 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/private_folder.h"
+
 namespace platform {
 
+std::string InstanceLock::FolderFor() {
+  // The session's runtime folder is the user's own; without one, the program's state folder is.
+  // Never a folder every user shares, where another could hold the lock or squat its name.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/') return runtime;
+  return StateFolder().string();
+}
+
 std::string InstanceLock::PathFor(const std::string& name) {
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  if (!dir || !*dir) dir = std::getenv("TMPDIR");
-  if (!dir || !*dir) dir = "/tmp";
+  const std::string dir = FolderFor();
   std::string file;
   for (unsigned char c : name) {
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -38,8 +46,12 @@ std::string InstanceLock::PathFor(const std::string& name) {
 bool InstanceLock::Acquire(const std::string& name, bool& existed) {
   existed = false;
   if (fd_ >= 0) return true;
+  const std::string dir = FolderFor();
+  if (dir.empty()) return false;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!(runtime && runtime[0] == '/') && !platform::MakePrivateFolder(dir, nullptr)) return false;
   const std::string path = PathFor(name);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const bool busy = errno == EWOULDBLOCK;

@@ -1,6 +1,6 @@
 // The single-instance marker as a lock file: a file named after the marker in $XDG_RUNTIME_DIR (the
-// temporary directory when that is unset), held with an exclusive flock for as long as the program
-// runs. The lock goes with the process, so a crashed copy never blocks the next start.
+// program's state folder, made 0700, when that is unset: never a folder that other users share),
+// held with an exclusive flock for as long as the program runs. The lock goes with the process, so a crashed copy never blocks the next start.
 #pragma once
 
 #include <string>
@@ -22,6 +22,8 @@ class InstanceLock {
   // The lock file for a marker name (code page 1251; bytes outside [A-Za-z0-9._-] are written as _xx,
   // so no name can leave the directory).
   static std::string PathFor(const std::string& name);
+  // The folder the lock files are in (empty when no folder of the user's own is known).
+  static std::string FolderFor();
 
  private:
   int fd_ = -1;

@@ -88,6 +88,15 @@ class Platform {
   virtual void DestroyMainWindow() = 0;
   // Handles one pending message; with `wait`, blocks until one arrives. Returns whether one was handled.
   virtual bool PumpOne(bool wait) = 0;
+  // The program has nothing to do for `timeoutMs` milliseconds (-1: until a message comes): blocks
+  // until a message arrives, handling it, or until that time has passed; it may return earlier.
+  // Returns false at once on a backend that keeps its own pace instead (the headless virtual clock,
+  // a browser's frame loop): the program then waits through PumpOne as before. The timer's
+  // messages need not come while the program waits: one comes on the first pump after its period.
+  virtual bool WaitForMessage(int timeoutMs) {
+    (void)timeoutMs;
+    return false;
+  }
   virtual void PostMessage(const Message& message) = 0;
   // Starts a periodic timer delivering Timer messages with this id.
   virtual void StartTimer(int id, int periodMs) = 0;

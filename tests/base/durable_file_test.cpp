@@ -5,12 +5,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -148,6 +153,76 @@ TEST_F(DurableFile, OpeningForReadingRefusesWhatIsNotARegularFile) {
   char buffer[4] = {};
   EXPECT_EQ(::read(fd, buffer, sizeof buffer), 3);
   ::close(fd);
+}
+
+// A device, a FIFO or a socket at the target is refused before anything is written: it stays what
+// it was, and nothing is left beside it. A link to one is refused the same way.
+TEST_F(DurableFile, RefusesADeviceAFifoOrASocketAndLeavesItAsItWas) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (dir / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // A device node of our own where that is allowed (root); a link to the system's null device always.
+  const bool ownDevice = ::mknod((dir / "device").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+  fs::create_symlink("/dev/null", dir / "to-null");
+  struct Case {
+    const char* name;
+    const char* says;
+    bool (*stillThere)(const fs::file_status&);
+  } cases[] = {
+      {"fifo", "FIFO", [](const fs::file_status& s) { return fs::is_fifo(s); }},
+      {"socket", "socket", [](const fs::file_status& s) { return fs::is_socket(s); }},
+      {"device", "device", [](const fs::file_status& s) { return fs::is_character_file(s); }},
+      {"to-null", "device", [](const fs::file_status& s) { return fs::is_symlink(s); }},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "device" && !ownDevice) continue;
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(WriteFileDurably(dir / c.name, std::string_view("bytes"), &error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    EXPECT_TRUE(c.stillThere(fs::symlink_status(dir / c.name)));
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  ::close(sock);
+  EXPECT_TRUE(Leftovers({"fifo", "socket", "device", "to-null"}).empty());
+}
+
+// A link stays a link: the file it finally names is written durably (relative links read from
+// their own folder, chains followed, a dangling link creates its file), and a loop is refused.
+TEST_F(DurableFile, WritesThroughASymbolicLinkAndKeepsTheLink) {
+  fs::create_directory(dir / "real");
+  ASSERT_TRUE(WriteFileDurably(dir / "real" / "a.map", std::string_view("old"), nullptr));
+  ::chmod((dir / "real" / "a.map").c_str(), 0640);
+  fs::create_symlink("a.map", dir / "real" / "near");       // relative, in the target's folder
+  fs::create_symlink("real/near", dir / "far");              // a chain from another folder
+  fs::create_symlink(dir / "real" / "b.map", dir / "dangling");
+  fs::create_symlink("loop2", dir / "loop1");
+  fs::create_symlink("loop1", dir / "loop2");
+  std::string error;
+  ASSERT_TRUE(WriteFileDurably(dir / "far", std::string_view("new"), &error)) << error;
+  EXPECT_EQ(Read(dir / "real" / "a.map"), "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "far"));
+  EXPECT_TRUE(fs::is_symlink(dir / "real" / "near"));
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "real" / "a.map").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_TRUE(WriteFileDurably(dir / "dangling", std::string_view("made"), &error)) << error;
+  EXPECT_EQ(Read(dir / "real" / "b.map"), "made");
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+  EXPECT_FALSE(WriteFileDurably(dir / "loop1", std::string_view("x"), &error));
+  EXPECT_NE(error.find("loop1"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
+  EXPECT_TRUE(Leftovers({"real", "far", "dangling", "loop1", "loop2"}).empty());
+  std::vector<std::string> inReal;
+  for (const auto& e : fs::directory_iterator(dir / "real")) inReal.push_back(e.path().filename().string());
+  std::sort(inReal.begin(), inReal.end());
+  EXPECT_EQ(inReal, (std::vector<std::string>{"a.map", "b.map", "near"}));
 }
 
 }  // namespace

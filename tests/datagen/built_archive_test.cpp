@@ -101,7 +101,7 @@ TEST_F(BuiltInterface, FontsFitTheRulerCellsAndTheirLines) {
     EXPECT_LE(small->TextWidth(label), 13) << label;
   }
   for (Font* f : {small, big})
-    for (int g = 0; g < 162; ++g) {
+    for (int g = 0; g < 164; ++g) {
       const SpriteRecord r = f->icon->Record(g);
       EXPECT_GE(r.y, 0) << "glyph " << g;
       EXPECT_LE(r.y + r.height, f->lineHeight) << "glyph " << g;

@@ -36,14 +36,14 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$tmp/files"
 for f in /usr/bin/rededit /usr/bin/redmap /usr/bin/rededit-launch /usr/share/rededit/DATA/valdor.agg \
          /usr/share/rededit/HELP/valdor.html /usr/share/applications/rededit.desktop \
          /usr/share/mime/packages/rededit-map.xml /usr/share/thumbnailers/rededit.thumbnailer \
-         /usr/share/metainfo/rededit.metainfo.xml /usr/share/icons/hicolor/scalable/apps/rededit.svg \
+         /usr/share/metainfo/io.github.rededit.Rededit.metainfo.xml /usr/share/icons/hicolor/scalable/apps/rededit.svg \
          /usr/share/doc/rededit/copyright /usr/share/doc/rededit/changelog.gz \
          /usr/share/man/man1/rededit.1.gz /usr/share/man/man1/redmap.1.gz; do
   grep -qx "$f" "$tmp/files" || fail "the package lacks $f"
 done
 grep -q '^/usr/local' "$tmp/files" && fail "the package installs under /usr/local"
 dpkg-deb -I "$deb" postinst | grep -q update-mime-database || fail "postinst does not refresh the MIME database"
-grep -q "release version=\"$version\"" <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/rededit.metainfo.xml) \
+grep -q "release version=\"$version\"" <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/io.github.rededit.Rededit.metainfo.xml) \
   || fail "the AppStream entry names no release $version"
 
 lintian "$deb" >"$tmp/lintian.log" 2>&1

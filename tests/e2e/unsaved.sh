@@ -111,7 +111,7 @@ start_editor
 poll 20 screen_open || fail "the editing screen did not open: '$(title)'"
 answer "${question_yes[@]}"
 poll 10 changed || fail "the recovered map does not show as changed: '$(title)'"
-[ -f "$copy" ] || fail "the copy went before the map was saved"
+ls "$copies"/*"-${copy##*-}" >/dev/null 2>&1 || fail "the copy went before the map was saved"
 import -window root "$build/e2e_unsaved.png" 2>/dev/null
 xdotool key --window "$window" Escape
 poll 15 box_shown || fail "no question on Escape"

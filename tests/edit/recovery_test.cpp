@@ -3,6 +3,11 @@
 // removed by a clean save, refused when damaged.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
 
 #include <filesystem>
 #include <fstream>
@@ -59,7 +64,7 @@ TEST_F(RecoveryTest, WrittenAMinuteAfterTheFirstUnsavedChange) {
   Check(s, [this] {
     const std::vector<fs::path> copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(copies[0].filename(), fileName);
+    EXPECT_EQ(copies[0], recovery::CopyPath(fileName));
     MapModel read;
     ASSERT_EQ(LoadMapFromPath(read, copies[0]), MapFileStatus::kOk);
     EXPECT_EQ(read.CellAt(1, 1).ground, 30);
@@ -81,7 +86,7 @@ TEST_F(RecoveryTest, WrittenOnAFatalErrorAndOnATerminationSignalWithoutAQuestion
       else FatalExit("Out of Memory");
     });
     s.push_back(ScriptStep::Wait(100));
-    EXPECT_EQ(harness::RunEditorWith(backend, std::move(s)), 0);
+    EXPECT_EQ(harness::RunEditorWith(backend, std::move(s)), way ? 0 : 1);  // a fatal error is a failure
     const std::vector<fs::path> copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
     MapModel read;
@@ -120,7 +125,7 @@ TEST_F(RecoveryTest, OfferedAtTheNextStartAndRestoredAsAChangedMapUnderItsName) 
   EXPECT_EQ(restoredName, fileName);
   EXPECT_TRUE(restoredChanged);
   EXPECT_EQ(ground, 30);
-  EXPECT_EQ(Copies().size(), 1u);  // still unsaved: the copy stays
+  EXPECT_EQ(Copies(), std::vector<fs::path>{recovery::CopyPath(fileName)});  // still unsaved: the copy stays
 }
 
 TEST_F(RecoveryTest, AnsweredNoTheCopyIsDeleted) {
@@ -153,7 +158,7 @@ TEST_F(RecoveryTest, ADamagedCopyIsRefusedWithTheLoadsMessageAndDeleted) {
   for (const char* junk : contents) {
     boxes.clear();
     fs::create_directories(recovery::Folder());
-    { std::ofstream(recovery::Folder() / "BROKEN.MAP", std::ios::binary) << junk; }
+    { std::ofstream(recovery::CopyPath("BROKEN.MAP"), std::ios::binary) << junk; }
     bool running = false;
     platform::Script s;
     Check(s, [&] { running = Editor().OnTop(); });
@@ -165,9 +170,144 @@ TEST_F(RecoveryTest, ADamagedCopyIsRefusedWithTheLoadsMessageAndDeleted) {
   }
 }
 
+// Files in the folder that are not copies, and copies of an editor that still runs, are neither
+// offered nor removed: they stay byte for byte.
+TEST_F(RecoveryTest, LeavesWhatIsNotItsOwnAlone) {
+  const fs::path folder = recovery::Folder();
+  fs::create_directories(folder);
+  const std::vector<std::pair<std::string, std::string>> others = {
+      {"NOTES.MAP", "not a map at all"},
+      {"notes.txt", "a note"},
+      {"copy-1-OTHER.MAP", "another editor's unsaved work"},  // pid 1 always runs
+  };
+  for (const auto& [name, text] : others) std::ofstream(folder / name, std::ios::binary) << text;
+  platform::Script s;
+  Paint(s);
+  Check(s, [] { EXPECT_TRUE(recovery::Write(Editor().map)); });
+  EXPECT_EQ(harness::RunEditorWith(backend, std::move(s), "", harness::Recovery::kOffered), 0);
+  EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+  recovery::RemoveAll();
+  for (const auto& [name, text] : others) {
+    std::ifstream in(folder / name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << name;
+  }
+  EXPECT_EQ(Copies().size(), others.size());
+  for (const auto& [name, text] : others) fs::remove(folder / name);
+}
+
 }  // namespace
 
 namespace {
+
+// A pid that ran and ended.
+pid_t DeadPid() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return pid;
+}
+
+class RecoveryFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rededit-recovery-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    kept = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+    setenv("XDG_STATE_HOME", root.c_str(), 1);
+    std::strncpy(map.fileName, "MINE.MAP", sizeof map.fileName - 1);
+    map.changed = true;
+  }
+  void TearDown() override {
+    setenv("XDG_STATE_HOME", kept.c_str(), 1);
+    fs::remove_all(root);
+  }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path root;
+  std::string kept;
+  MapModel map;
+};
+
+// The folder is made closed to others, a wider one is closed, and a link there is not followed.
+TEST_F(RecoveryFolderTest, IsTheUsersOwnAndNoLinkIsFollowed) {
+  ASSERT_TRUE(recovery::Write(map));
+  EXPECT_EQ(fs::status(recovery::Folder()).permissions(), fs::perms::owner_all);
+  fs::permissions(recovery::Folder(), fs::perms(0755));
+  ASSERT_TRUE(recovery::Write(map));
+  EXPECT_EQ(fs::status(recovery::Folder()).permissions(), fs::perms::owner_all);
+  recovery::RemoveAll();
+
+  // A copy's own name that is a link, and a folder that is a link to one holding a copy of an
+  // editor gone: neither is followed, read nor written.
+  fs::create_directory(root / "elsewhere");
+  fs::create_symlink(root / "elsewhere" / "target", recovery::CopyPath("MINE.MAP"));
+  EXPECT_FALSE(recovery::Write(map));
+  EXPECT_FALSE(fs::exists(root / "elsewhere" / "target"));
+  fs::remove(recovery::CopyPath("MINE.MAP"));
+  fs::remove(recovery::Folder());
+  const std::string gone = "copy-" + std::to_string(DeadPid()) + "-GONE.MAP";
+  std::ofstream(root / "elsewhere" / gone) << "unsaved work";
+  fs::create_directory_symlink(root / "elsewhere", recovery::Folder());
+  EXPECT_FALSE(recovery::FindOffer());
+  EXPECT_FALSE(recovery::Write(map));
+  recovery::RemoveAll();
+  std::vector<fs::path> there;
+  for (const auto& e : fs::directory_iterator(root / "elsewhere")) there.push_back(e.path().filename());
+  EXPECT_EQ(there, std::vector<fs::path>{gone});
+  EXPECT_EQ(Read(root / "elsewhere" / gone), "unsaved work");
+}
+
+// Two editors on one folder: each writes and removes only its own copy, and one's copy is offered
+// only once that editor has ended.
+TEST_F(RecoveryFolderTest, TwoEditorsKeepToTheirOwnCopies) {
+  for (int round = 0; round < 3; ++round) {
+    int go[2], ready[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t other = fork();
+    if (other == 0) {
+      MapModel theirs;
+      std::strncpy(theirs.fileName, "THEIRS.MAP", sizeof theirs.fileName - 1);
+      theirs.changed = true;
+      const char ok = recovery::Write(theirs) ? 'y' : 'n';
+      if (write(ready[1], &ok, 1) != 1) _exit(1);
+      char c;
+      _exit(read(go[0], &c, 1) == 1 ? 0 : 1);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    const fs::path theirs = recovery::Folder() / ("copy-" + std::to_string(other) + "-THEIRS.MAP");
+    const std::string theirBytes = Read(theirs);
+    ASSERT_FALSE(theirBytes.empty());
+    EXPECT_FALSE(recovery::FindOffer());  // theirs, while they run
+    ASSERT_TRUE(recovery::Write(map));
+    std::strncpy(map.fileName, "OTHER.MAP", sizeof map.fileName - 1);
+    ASSERT_TRUE(recovery::Write(map));  // replaces only this editor's copy of MINE.MAP
+    EXPECT_FALSE(fs::exists(recovery::CopyPath("MINE.MAP")));
+    recovery::RemoveAll();
+    EXPECT_EQ(Read(theirs), theirBytes);
+    std::strncpy(map.fileName, "MINE.MAP", sizeof map.fileName - 1);
+    // They end: their copy is offered, and taken it becomes this editor's.
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    int status = 0;
+    waitpid(other, &status, 0);
+    for (int fd : {go[0], go[1], ready[0], ready[1]}) close(fd);
+    std::optional<recovery::Copy> offer = recovery::FindOffer();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->fileName, "THEIRS.MAP");
+    ASSERT_TRUE(recovery::Adopt(*offer));
+    EXPECT_EQ(offer->path, recovery::CopyPath("THEIRS.MAP"));
+    EXPECT_EQ(Read(offer->path), theirBytes);
+    recovery::RemoveAll();
+    EXPECT_TRUE(fs::is_empty(recovery::Folder()));
+  }
+}
 
 // The handlers only note the signal; the message pump takes the note once.
 TEST(TerminationSignals, EachSignalIsNotedOnceAndTheHandlersGoBackAfterwards) {

@@ -13,14 +13,16 @@
 #include "editor/edit/edit_texts.h"
 #include "editor/main_window.h"
 #include "editor_fixture.h"
+#include "editor/dialogs/random_map_params.h"
 #include "model/map_folder.h"
+#include "model/randmap/generator.h"
 
 namespace {
 
 using namespace edittest;
 using platform::Msg;
 
-enum class Way { kEscape, kQuitButton, kCloseBox, kMenuExit, kLoad, kNewMap, kRandomMap };
+enum class Way { kEscape, kQuitButton, kCloseBox, kMenuExit, kLoad, kNewMap, kRandomMap, kMenuLoad, kMenuNewMap };
 
 const char* WayName(Way w) {
   switch (w) {
@@ -30,6 +32,8 @@ const char* WayName(Way w) {
     case Way::kMenuExit: return "menu exit";
     case Way::kLoad: return "load";
     case Way::kNewMap: return "new map";
+    case Way::kMenuLoad: return "menu load";
+    case Way::kMenuNewMap: return "menu new map";
     default: return "random map";
   }
 }
@@ -69,16 +73,19 @@ class UnsavedTest : public EditorTest {
       case Way::kLoad: Click(s, kLoad[0], kLoad[1]); break;
       case Way::kNewMap: Click(s, kNew[0], kNew[1]); break;
       case Way::kRandomMap: PressTop(s, ID_RANDOM_MAP); break;
+      case Way::kMenuLoad: s.push_back(ScriptStep::Send({Msg::MenuCommand, CMD_LOAD_MAP})); break;
+      case Way::kMenuNewMap: s.push_back(ScriptStep::Send({Msg::MenuCommand, CMD_NEW_MAP})); break;
     }
+    s.push_back(ScriptStep::Wait(20));
   }
   // After leaving: whether the way went on (the requester or the settings dialog open, the map
   // cleared); a dialog that opened is cancelled.
   void Observe(platform::Script& s, Way w, bool& wentOn) {
-    if (w == Way::kLoad || w == Way::kRandomMap) {
+    if (w == Way::kLoad || w == Way::kMenuLoad || w == Way::kRandomMap) {
       Check(s, [&wentOn] { wentOn = TheScreenManager()->top != Editor().GetWindow(); });
       PressTop(s, ID_CANCEL, true);
       Check(s, [] { ASSERT_EQ(TheScreenManager()->top, Editor().GetWindow()) << TheScreenManager()->top->name; });
-    } else if (w == Way::kNewMap) {
+    } else if (w == Way::kNewMap || w == Way::kMenuNewMap) {
       Check(s, [&wentOn] { wentOn = Editor().map.CellAt(1, 1).ground != 30; });
     }
   }
@@ -94,10 +101,11 @@ class UnsavedTest : public EditorTest {
   }
   bool Saved() const { return std::filesystem::exists(MapFilePath(fileName)); }
   std::string fileName;
+  platform::Script s_;
 };
 
-constexpr Way kWays[] = {Way::kEscape, Way::kQuitButton, Way::kCloseBox, Way::kMenuExit,
-                         Way::kLoad,   Way::kNewMap,     Way::kRandomMap};
+constexpr Way kWays[] = {Way::kEscape,    Way::kQuitButton, Way::kCloseBox, Way::kMenuExit,  Way::kLoad,
+                         Way::kNewMap,    Way::kRandomMap,  Way::kMenuLoad, Way::kMenuNewMap};
 
 TEST_F(UnsavedTest, AChangedMapIsAskedAboutOnEveryWayOut) {
   const struct {
@@ -158,6 +166,7 @@ TEST_F(UnsavedTest, AnUnchangedMapGoesStraightToTheDescribedQuestionOrAction) {
         EXPECT_EQ(boxes[0].text, closeQuestion);
         break;
       case Way::kNewMap:
+      case Way::kMenuNewMap:
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, edit::NewMapQuestion());
         break;
@@ -269,3 +278,75 @@ TEST_F(UnsavedTest, HistoryKeysStepBackAndForward) {
 }
 
 }  // namespace
+
+// Stepping back to the map as it was saved is no unsaved work: the star goes (and with it the
+// question on the way out); stepping away from it again sets the star.
+TEST_F(UnsavedTest, BackAtTheSavedStateTheMapIsUnchanged) {
+  auto ctrl = [](platform::Script& s, int key) {
+    s.push_back(ScriptStep::Key(SC_CTRL, true));
+    Key(s, key);
+    s.push_back(ScriptStep::Key(SC_CTRL, false));
+    s.push_back(ScriptStep::Wait(20));
+  };
+  auto starred = [this](bool star) {
+    Check(s_, [this, star] {
+      EXPECT_EQ(Editor().map.changed, star);
+      EXPECT_EQ(backend.title.find('*') != std::string::npos, star) << backend.title;
+    });
+  };
+  Paint(s_, 30);
+  ctrl(s_, SC_S);  // saved with ground 30 at (1, 1)
+  starred(false);
+  Paint(s_, 31);
+  Paint(s_, 32);
+  starred(true);
+  ctrl(s_, SC_Z);
+  starred(true);
+  ctrl(s_, SC_Z);  // ground 30 again: as saved
+  starred(false);
+  Check(s_, [] { EXPECT_EQ(Editor().map.CellAt(1, 1).ground, 30); });
+  ctrl(s_, SC_Z);  // before the save
+  starred(true);
+  ctrl(s_, SC_Y);
+  starred(false);
+  ctrl(s_, SC_Y);
+  starred(true);
+  EXPECT_TRUE(RunToEnd(std::move(s_)));
+}
+
+// A generated map is work no file holds: the star shows and leaving asks. Its description gives
+// the seed and the settings, from which the generator makes the same cells again.
+TEST_F(UnsavedTest, AGeneratedMapIsUnsavedAndDescribesHowToMakeItAgain) {
+  dialogs::ResetRandomParams();
+  platform::Script s;
+  PressTop(s, ID_RANDOM_MAP);
+  PressTop(s, ID_OK, true);  // the settings as they are
+  s.push_back(ScriptStep::Wait(100));
+  std::string description;
+  std::vector<uint8_t> grounds;
+  Check(s, [&] {
+    const MapModel& map = Editor().map;
+    EXPECT_TRUE(map.changed);
+    EXPECT_NE(backend.title.find('*'), std::string::npos) << backend.title;
+    description = map.info.descriptions[0];
+    for (int x = 0; x < kMapWidth; ++x)
+      for (int y = 0; y < kMapHeight; ++y) grounds.push_back(static_cast<uint8_t>(map.CellAt(x, y).ground));
+  });
+  Key(s, 1);
+  EXPECT_TRUE(RunToEnd(std::move(s)));
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, edit::UnsavedQuestion());
+
+  unsigned seed = 0;
+  ASSERT_EQ(std::sscanf(description.c_str(), "Зерно %u."_cp, &seed), 1) << description;
+  EXPECT_EQ(description, randmap::RunDescription(dialogs::RandomParams(), seed));
+  auto again = std::make_unique<MapModel>();
+  FillNewMapInfo(*again, true, 0, 0);
+  Random random(seed);
+  randmap::Generator g{*again, dialogs::RandomParams(), random};
+  ASSERT_GT(randmap::GenerateMap(g), 0);
+  std::vector<uint8_t> againGrounds;
+  for (int x = 0; x < kMapWidth; ++x)
+    for (int y = 0; y < kMapHeight; ++y) againGrounds.push_back(static_cast<uint8_t>(again->CellAt(x, y).ground));
+  EXPECT_EQ(againGrounds, grounds);
+}

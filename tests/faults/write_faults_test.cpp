@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +202,8 @@ struct WritingPath {
   // An export writes its tile sets beside the map, whole, before the map itself: those may stay
   // when the map cannot be written, temporary files may not.
   bool writesCompanions = false;
+  // Whether the failure says why (the editor's own message for a failed save names only the file).
+  bool saysWhy = true;
 };
 
 // The files a failed write left beside its target that it should not have.
@@ -226,11 +229,12 @@ class WriteFaults : public ::testing::Test {
   Folder work;
 };
 
-TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
+// Every command that writes a file, each in the form the table of faults runs.
+std::vector<WritingPath> WritingPaths() {
   const auto redmap = [](std::vector<std::string> args) {
     return [args](const fs::path& w) { return Exec(w, "redmap", args); };
   };
-  const WritingPath paths[] = {
+  return {
       {"redmap resave", "old.map", 20000, 3, "old.map", redmap({"resave", "in.map", "old.map"})},
       {"redmap generate", "old.map", 20000, 3, "old.map", redmap({"generate", "old.map", "--seed", "9"})},
       {"redmap render", "old.png", 1000, 3, "old.png", redmap({"render", "in.map", "-o", "old.png"})},
@@ -238,12 +242,15 @@ TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
       {"redmap generate --count (a batch)", "batch/seed-0000000009.MAP", 20000, 3, "seed-0000000009.MAP",
        redmap({"generate", "batch", "--count", "1", "--seed", "9", "--jobs", "1"})},
       {"the editor's save button (redmap play save)", "MAPS/OLD.MAP", 20000, 3, "could not be saved",
-       redmap({"play", "save.txt"})},
+       redmap({"play", "save.txt"}), false, false},
       {"a picture of the screen (redmap play shot)", "old.png", 1000, 3, "old.png", redmap({"play", "shot.txt"})},
       // The editor goes on after a screenshot it could not write.
       {"a screenshot (Shift+F12)", "shot0000.raw", 100000, 0, "screenshot", redmap({"play", "screenshot.txt"})},
   };
-  for (const WritingPath& p : paths)
+}
+
+TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
+  for (const WritingPath& p : WritingPaths())
     for (Fault fault : kFaults) {
       SCOPED_TRACE(std::string(p.what) + " with " + Name(fault));
       const fs::path target = work.dir / p.target;
@@ -281,6 +288,71 @@ TEST_F(WriteFaults, EveryWritingPathKeepsTheOldFileAndSaysWhatHappened) {
     }
 }
 
+// A FIFO, a device or a socket at the target is refused before anything is written, with the
+// reason, and stays what it was; a symbolic link stays a link while the file it names is written.
+TEST_F(WriteFaults, EveryWritingPathRefusesWhatIsNotAFileAndWritesThroughALink) {
+  const std::string old = "the old file, which must stay as it is";
+  fs::create_directory(work.dir / "real");
+  fs::permissions(work.dir / "real", fs::perms(0755));
+  for (const WritingPath& p : WritingPaths()) {
+    const fs::path target = work.dir / p.target;
+    const std::vector<std::string> before = LeftOver(target.parent_path(), {});
+    const auto run = [&] {
+      std::fflush(nullptr);
+      const std::string errFile = (work.dir / "err.txt").string();
+      const pid_t pid = fork();
+      if (pid == 0) {
+        const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        _exit(p.run(work.dir));
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      return std::pair(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Slurp(errFile));
+    };
+    const auto check = [&](const char* kind, const char* says, bool (*still)(const fs::path&)) {
+      SCOPED_TRACE(std::string(p.what) + " over " + kind);
+      const auto [exit, err] = run();
+      EXPECT_EQ(exit, p.failExit) << err;
+      EXPECT_NE(err.find(p.says), std::string::npos) << err;
+      if (p.saysWhy) {
+        EXPECT_NE(err.find(says), std::string::npos) << err;
+      }
+      EXPECT_TRUE(still(target));
+      std::vector<std::string> left = LeftOver(target.parent_path(), before);
+      std::erase(left, target.filename().string());
+      std::erase(left, "err.txt");
+      EXPECT_EQ(Unwanted(left, p.writesCompanions), std::vector<std::string>{}) << "a temporary file stayed";
+      for (const std::string& name : left) fs::remove_all(target.parent_path() / name);
+      fs::remove(target);
+    };
+    ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+    check("a FIFO", "FIFO", [](const fs::path& t) { return fs::is_fifo(fs::symlink_status(t)); });
+    // A device node of the folder's own where that is allowed (as root), else a link to the null device.
+    if (mknod(target.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) fs::create_symlink("/dev/null", target);
+    check("a device", "device", [](const fs::path& t) { return fs::is_character_file(t); });
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    SCOPED_TRACE(std::string(p.what) + " through a link");
+    const fs::path real = work.dir / "real" / target.filename();
+    Spit(real, old);
+    fs::create_symlink(fs::relative(real, target.parent_path()), target);
+    const auto [exit, err] = run();
+    EXPECT_EQ(exit, 0) << err;
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_TRUE(fs::is_regular_file(real));
+    EXPECT_NE(Slurp(real), old);
+    std::vector<std::string> left = LeftOver(target.parent_path(), before);
+    std::erase(left, target.filename().string());
+    for (const char* written : {"err.txt", "index.json", "index.csv"}) std::erase(left, written);
+    EXPECT_EQ(Unwanted(left, p.writesCompanions), std::vector<std::string>{});
+    EXPECT_EQ(LeftOver(real.parent_path(), {real.filename().string()}), std::vector<std::string>{});
+    for (const std::string& name : left) fs::remove_all(target.parent_path() / name);
+    fs::remove(target);
+    fs::remove(real);
+  }
+}
+
 // Writers inside the editor: the settings file (written at start-up when missing and whenever a
 // setting changes) and the recovery copy of unsaved work.
 struct InProcessWriter {
@@ -313,8 +385,9 @@ TEST_F(WriteFaults, WritersInsideTheEditorKeepTheOldFileAndSayWhatHappened) {
        }},
       {"the recovery copy", "XDG_STATE_HOME", 20000, "cannot write the recovery copy",
        [] {
+         recovery::SetOwner(getpid());  // the children that write again are this editor
          EXPECT_TRUE(recovery::Write(*RecoveredMap(20)));
-         return recovery::Folder() / "OLD.MAP";
+         return recovery::CopyPath("OLD.MAP");
        },
        [] { recovery::Write(*RecoveredMap(40)); }},
   };
@@ -355,6 +428,7 @@ TEST_F(WriteFaults, WritersInsideTheEditorKeepTheOldFileAndSayWhatHappened) {
     if (previous) setenv(w.variable, kept.c_str(), 1);
     else unsetenv(w.variable);
   }
+  recovery::SetOwner(0);
 }
 
 // `redmap resave` killed with SIGKILL at random moments, again and again: the target is each time

@@ -147,7 +147,7 @@ TEST_F(InputTest, CursorIsRefreshedOnlyInsideTheMargin) {
 
 TEST_F(InputTest, ZeroClientSizeEndsWithTheAssertion) {
   sys::Get().clientHeight = 0;
-  EXPECT_EQ(harness::RunUntilExit([&] { input().PostMouseMessage(PointerNote::Move, 1, 1); }), 0);
+  EXPECT_EQ(harness::RunUntilExit([&] { input().PostMouseMessage(PointerNote::Move, 1, 1); }), 1);
   ASSERT_FALSE(backend.boxes.empty());
   EXPECT_EQ(backend.boxes[0].text.rfind("Assert statement failed in module Base\\INPUTMGR, line ", 0), 0u);
 }

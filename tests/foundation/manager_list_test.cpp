@@ -287,7 +287,7 @@ TEST_F(RunModalTest, EndLoopWithoutResultGivesZero) {
 TEST_F(RunModalTest, ManagerThatCannotOpenEndsTheProgram) {
   Probe broken("broken", &log);
   broken.failOpen = true;
-  EXPECT_EQ(harness::RunUntilExit([&] { RunModal(outer, &broken); }), 0);
+  EXPECT_EQ(harness::RunUntilExit([&] { RunModal(outer, &broken); }), 1);
   ASSERT_EQ(backend.boxes.size(), 1u);
   EXPECT_EQ(backend.boxes[0].text, "Не могу добавить менеджера!"_cp);
 }

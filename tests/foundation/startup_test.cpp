@@ -13,6 +13,7 @@
 #include "base/wait.h"
 #include "core/random.h"
 #include "core/text.h"
+#include "editor/display_modes.h"
 #include "editor/main_window.h"
 #include "editor/startup.h"
 #include "support/headless_harness.h"
@@ -114,7 +115,7 @@ TEST_F(StartupTest, ClosingTheWindowEndsLikeAQuit) {
 
 TEST_F(StartupTest, FatalErrorShowsMessageThenRunsSameOrder) {
   backend.SetScript({ScriptStep::Run([] { OutOfMemory(); })});
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 1);
   ASSERT_EQ(backend.boxes.size(), 1u);
   EXPECT_EQ(backend.boxes[0].text, "Out of Memory");
   EXPECT_EQ(backend.boxes[0].caption, "Неожиданное прерывание программы"_cp);
@@ -140,7 +141,7 @@ TEST_F(StartupTest, UncheckedAllocationFailuresEndWithOutOfMemory) {
       Trace();
       RunEditor("", f);
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
     ASSERT_EQ(backend.boxes.size(), 1u);
     EXPECT_EQ(backend.boxes[0].text, "Out of Memory");
     EXPECT_EQ(backend.boxes[0].caption, "Неожиданное прерывание программы"_cp);
@@ -170,7 +171,7 @@ TEST_F(StartupTest, InitSystemFailuresEndWithTheirMessage) {
     backend.boxes.clear();
     log.clear();
     audioStarts = std::string(c.failing) != "audio";
-    EXPECT_EQ(Run("", c.failing), 0);
+    EXPECT_EQ(Run("", c.failing), 1);
     ASSERT_EQ(backend.boxes.size(), 1u);
     EXPECT_EQ(backend.boxes[0].text, c.message);
   }
@@ -196,13 +197,13 @@ TEST_F(StartupTest, WindowThatCannotBeMadeEndsQuietly) {
   backend.SetCreateWindowFails(true);
   int result = -1;
   EXPECT_EQ(harness::RunUntilExit([&] { result = RunEditor("", Services()); }), std::nullopt);
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, 1);
   EXPECT_TRUE(backend.boxes.empty());
 }
 
 TEST_F(StartupTest, DisplayWithFewerThan256ColoursIsRefused) {
   backend.SetDisplayBits(4);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 1);
   ASSERT_EQ(backend.boxes.size(), 1u);
   EXPECT_EQ(backend.boxes[0].text.rfind("Для rededezid требуется режим 256 цветов"_cp, 0), 0u);
 }
@@ -249,17 +250,17 @@ TEST_F(StartupTest, SwitchesReachTheSystemRecord) {
 
 TEST_F(StartupTest, SystemKeysCarryOutMenuCommands) {
   std::vector<int> commands;
+  bool fullScreenAtHelp = true;
   GetMainWindowHooks().menuCommand = [&](int command) {
     commands.push_back(command);
+    if (command == CMD_HELP) fullScreenAtHelp = backend.fullScreen;
     return true;
   };
-  int leftFullScreen = 0;
-  backend.SetScript({ScriptStep::Run([&] { sys::Get().hooks.leaveFullScreen = [&] { ++leftFullScreen; }; }),
-                     ScriptStep::Key(62, true), ScriptStep::Key(62, false), ScriptStep::Key(59, true),
-                     ScriptStep::Key(59, false)});
+  backend.SetScript({ScriptStep::Run([&] { wingraph::SetFullScreen(true); }), ScriptStep::Key(62, true),
+                     ScriptStep::Key(62, false), ScriptStep::Key(59, true), ScriptStep::Key(59, false)});
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(commands, (std::vector<int>{CMD_FULL_SCREEN, CMD_HELP}));
-  EXPECT_EQ(leftFullScreen, 1);
+  EXPECT_FALSE(fullScreenAtHelp) << "F1 leaves full screen before the guide opens";
 }
 
 TEST_F(StartupTest, RealServicesStartShowTheirPaletteAndStop) {
@@ -292,26 +293,26 @@ class ExitPathTest : public harness::HeadlessTest {};
 
 TEST_F(ExitPathTest, MessagesAreCutToTheirLimits) {
   const std::string longText(400, 'm');
-  EXPECT_EQ(harness::RunUntilExit([&] { FatalExit(longText.c_str()); }), 0);
+  EXPECT_EQ(harness::RunUntilExit([&] { FatalExit(longText.c_str()); }), 1);
   ASSERT_EQ(backend.boxes.size(), 1u);
   EXPECT_EQ(backend.boxes[0].text, std::string(299, 'm'));
 
   backend.boxes.clear();
   const std::string longName(300, 'f');
-  EXPECT_EQ(harness::RunUntilExit([&] { FileOpenFailed(longName.c_str()); }), 0);
+  EXPECT_EQ(harness::RunUntilExit([&] { FileOpenFailed(longName.c_str()); }), 1);
   ASSERT_EQ(backend.boxes.size(), 1u);
   EXPECT_EQ(backend.boxes[0].text.size(), 199u);
   EXPECT_EQ(backend.boxes[0].text.rfind("Ошибка открытия файла fff"_cp, 0), 0u);
 
   backend.boxes.clear();
-  EXPECT_EQ(harness::RunUntilExit([] { FileOpenFailed("kb.pal"); }), 0);
+  EXPECT_EQ(harness::RunUntilExit([] { FileOpenFailed("kb.pal"); }), 1);
   EXPECT_EQ(backend.boxes.at(0).text, "Ошибка открытия файла kb.pal!"_cp);
 }
 
 TEST_F(ExitPathTest, MessageBoxComesAfterLeavingFullScreen) {
   std::vector<std::string> order;
   sys::Get().hooks.leaveFullScreen = [&] { order.push_back("window " + std::to_string(backend.boxes.size())); };
-  EXPECT_EQ(harness::RunUntilExit([] { FatalExit("x"); }), 0);
+  EXPECT_EQ(harness::RunUntilExit([] { FatalExit("x"); }), 1);
   EXPECT_EQ(order, std::vector<std::string>{"window 0"});
   // No message: no box, the display stays as it is.
   order.clear();
@@ -322,7 +323,7 @@ TEST_F(ExitPathTest, MessageBoxComesAfterLeavingFullScreen) {
 TEST_F(ExitPathTest, AssertReportsModuleAndLine) {
   Assert(true, "Base\\RESMGR", 10);
   EXPECT_TRUE(backend.boxes.empty());
-  EXPECT_EQ(harness::RunUntilExit([] { Assert(false, "Base\\RESMGR", 321); }), 0);
+  EXPECT_EQ(harness::RunUntilExit([] { Assert(false, "Base\\RESMGR", 321); }), 1);
   ASSERT_EQ(backend.boxes.size(), 2u);
   EXPECT_EQ(backend.boxes[0].text, "Assert statement failed in module Base\\RESMGR, line 321.");
   EXPECT_EQ(backend.boxes[0].caption, "Assert Failure");
@@ -350,7 +351,7 @@ TEST_F(ExitPathTest, RandomSequenceFromFixedSeed) {
 }
 
 TEST_F(ExitPathTest, RandomIntWithEmptyRangeEndsWithAssertion) {
-  EXPECT_EQ(harness::RunUntilExit([] { RandomInt(5, 5); }), 0);
+  EXPECT_EQ(harness::RunUntilExit([] { RandomInt(5, 5); }), 1);
   ASSERT_FALSE(backend.boxes.empty());
   EXPECT_EQ(backend.boxes[0].text.rfind("Assert statement failed in module Base\\OLDASM, line ", 0), 0u);
   EXPECT_EQ(backend.boxes[0].caption, "Assert Failure");

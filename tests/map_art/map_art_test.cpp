@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "base/res/bitmap.h"
@@ -117,6 +119,55 @@ TEST_F(MapArtTest, CellsOfOneTerrainJoinWithoutSeamsInEveryVariantAndMirroring) 
           }
         EXPECT_EQ(mismatches, 0) << name << ": terrain " << inner << " on terrain " << outer;
       }
+    resources_->Release(tiles);
+  }
+}
+
+TEST_F(MapArtTest, FieldsOfOneTerrainShowNoLatticeOfTheirTiles) {
+  // A 20 x 20 field of one terrain with the random variants the terrain repair draws: the average of
+  // its cells, less the field's mean, is the pattern that repeats on every cell (the lattice the eye
+  // picks out). Measured as RMS luminance in levels, it stays well under the texture's own RMS,
+  // and the texture is no flat fill. Dirt fills a field with one tile, so its whole texture repeats
+  // and must stay faint.
+  auto luma = [](uint8_t p) {
+    const datagen::Rgb c = datagen::pal::ColourOf(p);
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+  };
+  const char* const names[7] = {"water", "grass", "snow", "swamp", "lava", "desert", "dirt"};
+  for (const char* set : {"ground32.til", "ground16.til"}) {
+    Tileset* tiles = resources_->GetTileset(set);
+    const int n = tiles->width;
+    std::mt19937 rng(27);
+    for (int t = 0; t < 7; ++t) {
+      constexpr int kField = 20;
+      std::vector<double> sum(static_cast<size_t>(n) * n, 0);
+      std::vector<double> all;
+      for (int c = 0; c < kField * kField; ++c) {
+        const int tile = t * 20 + (t == 6 ? 0 : static_cast<int>(rng() % 4));
+        for (int k = 0; k < n * n; ++k) {
+          const double l = luma(tiles->pixels[static_cast<size_t>(tile) * n * n + k]);
+          sum[k] += l;
+          all.push_back(l);
+        }
+      }
+      double mean = 0;
+      for (double l : all) mean += l;
+      mean /= static_cast<double>(all.size());
+      double texture = 0, pattern = 0;
+      for (double l : all) texture += (l - mean) * (l - mean);
+      texture = std::sqrt(texture / static_cast<double>(all.size()));
+      for (double s : sum) pattern += (s / (kField * kField) - mean) * (s / (kField * kField) - mean);
+      pattern = std::sqrt(pattern / static_cast<double>(sum.size()));
+      const std::string what = std::string(set) + " " + names[t] + ": pattern " + std::to_string(pattern) +
+                               ", texture " + std::to_string(texture);
+      if (t == 6) {
+        EXPECT_LE(pattern, 3.0) << what;
+        EXPECT_GE(texture, 1.5) << what << " (a flat fill)";
+      } else {
+        EXPECT_LE(pattern, 0.35 * texture) << what;
+        EXPECT_GE(texture, 4.0) << what;
+      }
+    }
     resources_->Release(tiles);
   }
 }

@@ -156,7 +156,8 @@ TEST(MonkeyLong, Run) {
     std::printf("replayed %zu steps of %s: %s\n", script.size(), scriptFile, invariant.empty() ? "passed" : invariant.c_str());
   } else {
     const size_t n = std::strtoull(events, nullptr, 10);
-    const std::string trace = out + ".trace";
+    // A trace of the run's own: runs at once in one tree never write into each other's.
+    const std::string trace = out + "." + std::to_string(getpid()) + ".trace";
     std::fflush(stdout);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);

@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "editor/map_io.h"
@@ -135,6 +139,85 @@ TEST_F(BatchCommand, AnyNumberOfJobsGivesTheSameFilesAndEachMapAsItsSeedAlone) {
     ASSERT_EQ(Run(alone.string() + " --mines 80 --seed " + std::to_string(seed)), 0);
     EXPECT_EQ(Read(alone), first["seed-00000000" + std::to_string(seed) + ".MAP"]) << seed;
   }
+}
+
+// Many batches into one folder that is not there yet, all at once, again and again: one writes
+// at a time and the others are refused with the reason, the folder holds the maps of the batches
+// that ran and nothing else, and the index is that of one of them.
+TEST_F(BatchCommand, ManyBatchesIntoOneFolderAtOnce) {
+  constexpr int kRuns = 8;
+  const auto seedFile = [](int seed) {
+    char name[32];
+    std::snprintf(name, sizeof name, "seed-%010d.MAP", seed);
+    return std::string(name);
+  };
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path dir = folder / ("shared" + std::to_string(round)) / "maps";
+    const fs::path logs = folder / ("logs" + std::to_string(round));
+    fs::create_directories(logs);
+    const std::string script = "for i in $(seq 0 " + std::to_string(kRuns - 1) + "); do ( " + tool.string() +
+                               " generate " + dir.string() + " --count 3 --jobs 2 --seed $i >" +
+                               logs.string() + "/out$i 2>" + logs.string() + "/err$i; echo $? >" + logs.string() +
+                               "/exit$i ) & done; wait";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    std::set<std::string> expected;
+    std::vector<std::set<std::string>> ran;
+    for (int i = 0; i < kRuns; ++i) {
+      const int exit = std::atoi(Read(logs / ("exit" + std::to_string(i))).c_str());
+      const std::string err = Read(logs / ("err" + std::to_string(i)));
+      if (exit != 0) {
+        EXPECT_EQ(exit, 3) << err;
+        EXPECT_NE(err.find("another batch is writing into"), std::string::npos) << err;
+        continue;
+      }
+      std::set<std::string> maps;
+      for (int k = 0; k < 3; ++k) maps.insert(seedFile(i + k));
+      expected.insert(maps.begin(), maps.end());
+      ran.push_back(maps);
+    }
+    ASSERT_FALSE(ran.empty());
+    std::set<std::string> found, indexed;
+    for (const auto& [name, bytes] : Files(dir))
+      if (name != "index.json" && name != "index.csv") found.insert(name);
+    EXPECT_EQ(found, expected);
+    const std::string index = Read(dir / "index.json");
+    for (size_t at = 0; (at = index.find("\"file\":\"", at)) != std::string::npos; at += 8)
+      indexed.insert(index.substr(at + 8, seedFile(0).size()));
+    EXPECT_NE(std::find(ran.begin(), ran.end(), indexed), ran.end()) << index;
+  }
+}
+
+// A batch killed part way leaves staging files; the next batch into the folder removes them.
+TEST_F(BatchCommand, ABatchKilledPartWayLeavesNothingTheNextOneKeeps) {
+  const fs::path dir = folder / "killed";
+  fs::create_directories(dir);
+  const auto staged = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string()[0] == '.';
+    return n;
+  };
+  for (int round = 0; round < 3; ++round) {
+    std::fflush(nullptr);
+    const pid_t batch = fork();
+    if (batch == 0) {
+      const std::string t = tool.string(), d = dir.string();
+      execl(t.c_str(), t.c_str(), "generate", d.c_str(), "--count", "100000", "--jobs", "4",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Killed while its workers have finished maps waiting in the folder.
+    for (int wait = 0; wait < 2000 && staged() == 0; ++wait) usleep(5000);
+    kill(batch, SIGKILL);
+    waitpid(batch, nullptr, 0);
+    usleep(50000);  // its workers go with it
+  }
+  ASSERT_EQ(Run(dir.string() + " --count 1 --seed 3"), 0) << Read(folder / "err.txt");
+  // Maps the killed batches had put in place may stay; none of their staging files does.
+  std::set<std::string> left;
+  for (const auto& [name, bytes] : Files(dir))
+    if (name[0] == '.' || name.rfind("seed-", 0) != 0 || name == "seed-0000000003.MAP") left.insert(name);
+  EXPECT_EQ(left, (std::set<std::string>{"index.csv", "index.json", "seed-0000000003.MAP"}));
 }
 
 TEST_F(BatchCommand, IndexHoldsWhatInfoSaysOfEveryMap) {

@@ -119,24 +119,26 @@ TEST_F(DesktopInstall, TheThumbnailerMakesAPictureOfTheRequestedSize) {
   }
 }
 
-TEST_F(DesktopInstall, TheSoftwareCentreEntryShowsTheBuildsScreenshots) {
-  const auto metainfo = tmx::Parse(Slurp(share_ / "metainfo/rededit.metainfo.xml"));
+// The entry is named after its reverse-DNS id and launches the installed desktop entry, which
+// opens map files; it names the screenshots only where they are published, each of the size the
+// build made.
+TEST_F(DesktopInstall, TheSoftwareCentreEntryLaunchesTheEditorAndNamesOnlyPublishedScreenshots) {
+  const auto metainfo = tmx::Parse(Slurp(share_ / "metainfo/io.github.rededit.Rededit.metainfo.xml"));
   ASSERT_TRUE(metainfo);
-  EXPECT_EQ(metainfo->First("id")->text, "rededit");
+  EXPECT_EQ(metainfo->First("id")->text, "io.github.rededit.Rededit");
   EXPECT_EQ(metainfo->First("launchable")->text, "rededit.desktop");
-  EXPECT_TRUE(fs::exists(share_ / "applications/rededit.desktop"));
+  const std::string desktop = Slurp(share_ / "applications/rededit.desktop");
+  EXPECT_NE(desktop.find("\nMimeType=application/x-rededit-map;\n"), std::string::npos) << desktop;
+  EXPECT_NE(desktop.find("\nExec=rededit-launch %f\n"), std::string::npos) << desktop;
   const tmx::Element* shots = metainfo->First("screenshots");
-  ASSERT_TRUE(shots);
+  if (!shots) return;  // a build without a published location
   ASSERT_EQ(shots->All("screenshot").size(), 2u);
   for (const tmx::Element* shot : shots->All("screenshot")) {
     const tmx::Element* image = shot->First("image");
     ASSERT_TRUE(image);
-    // Named where they are published, or by default where they are installed.
+    EXPECT_EQ(image->text.rfind("https://", 0), 0u) << image->text;
     const std::string name = image->text.substr(image->text.rfind('/') + 1);
     const fs::path file = share_ / "rededit/screenshots" / name;
-    if (image->text.rfind("file://", 0) == 0) {
-      EXPECT_EQ(fs::path(image->text.substr(7)), file);
-    }
     EXPECT_EQ(PngSize(file), std::make_pair(uint32_t(image->Int("width")), uint32_t(image->Int("height")))) << file;
   }
 }

@@ -326,15 +326,20 @@ TEST_F(PlayTool, NeverTouchesTheUsersRecoveryCopies) {
   SaveStart("START.MAP");
   const fs::path copies = fs::path(std::getenv("XDG_STATE_HOME")) / "rededit";
   fs::create_directories(copies);
-  fs::copy_file("MAPS/START.MAP", copies / "MINE.MAP", fs::copy_options::overwrite_existing);
-  const std::string before = ReadFile(copies / "MINE.MAP");
+  // A copy of an editor that no longer runs, which the editor itself would offer.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string mine = "copy-" + std::to_string(gone) + "-MINE.MAP";
+  fs::copy_file("MAPS/START.MAP", copies / mine, fs::copy_options::overwrite_existing);
+  const std::string before = ReadFile(copies / mine);
   PlayRun r = Play("load START\nclick 530 231\ndrag 100 100 140 140\n");
   EXPECT_EQ(r.exit, 0) << r.err;
   EXPECT_EQ(r.out.find("box: "), std::string::npos) << r.out;
   std::vector<fs::path> left;
   for (const auto& e : fs::directory_iterator(copies)) left.push_back(e.path().filename());
-  EXPECT_EQ(left, std::vector<fs::path>{"MINE.MAP"});
-  EXPECT_EQ(ReadFile(copies / "MINE.MAP"), before);
+  EXPECT_EQ(left, std::vector<fs::path>{mine});
+  EXPECT_EQ(ReadFile(copies / mine), before);
   fs::remove_all(copies);
 }
 

@@ -22,10 +22,11 @@ TEST_F(DataArchiveTest, FontsHaveEveryGlyphStoredForColourMode) {
   for (const char* name : {"smalfont.fnt", "bigfont.fnt"}) {
     Font* font = resources->GetFont(name);
     ASSERT_GT(font->lineHeight, 0) << name;
-    ASSERT_EQ(font->icon->Count(), 162) << name;
-    for (int g = 0; g < 162; ++g)
+    ASSERT_EQ(font->icon->Count(), 164) << name;  // with « and »
+    for (int g = 0; g < 164; ++g)
       EXPECT_TRUE(font->icon->readable[g] & 2) << name << " glyph " << g;
     EXPECT_GT(font->TextWidth("Карта"_cp), 0) << name;
+    for (const char quote : std::string("«»"_cp)) EXPECT_NE(font->GlyphIn(static_cast<uint8_t>(quote)), kMissingGlyph) << name;
     resources->Release(font);
   }
 }

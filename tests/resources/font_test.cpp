@@ -13,7 +13,7 @@ TEST(GlyphOf, MapsCodePage1251ToTheGlyphSet) {
       {' ', 0},   {'A', 33},  {0x7F, 95}, {'\t', 95}, {0x00, 95}, {0xA8, 128} /* Ё */,
       {0xB8, 161} /* ё */,    {0xC0, 96} /* А */,     {0xDF, 127} /* Я */,
       {0xE0, 129} /* а */,    {0xE6, 135} /* ж */,    {0xFF, 160} /* я */,
-      {0x80, 95}, {0xA9, 95}, {0xBF, 95},
+      {0x80, 95}, {0xA9, 95}, {0xBF, 95}, {0xAB, 162} /* « */, {0xBB, 163} /* » */,
   };
   for (const Case& c : cases) EXPECT_EQ(GlyphOf(c.byte), c.glyph) << int(c.byte);
   EXPECT_EQ(GlyphOf(static_cast<uint8_t>("Ё"_cp[0])), 128);
@@ -46,6 +46,14 @@ class FontTest : public ResFixture {
   int InkCount() const { return static_cast<int>(640 * 480 - std::count(screen->pixels, screen->pixels + 640 * 480, 0)); }
   Font* font = nullptr;
 };
+
+// The test set has the 162 glyphs before « and »: those two take glyph 95's place and width.
+TEST_F(FontTest, ASetWithoutTheQuotesShowsTheMissingGlyph) {
+  EXPECT_EQ(font->GlyphIn(0xAB), kMissingGlyph);
+  EXPECT_EQ(font->GlyphIn(0xBB), kMissingGlyph);
+  EXPECT_EQ(font->GlyphIn(0xB8), 161);
+  EXPECT_EQ(font->TextWidth("\xAB\xBB"), 10);
+}
 
 TEST_F(FontTest, DrawTextAdvancesByWidthPlusOneAndSkipsSpaces) {
   EXPECT_EQ(font->TextWidth(""), 0);

@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "base/audio/audio.h"
@@ -327,6 +331,23 @@ TEST_F(ResMgrTest, DamagedDirectoriesEndWithAClearMessage) {
     std::string m = FatalMessage([&] { OpenBytes(c.bytes); });
     EXPECT_NE(m.find(c.message), std::string::npos) << c.what << ": " << m;
   }
+}
+
+// An entry of 3.75 GB over a sparse file that long: the directory is refused at once, before
+// anything would read the entry whole.
+TEST_F(ResMgrTest, AnEntryLargerThanAnyEntryIsRefusedEvenWhenTheFileIsThatLong) {
+  const std::string path = testing::TempDir() + "sparse-" + std::to_string(getpid()) + ".agg";
+  {
+    std::ofstream out(path, std::ios::binary);
+    const archive::Bytes head = Le({1, 7, 12, 0, 0, 0xF000});
+    out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  }
+  std::error_code ec;
+  std::filesystem::resize_file(path, 12 + 0xF0000000ull, ec);
+  if (ec) GTEST_SKIP() << "no sparse file here: " << ec.message();
+  const std::string m = FatalMessage([&] { resources->OpenArchive(path.c_str()); });
+  EXPECT_NE(m.find("damaged: entry 0 (id 7) claims 4026531840 bytes"), std::string::npos) << m;
+  std::filesystem::remove(path);
 }
 
 TEST_F(ResMgrTest, DamagedEntriesEndWithAMessageNamingThem) {

@@ -121,7 +121,7 @@ TEST_F(ShellTest, FirstDisplayErrorBeepsLeavesFullScreenAndEnds) {
   Start();
   backend.SetPresentFailure(1);
   const std::optional<int> code = harness::RunUntilExit([] { ShowFrameRect(0, 0, 640, 480); });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);
   EXPECT_EQ(backend.beeps, 3);
   EXPECT_FALSE(backend.fullScreen);
   ASSERT_EQ(backend.boxes.size(), 1u);

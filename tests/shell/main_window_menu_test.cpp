@@ -36,14 +36,20 @@ TEST_F(ShellTest, MenuHasItsThreeMenusAndCommandsAsTheBackendShowsThem) {
   EXPECT_EQ(backend.menus[1].title, "&Экран"_cp);
   EXPECT_EQ(backend.menus[2].title, "&Помощь"_cp);
   EXPECT_EQ(backend.menus[3].title, "&Язык (Language)"_cp);
-  const std::vector<int> commands = {CMD_EXIT, CMD_SIZE_640, CMD_SIZE_800, CMD_SIZE_1024, CMD_SIZE_1280,
-                                     CMD_FULL_SCREEN, CMD_HELP, CMD_ABOUT, CMD_LANGUAGE_RUSSIAN,
+  const std::vector<int> commands = {CMD_NEW_MAP,     CMD_LOAD_MAP, CMD_SAVE_MAP,  CMD_EXIT,
+                                     CMD_SIZE_640,    CMD_SIZE_800, CMD_SIZE_1024, CMD_SIZE_1280,
+                                     CMD_FULL_SCREEN, CMD_HELP,     CMD_ABOUT,     CMD_LANGUAGE_RUSSIAN,
                                      CMD_LANGUAGE_ENGLISH};
   std::vector<int> shown;
   for (const ItemState& i : Items()) shown.push_back(i.command);
   EXPECT_EQ(shown, commands);
   EXPECT_EQ(backend.menus[1].items[3].text, "1&280 x 1024");
   EXPECT_TRUE(backend.menus[2].items[1].text.empty());  // the separator
+  // The file commands name the shortcuts that do the same.
+  EXPECT_EQ(backend.menus[0].items[0].text, "&Новая карта (Ctrl+N)"_cp);
+  EXPECT_EQ(backend.menus[0].items[1].text, "&Загрузить карту (Ctrl+O)"_cp);
+  EXPECT_EQ(backend.menus[0].items[2].text, "&Сохранить карту (Ctrl+S)"_cp);
+  EXPECT_EQ(backend.menus[0].items[4].text, "&Выйти"_cp);
 }
 
 // The language menu switches at once: the menus and the title in English, the other language the
@@ -56,7 +62,7 @@ TEST_F(ShellTest, LanguageMenuSwitchesTheMenusAndTitleAtOnce) {
   Pump();
   ASSERT_EQ(backend.menus.size(), 4u);
   EXPECT_EQ(backend.menus[0].title, "&File");
-  EXPECT_EQ(backend.menus[0].items[0].text, "E&xit");
+  EXPECT_EQ(backend.menus[0].items[4].text, "E&xit");
   EXPECT_EQ(backend.menus[2].items[2].text, "&About Rededezid");
   EXPECT_EQ(backend.menus[3].title, "&Language");
   EXPECT_TRUE(MenuItemGreyed(CMD_LANGUAGE_ENGLISH));
@@ -103,7 +109,7 @@ TEST_F(ShellTest, SizeItemsAreOfferedOnlyOnScreensWiderThanThem) {
   }
 }
 
-TEST_F(ShellTest, ModalWindowsGreyOnlyExitAndTheSizesStillWork) {
+TEST_F(ShellTest, ModalWindowsGreyOnlyTheFileCommandsAndTheSizesStillWork) {
   backend.SetScreenSize(1024, 768);
   Start();
   const std::vector<ItemState> before = Items();
@@ -112,7 +118,9 @@ TEST_F(ShellTest, ModalWindowsGreyOnlyExitAndTheSizesStillWork) {
   ASSERT_EQ(during.size(), before.size());
   for (size_t i = 0; i < before.size(); ++i) {
     SCOPED_TRACE(before[i].command);
-    EXPECT_EQ(during[i].enabled, before[i].command == CMD_EXIT ? false : before[i].enabled);
+    const int c = before[i].command;
+    const bool file = c == CMD_EXIT || c == CMD_NEW_MAP || c == CMD_LOAD_MAP || c == CMD_SAVE_MAP;
+    EXPECT_EQ(during[i].enabled, file ? false : before[i].enabled);
   }
   EXPECT_TRUE(MenuItemGreyed(CMD_EXIT));
   EXPECT_TRUE(backend.menus[0].items[0].enabled == false);

@@ -96,7 +96,7 @@ TEST_F(MenuBarTest, AltAndTheUnderlinedLetterWorkTheMenu) {
   EXPECT_EQ(bar.OpenMenu(), 2);
   bar.Key(MenuKey::Right);  // and round to the first
   EXPECT_EQ(bar.OpenMenu(), 0);
-  EXPECT_EQ(bar.Key(MenuKey::Enter).command, CMD_EXIT);
+  EXPECT_EQ(bar.Key(MenuKey::Enter).command, CMD_NEW_MAP);
 }
 
 TEST_F(MenuBarTest, GreyedItemsAreDrawnEngravedEnabledOnesInText) {

@@ -1,8 +1,13 @@
 // The SDL device on SDL's dummy driver, which every machine has.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/audio/audio.h"
 
@@ -55,6 +60,35 @@ TEST_F(SdlAudioTest, WithoutAnOutputTheEditorStartsMute) {
   audio::SetDeviceOpener(audio::OpenSdlDevice);
   EXPECT_EQ(audio::StartAudio(), 1);
   EXPECT_FALSE(audio::HasDevice());
+}
+
+// A machine without a sound card: ALSA finds no device. The terminal gets one line saying so, not
+// the library's reports of every device it looked for.
+TEST_F(SdlAudioTest, NoSoundDeviceIsOneLineOnTheTerminal) {
+  const std::string dir = testing::TempDir();
+  const std::string config = dir + "/empty-alsa.conf", log = dir + "/audio-stderr.txt";
+  FILE* empty = std::fopen(config.c_str(), "w");
+  ASSERT_TRUE(empty);
+  std::fclose(empty);
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int to = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(to, 0);
+  dup2(to, 2);
+  close(to);
+  auto device = audio::OpenSdlDevice(audio::DeviceKind::Output);
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  unsetenv("ALSA_CONFIG_PATH");
+  EXPECT_FALSE(device);
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines.back());
+  EXPECT_EQ(lines[0].rfind("rededit: no sound device (", 0), 0u) << lines[0];
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/system.h"
 #include "core/language.h"
+#include "base/wait.h"
 #include "editor/main_window.h"
 #include "editor/recovery.h"
 #include "editor/startup.h"
@@ -35,6 +36,7 @@ void ResetProcessState() {
   // Only in the suite's own state folder: the test main points XDG_STATE_HOME there.
   if (std::getenv("XDG_STATE_HOME")) recovery::RemoveAll();
   GetMainWindowHooks() = MainWindowHooks{};
+  SetTimerDues({});
 }
 
 void HeadlessTest::SetUp() {

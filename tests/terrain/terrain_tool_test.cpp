@@ -98,19 +98,21 @@ TEST_F(TerrainToolTest, RightButtonOnASwatchShowsItsHelpTheSelectedOneIncluded) 
 }
 
 // The brushes are told where a new user looks: the panel's right-click help, and the status line
-// whenever the tool is chosen (which it is when the editor opens).
+// whenever the tool is chosen with its button. The start (and a load or a new map, which choose the
+// tool too) leave the status line empty.
 TEST_F(TerrainToolTest, ThePanelAndTheStatusLineTellHowTheBrushesWork) {
   platform::Script s;
+  Check(s, [&] { EXPECT_FALSE(Editor().status.Showing()); });
+  RightClick(s, 604, 320);  // the panel beside the swatches
+  Click(s, ToolX(3), kToolY);
+  Check(s, [&] { EXPECT_FALSE(Editor().status.Showing()); });
+  Click(s, ToolX(0), kToolY);
   Check(s, [&] {
     EXPECT_TRUE(Editor().status.Showing());
     EXPECT_STREQ(Editor().status.Text().c_str(), terrain::BrushNote());
   });
   s.push_back(ScriptStep::Wait(3100));
   Check(s, [&] { EXPECT_FALSE(Editor().status.Showing()) << "the note goes by itself"; });
-  RightClick(s, 604, 320);  // the panel beside the swatches
-  Click(s, ToolX(3), kToolY);
-  Click(s, ToolX(0), kToolY);
-  Check(s, [&] { EXPECT_STREQ(Editor().status.Text().c_str(), terrain::BrushNote()); });
   Run(s);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, terrain::BrushHelp());
@@ -140,11 +142,27 @@ TEST_F(TerrainToolTest, SingleCellBrushPaintsEachCellEnteredThenRepairTakesTheLi
   Release(s, CellX(12), CellY(10));
   s.push_back(ScriptStep::Key(kShift, false));
   Check(s, [&] {
-    // A line one cell wide cannot be drawn with the tiles, so it goes back to water.
+    // A line one cell wide cannot be drawn with the tiles, so it goes back to water, and the
+    // status line says why nothing is left.
     EXPECT_EQ(TerrainAt(11, 10), TERRAIN_WATER);
     EXPECT_EQ(TerrainAt(12, 10), TERRAIN_WATER);
     EXPECT_EQ(Tool().LastCell(), (stroke::MapCell{-1, -1}));
+    EXPECT_STREQ(Editor().status.Text().c_str(), terrain::NothingPaintedNote());
+    Editor().status.Clear();
   });
+  // A stroke that leaves a block says nothing; nor does one over land that is already grass.
+  s.push_back(ScriptStep::Key(kCtrl, true));
+  Press(s, CellX(20), CellY(20));
+  s.push_back(Move(CellX(20) + 2, CellY(20) + 2));
+  Release(s, CellX(20) + 2, CellY(20) + 2);
+  Check(s, [&] { EXPECT_EQ(TerrainAt(20, 20), TERRAIN_GRASS); });
+  s.push_back(ScriptStep::Key(kCtrl, false));
+  s.push_back(ScriptStep::Key(kShift, true));
+  Press(s, CellX(20), CellY(20));
+  s.push_back(Move(CellX(21), CellY(21)));
+  Release(s, CellX(21), CellY(21));
+  s.push_back(ScriptStep::Key(kShift, false));
+  Check(s, [&] { EXPECT_FALSE(Editor().status.Showing()); });
   Run(s);
 }
 

@@ -16,6 +16,8 @@ int GlyphIndexOf(unsigned char b) {
   else if (b < 0x80) k = b;
   else if (b == 0xA8) k = 0xA0;
   else if (b == 0xB8) k = 0xC1;
+  else if (b == 0xAB) k = 0xC2;
+  else if (b == 0xBB) k = 0xC3;
   else if (b >= 0xE0) k = b - 0x3F;
   else if (b >= 0xC0) k = b - 0x40;
   else k = 0x7F;
@@ -27,7 +29,8 @@ unsigned char CharOfGlyph(int g) {
   if (g < 128) return static_cast<unsigned char>(0xC0 + g - 96);
   if (g == 128) return 0xA8;
   if (g < 161) return static_cast<unsigned char>(0xE0 + g - 129);
-  return 0xB8;
+  if (g == 161) return 0xB8;
+  return g == 162 ? 0xAB : 0xBB;
 }
 
 namespace {

@@ -17,7 +17,7 @@
 
 namespace datagen {
 
-inline constexpr int kGlyphCount = 162;
+inline constexpr int kGlyphCount = 164;
 
 // Glyph index of a code page 1251 byte, the same mapping the program uses.
 int GlyphIndexOf(unsigned char b);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/durable_file.h"
 #include "core/text.h"
 
 namespace datagen {
@@ -27,8 +28,8 @@ bool EndsWith(const std::string& s, const char* tail) {
 
 void WritePng(const std::string& path, const Image& img, int scale) {
   scale = std::max(scale, 1);
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!f) throw std::runtime_error("cannot create " + path);
+  // Encoded in memory and written durably, as every file the programs write.
+  std::vector<uint8_t> file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) throw std::runtime_error("libpng cannot start for " + path);
@@ -37,7 +38,13 @@ void WritePng(const std::string& path, const Image& img, int scale) {
     throw std::runtime_error("cannot write " + path);
   }
   const int w = img.W() * scale, h = img.H() * scale;
-  png_init_io(png, f.get());
+  png_set_write_fn(
+      png, &file,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        out->insert(out->end(), data, data + size);
+      },
+      nullptr);
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -53,6 +60,9 @@ void WritePng(const std::string& path, const Image& img, int scale) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  std::string error;
+  if (!WriteFileDurably(path, std::span<const uint8_t>(file.data(), file.size()), &error))
+    throw std::runtime_error(error);
 }
 
 Image GridSheet(const std::string& title, const std::vector<Image>& pictures, const BitmapFont& font,

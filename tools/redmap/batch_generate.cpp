@@ -1,7 +1,10 @@
 #include "batch_generate.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "command.h"
@@ -70,9 +74,65 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
-// Where a worker leaves a finished map until the batch knows it keeps it.
+constexpr std::string_view kStagingMark = ".part-";
+
+// Where a worker leaves a finished map until the batch knows it keeps it: a name of this batch's
+// own, ".seed-N.MAP.part-<pid of the batch>", so that batches never meet each other's files.
+pid_t gBatch = 0;  // the batch's own process, whose number its workers' staging files carry
+
 fs::path StagingPath(const BatchRequest& r, uint32_t seed) {
-  return r.folder / ("." + BatchFileName(seed) + ".part");
+  return r.folder / ("." + BatchFileName(seed) + std::string(kStagingMark) + std::to_string(gBatch));
+}
+
+// The batch a staging file (or a temporary file of its write, ".<staging name>.tmp-...") belongs
+// to, or 0 for any other name.
+pid_t StagingOwner(std::string_view name) {
+  const bool temporary = name.substr(0, 2) == "..";
+  if (temporary) name.remove_prefix(1);
+  const std::string_view lead = ".seed-";
+  if (name.substr(0, lead.size()) != lead) return 0;
+  const size_t mark = name.find(kStagingMark);
+  if (mark == std::string_view::npos || name.substr(mark - 4, 4) != ".MAP") return 0;
+  std::string_view rest = name.substr(mark + kStagingMark.size());
+  const size_t end = std::min(rest.find('.'), rest.size());
+  if (end == 0 || end > 9 || (temporary ? rest.substr(end, 5) != ".tmp-" : end != rest.size())) return 0;
+  pid_t pid = 0;
+  for (char c : rest.substr(0, end)) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+// Removes what batches that no longer run left in the folder: their staging files and the
+// temporary files of their writes.
+void RemoveStaleStaging(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const pid_t owner = StagingOwner(it->path().filename().string());
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::error_code removed;
+    fs::remove(it->path(), removed);
+  }
+}
+
+// One batch at a time in a folder: the first holds a lock on the folder itself while it runs.
+// Returns the folder's descriptor (closed at the end, which lets the lock go), or -1 with the
+// reason in `why`.
+int LockBatchFolder(const fs::path& folder, std::string& why) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot open the folder " + folder.string() + ": " + std::strerror(errno);
+    return -1;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = errno == EWOULDBLOCK ? "another batch is writing into " + folder.string() +
+                                     "; wait until it ends or choose another folder"
+                               : "cannot lock the folder " + folder.string() + ": " + std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // The fairness as printed decides, so that the index never shows a kept map below the minimum.
@@ -195,6 +255,8 @@ class Progress {
   bool drawn_ = false;
 };
 
+int RunLockedBatch(const BatchRequest& r);
+
 }  // namespace
 
 Generated GenerateForSeed(const randmap::RandomMapParams& params, uint32_t seed, MapModel& map) {
@@ -215,7 +277,33 @@ std::string BatchFileName(uint32_t seed) {
   return name;
 }
 
+bool MakeBatchFolder(const fs::path& folder, std::string& why) {
+  std::error_code ec;
+  // Another run may make it at the same moment: a folder there afterwards is all that counts.
+  fs::create_directories(folder, ec);
+  if (fs::is_directory(folder)) return true;
+  why = "cannot make the folder " + folder.string() + ": " +
+        (ec ? ec.message() : std::string("something that is not a folder is in the way"));
+  return false;
+}
+
 int RunBatch(const BatchRequest& r) {
+  std::string why;
+  const int folderLock = LockBatchFolder(r.folder, why);
+  if (folderLock < 0) {
+    std::fprintf(stderr, "redmap generate: %s\n", why.c_str());
+    return EXIT_UNWRITABLE;
+  }
+  const int code = RunLockedBatch(r);
+  close(folderLock);
+  return code;
+}
+
+namespace {
+
+int RunLockedBatch(const BatchRequest& r) {
+  gBatch = getpid();
+  RemoveStaleStaging(r.folder);
   // Seeds stop at the top of their range; a search for fair maps stops after so many tries.
   const long long tries = static_cast<long long>(r.count) * (r.minFairness < 0 ? 1 : kFairnessTriesPerMap);
   const long long limit = std::min(tries, 0x100000000LL - r.seed);
@@ -241,6 +329,9 @@ int RunBatch(const BatchRequest& r) {
     }
     const pid_t pid = fork();
     if (pid == 0) {
+      // A batch killed takes its workers along, so none writes on after the batch has gone.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != gBatch) _exit(1);
       // Only its own two ends stay open, so every worker notices when the batch is gone.
       for (const Worker& w : workers) {
         close(w.commands);
@@ -296,11 +387,10 @@ int RunBatch(const BatchRequest& r) {
         ++discarded;
         progress.Discarded(seed, header.fairness, static_cast<int>(kept.size()));
       } else if (wanted) {
-        std::error_code ec;
-        fs::rename(StagingPath(r, seed), r.folder / BatchFileName(seed), ec);
-        if (ec) {
+        std::string error;
+        if (!MoveFileIntoPlace(StagingPath(r, seed), r.folder / BatchFileName(seed), &error)) {
           failed = true;
-          failure = "cannot write " + BatchFileName(seed) + ": " + ec.message();
+          failure = error;
         } else {
           kept.push_back(std::move(res));
           progress.Kept(seed, header.attempts, header.fairness, static_cast<int>(kept.size()));
@@ -411,3 +501,5 @@ int RunBatch(const BatchRequest& r) {
   }
   return EXIT_DONE;
 }
+
+}  // namespace

@@ -33,7 +33,13 @@ struct BatchRequest {
 // Seeds tried in search of maps that reach the fairness: this many times the count.
 constexpr int kFairnessTriesPerMap = 100;
 
+// Makes the batch's folder, when it is not there; a folder made at the same moment by another
+// run will do. False with the reason in `why`.
+bool MakeBatchFolder(const std::filesystem::path& folder, std::string& why);
+
 // Generates, writes the maps, OUTDIR/index.json and OUTDIR/index.csv, prints progress and a summary.
 // Returns the exit code: EXIT_DONE, EXIT_UNWRITABLE when a file could not be written, EXIT_TOO_FEW
 // when fewer maps reached the fairness than asked for (those that did are written and indexed).
+// One batch at a time writes into a folder: a second one while the first runs is refused
+// (EXIT_UNWRITABLE, with the reason). Staging files that batches no longer running left there go.
 int RunBatch(const BatchRequest& request);

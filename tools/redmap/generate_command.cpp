@@ -155,9 +155,8 @@ int RunGenerate(const std::vector<std::string>& args) {
     std::error_code ec;
     if (fs::exists(request.folder, ec) && !fs::is_directory(request.folder, ec))
       return UsageError(kGenerate, "OUTDIR " + out + " is not a folder");
-    if (!fs::is_directory(request.folder, ec) && !fs::create_directories(request.folder, ec)) {
-      std::fprintf(stderr, "redmap generate: cannot make the folder %s: %s\n", out.c_str(),
-                   ec.message().c_str());
+    if (std::string why; !MakeBatchFolder(request.folder, why)) {
+      std::fprintf(stderr, "redmap generate: %s\n", why.c_str());
       return EXIT_UNWRITABLE;
     }
     request.seed = static_cast<uint32_t>(seed);

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
       // Something took the program's exit path; its report went to the recorded boxes.
       for (const platform::RecordedBox& box : headless.boxes)
         std::fprintf(stderr, "redmap: %s\n", text::ToUtf8(box.text).c_str());
-      return exit.code == 0 ? EXIT_UNREADABLE : exit.code;
+      return exit.code <= 1 ? EXIT_UNREADABLE : exit.code;
     }
   }
   std::fprintf(stderr, "redmap: unknown command '%s' (see redmap --help)\n", args[0].c_str());

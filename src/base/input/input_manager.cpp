@@ -38,7 +38,8 @@ void InputManager::FlushEvents() { head_ = tail_ = 0; }
 
 Event InputManager::GetEvent() {
   lastExtended_ = false;
-  if (!active || head_ == tail_) return Event{};
+  lastTakenEmpty_ = !active || head_ == tail_;
+  if (lastTakenEmpty_) return Event{};
   Event e = queue_[tail_];
   lastExtended_ = extended_[tail_];
   tail_ = static_cast<int16_t>((tail_ + 1) % kQueueSize);

@@ -77,6 +77,12 @@ class InputManager : public Manager {
   // newest event goes when the queue is full).
   void PutBack(const Event& event);
   void FlushEvents();
+  // Nothing is queued and the last event taken was the empty one: a loop has seen the quiet, so
+  // the pump may wait for the window system.
+  bool Idle() const { return head_ == tail_ && lastTakenEmpty_; }
+  // A loop handled an event that was not the empty one, perhaps through a nested loop that ended
+  // on an empty one: its next pass runs before the pump waits.
+  void NoteEventHandled() { lastTakenEmpty_ = false; }
   // Replaces the code of a key-down event by the character typed (code page 1251), with Shift and
   // the Russian layout; Ctrl keeps Latin letters. F1..F12 give their code times 256.
   void KeyToChar(Event& event) const;
@@ -91,6 +97,7 @@ class InputManager : public Manager {
   Event queue_[kQueueSize] = {};
   bool extended_[kQueueSize] = {};
   bool lastExtended_ = false;
+  bool lastTakenEmpty_ = true;
   int16_t tail_ = 0;
   int16_t head_ = 0;
   uint16_t busy_ = 0;

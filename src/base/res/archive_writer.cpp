@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/durable_file.h"
+
 namespace archive {
 namespace {
 
@@ -184,11 +186,9 @@ Bytes Writer::Build() const {
 
 void Writer::Write(const std::string& path) const {
   Bytes bytes = Build();
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!f) throw Error("archive: cannot create \"" + path + "\"");
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() ||
-      std::fflush(f.get()) != 0)
-    throw Error("archive: cannot write \"" + path + "\"");
+  std::string error;
+  if (!WriteFileDurably(path, std::span<const uint8_t>(bytes.data(), bytes.size()), &error))
+    throw Error("archive: " + error);
 }
 
 }  // namespace archive

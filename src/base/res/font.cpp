@@ -12,6 +12,8 @@ int GlyphOf(uint8_t b) {
   else if (b < 0x80) k = b;
   else if (b == 0xA8) k = 0xA0;  // Ё
   else if (b == 0xB8) k = 0xC1;  // ё
+  else if (b == 0xAB) k = 0xC2;  // «, beyond the set of 162: a set without it shows glyph 95
+  else if (b == 0xBB) k = 0xC3;  // »
   else if (b >= 0xE0) k = b - 0x3F;
   else if (b >= 0xC0) k = b - 0x40;
   else k = 0x7F;
@@ -32,7 +34,12 @@ Font::Font(ResMgr& resources, int16_t fileId, const char* /*name*/)
 
 Font::~Font() { resources_->Release(icon); }
 
-int Font::Advance(uint8_t byte) const { return icon->Record(GlyphOf(byte)).width + 1; }
+int Font::GlyphIn(uint8_t byte) const {
+  const int g = GlyphOf(byte);
+  return g < icon->Count() ? g : kMissingGlyph;
+}
+
+int Font::Advance(uint8_t byte) const { return icon->Record(GlyphIn(byte)).width + 1; }
 
 int16_t Font::TextWidth(const char* text) const {
   int sum = 0;
@@ -45,7 +52,7 @@ void Font::DrawRun(const char* text, int length, int x, int y, int colour) const
   int pen = x;
   for (int i = 0; i < length; ++i) {
     uint8_t b = static_cast<uint8_t>(text[i]);
-    int g = GlyphOf(b);
+    int g = GlyphIn(b);
     if (g != 0)
       DrawIconInColour(icon, static_cast<int16_t>(pen), static_cast<int16_t>(y + glyphOffset), g,
                        colour, false);

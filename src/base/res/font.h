@@ -11,8 +11,10 @@ class Icon;
 class ResMgr;
 
 // The glyph of a code page 1251 byte: 0..95 for space to 0x7F, 96..127 А..Я, 128 Ё, 129..160 а..я,
-// 161 ё; 95 for every character without a glyph.
+// 161 ё, and after those 162 « and 163 »; 95 for every character without a glyph.
 int GlyphOf(uint8_t byte);
+// The glyph that stands for a character without one.
+constexpr int kMissingGlyph = 95;
 
 class Font;
 // Sees every text as it is drawn, for checks of what the screen shows: DrawText's line (box -1 x -1)
@@ -42,6 +44,8 @@ class Font : public Resource {
 
   // Advance of a byte: its glyph's width + 1.
   int Advance(uint8_t byte) const;
+  // The glyph of a byte in this font's set: GlyphOf, or glyph 95 where the set has fewer glyphs.
+  int GlyphIn(uint8_t byte) const;
 
   int16_t lineHeight = 0;
   int16_t glyphOffset = 0;

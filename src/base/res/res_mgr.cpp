@@ -109,6 +109,12 @@ int16_t ResMgr::Adopt(std::FILE* f, const char* path) {
     e.id = static_cast<uint16_t>(p[0] | p[1] << 8);
     e.offset = p[2] | p[3] << 8 | p[4] << 16 | static_cast<uint32_t>(p[5]) << 24;
     e.size = p[6] | p[7] << 8 | p[8] << 16 | static_cast<uint32_t>(p[9]) << 24;
+    if (e.size > kMaxEntryBytes) {
+      char problem[160];
+      std::snprintf(problem, sizeof problem, "entry %d (id %u) claims %u bytes, more than an entry may hold (%u)", i,
+                    static_cast<unsigned>(e.id), static_cast<unsigned>(e.size), static_cast<unsigned>(kMaxEntryBytes));
+      damaged(problem);
+    }
     if (static_cast<uint64_t>(e.offset) + e.size > static_cast<uint64_t>(fileSize_)) {
       char problem[120];
       std::snprintf(problem, sizeof problem, "entry %d (id %u) lies past the end of the file", i,

@@ -37,6 +37,10 @@ struct DirectoryEntry {
 class ResMgr : public Manager {
  public:
   static constexpr int kMaxEntries = 3276;
+  // The largest entry an archive may hold: far above any picture, font or sound the program reads
+  // (the largest is a 640 x 480 bitmap), far below what reading one whole would cost. A directory
+  // that claims more, even over a file that long (a sparse one), is damaged.
+  static constexpr uint32_t kMaxEntryBytes = 64u << 20;
 
   // The newest ResMgr becomes the one Resources() returns, until it is destroyed.
   ResMgr();

@@ -87,6 +87,7 @@ int16_t ButtonWidget::Press(Event& event) {
   ShowState(true);
   Rewrite(event, closesWindow == 1 ? WE_CLOSE : WE_PRESSED, id);
   releaseDeadline = GetTicks() + 60;
+  if (style & BUTTON_AUTO_RELEASE) NoteDue(releaseDeadline);
   pressModifiers = event.modifiers & (MOD_MARK_100 | MOD_RIGHT_BUTTON);
   return EVENT_REWRITTEN;
 }
@@ -135,9 +136,10 @@ int16_t ButtonWidget::Track(Event& event) {
 }
 
 int16_t ButtonWidget::HandleEvent(Event& event) {
-  if ((style & BUTTON_AUTO_RELEASE) && (flags & WF_PRESSED) &&
-      static_cast<int32_t>(GetTicks() - releaseDeadline) >= 0)
-    return Release(event);
+  if ((style & BUTTON_AUTO_RELEASE) && (flags & WF_PRESSED)) {
+    if (static_cast<int32_t>(GetTicks() - releaseDeadline) >= 0) return Release(event);
+    NoteDue(releaseDeadline);
+  }
   if (!(flags & WF_ACTIVE)) return event.type == EV_WIDGET ? CommonHandling(event) : EVENT_IGNORED;
   if (event.type == EV_KEY_DOWN || event.type == EV_KEY_UP) {
     if (hotKey < 0 || event.code != hotKey) return EVENT_IGNORED;

@@ -21,6 +21,7 @@
 #include "base/wait.h"
 #include "core/language.h"
 #include "platform/platform.h"
+#include "editor/dialogs/random_map_params.h"
 #include "editor/edit/edit_texts.h"
 #include "editor/edit/map_commands.h"
 #include "model/scatter.h"
@@ -29,6 +30,7 @@
 #include "editor/map_io.h"
 #include "editor/object_tool/overlay_manager.h"
 #include "editor/recovery.h"
+#include "core/text.h"
 #include "model/map_folder.h"
 #include "model/map_problems.h"
 #include "editor/requester/file_requester.h"
@@ -113,13 +115,38 @@ int16_t EditManager::Open(int16_t orderValue) {
     if (previous) previous();
     TimerTick();
   };
+  // The file menu's commands are the buttons' own, carried out on the next pass of the main loop
+  // rather than inside the window system's message.
+  previousMenuCommand_ = hooks.menuCommand;
+  hooks.menuCommand = [this, previous = previousMenuCommand_](int command) {
+    if (previous && previous(command)) return true;
+    const int16_t button = command == CMD_NEW_MAP    ? ID_NEW_MAP
+                           : command == CMD_LOAD_MAP ? ID_LOAD
+                           : command == CMD_SAVE_MAP ? ID_SAVE
+                                                     : 0;
+    if (!button) return false;
+    menuButton_ = button;
+    NoteDue(GetTicks());
+    return true;
+  };
+  previousTimerDues_ = hooks.timerDues;
+  hooks.timerDues = [this, previous = previousTimerDues_] {
+    if (previous) previous();
+    NoteTimerDues();
+  };
   timerChained_ = true;
   sys::Get().hooks.dropTool = [this] { SelectTool(-1); };
   // The ways out that ask nothing keep the unsaved work; closing the window asks about it first.
   sys::Get().hooks.keepUnsavedWork = [this] {
     if (map.changed || history.Differs(map)) recovery::Write(map);
   };
-  sys::Get().hooks.started = [this] { OfferRecovery(); };
+  sys::Get().hooks.started = [this] {
+    OfferRecovery();
+    if (const std::string start = sys::Get().startMap; !start.empty()) {
+      sys::Get().startMap.clear();
+      OpenFile(start);
+    }
+  };
   hooks.languageChanging = [this] { statusOnScreen_ = status.OnScreen(); };
   hooks.languageChanged = [this] { RedrawForLanguage(); };
   hooks.beforeClose = [this] {
@@ -142,7 +169,12 @@ void EditManager::Close() {
 
   if (timerChained_) {
     GetMainWindowHooks().timer = previousTimer_;
+    GetMainWindowHooks().timerDues = previousTimerDues_;
+    GetMainWindowHooks().menuCommand = previousMenuCommand_;
+    previousMenuCommand_ = nullptr;
+    menuButton_ = 0;
     previousTimer_ = nullptr;
+    previousTimerDues_ = nullptr;
     timerChained_ = false;
   }
   sys::Get().hooks.dropTool = nullptr;
@@ -247,7 +279,12 @@ int16_t EditManager::Main(Event& event) {
   if (event.type != EV_NONE) recordPending_ = true;
   if (!(event.type & eventMask)) {
     if (event.type == EV_NONE) {
+      if (const int16_t button = menuButton_) {
+        menuButton_ = 0;
+        return Command(button);
+      }
       AnimationBeat();
+      NoteDue(lastBeat_ + kAnimationBeatMs);
       return 0;
     }
     // Button-up events and loop commands never reach the tool behind the editing screen.
@@ -323,6 +360,7 @@ int16_t EditManager::Command(int16_t id) {
   }
   if (id >= ID_FIRST_TOOL && id < ID_FIRST_TOOL + edit::kToolCount) {
     SelectTool(id - ID_FIRST_TOOL);
+    if (toolButtonPressed) toolButtonPressed();
     return 0;
   }
   switch (id) {
@@ -360,11 +398,31 @@ void EditManager::Load() {
   LoadFile(requester::ChosenFileName());
 }
 
-MapFileStatus EditManager::LoadFile(const std::string& file) {
+MapFileStatus EditManager::LoadFile(const std::string& file) { return TakeLoaded(LoadMap(map, file), file, {}); }
+
+MapFileStatus EditManager::OpenFile(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(path, ec).parent_path(), ec);
+  const bool inMapFolder = !ec && folder == fs::weakly_canonical(fs::absolute(MapFolder(), ec), ec);
+  const std::string file = path.filename().string();
+  if (AskToLeave() == Leave::kStay) return MapFileStatus::kFileError;
+  const MapFileStatus loaded = inMapFolder ? LoadMap(map, file) : LoadMapFromPath(map, path);
+  if (loaded == MapFileStatus::kFileError) {
+    char text[600];
+    std::snprintf(text, sizeof text, "Не могу открыть файл: %s"_cp, text::FromUtf8(path.string()).c_str());
+    ShowMessage(text, MSG_INFO);
+  }
+  return TakeLoaded(loaded, file, inMapFolder ? fs::path() : fs::absolute(path, ec).parent_path());
+}
+
+MapFileStatus EditManager::TakeLoaded(MapFileStatus loaded, const std::string& file,
+                                      const std::filesystem::path& folder) {
   // The map takes the file's name only when the file replaced it: a map that stayed as it was
   // keeps its own name, so that saving it never writes over the file that could not be read.
-  const MapFileStatus loaded = LoadMap(map, file);
   if (loaded == MapFileStatus::kOk) {
+    ownFolder_ = folder;
+    ownName_ = folder.empty() ? std::string() : file;
     std::memset(map.fileName, 0, sizeof map.fileName);
     std::strncpy(map.fileName, file.c_str(), sizeof map.fileName - 1);
     view.pendingSave = false;
@@ -405,6 +463,13 @@ void EditManager::RedrawForLanguage() {
   UpdateRect(0, 0, kScreenWidth, kScreenHeight);
 }
 
+std::filesystem::path EditManager::SavePath() const {
+  const std::string file(map.fileName, strnlen(map.fileName, sizeof map.fileName));
+  if (ownFolder_.empty()) return MapFilePath(file);
+  // A name longer than the map's record holds is the file's own as long as the map keeps its start.
+  return ownFolder_ / (ownName_.compare(0, file.size(), file) == 0 ? ownName_ : file);
+}
+
 void EditManager::RedrawAll() {
   if (window_) window_->Redraw(false);
   view.DrawRadar();
@@ -413,15 +478,17 @@ void EditManager::RedrawAll() {
 }
 
 bool EditManager::Save() {
-  if (SaveMap(map, map.fileName) != MapFileStatus::kOk) return false;
+  const MapFileStatus saved = ownFolder_.empty() ? SaveMap(map, map.fileName) : SaveMapToPath(map, SavePath());
+  if (saved != MapFileStatus::kOk) return false;
   // The save's own adjustments are a step of the history like any change, but not unsaved.
   history.Record(map);
+  history.MarkSaved();
   map.changed = unsaved_ = false;
   recoveryDirty_ = false;
   recovery::RemoveAll();
   UpdateTitle();
   ShowMessage(lang::Format(120, edit::SavedFormat(), MapName(map.info)).c_str(), MSG_INFO);
-  status.Note(edit::SavedFileNote(MapFilePath(map.fileName).generic_string()).c_str());
+  status.Note(edit::SavedFileNote(SavePath().generic_string()).c_str());
   return true;
 }
 
@@ -432,6 +499,8 @@ void EditManager::NewMap() {
   if (leave == Leave::kUnchanged && !AskYesNo(edit::NewMapQuestion())) return;
   ClearRegion(map, ProcessRandom(), 0, 0, kMapWidth, kMapHeight);
   ResetMapInfo(map, false);
+  ownFolder_.clear();
+  ownName_.clear();
   // The old map's town and hero records went with its information: undo must not bring back its
   // cells, which would name records the map no longer has (and make a file that cannot be read).
   TakeSnapshot(map);
@@ -448,16 +517,18 @@ void EditManager::RandomMap() {
   GenerateRandomMap(*this);
   // A settings dialog left with Cancel generates nothing and leaves the map as it was.
   if (!history.Differs(map)) return;
-  StartFreshHistory(false);
+  ownFolder_.clear();
+  ownName_.clear();
   recovery::RemoveAll();
+  // A map to look at is work no file holds yet; one saved without viewing was cleared after its save.
+  const bool unsaved = !dialogs::RandomParams().saveWithoutViewing;
+  StartFreshHistory(unsaved);
+  if (unsaved) NoteUnsavedChange();
 }
 
 bool EditManager::RecordChanges() {
   const bool recorded = history.Record(map);
-  if (recorded) {
-    unsaved_ = true;
-    NoteUnsavedChange();
-  }
+  if (recorded) NoteSavedStateOrChange();
   // The history decides: a dialog left with OK that changed nothing has made no edit.
   map.changed = unsaved_;
   UpdateTitle();
@@ -466,6 +537,7 @@ bool EditManager::RecordChanges() {
 
 void EditManager::StartFreshHistory(bool changed) {
   history.Reset(map);
+  if (!changed) history.MarkSaved();
   map.changed = unsaved_ = changed;
   recoveryDirty_ = false;
   UpdateTitle();
@@ -500,12 +572,23 @@ void EditManager::StepHistory(bool back) {
   // The undo button swaps with the snapshot: taken again here, it cannot bring back cells whose
   // town or hero records the step took away.
   TakeSnapshot(map);
-  map.changed = unsaved_ = true;
-  NoteUnsavedChange();
+  NoteSavedStateOrChange();
+  map.changed = unsaved_;
   UpdateTitle();
   view.RedrawView();
   view.PresentView();
   view.DrawRadar();
+}
+
+void EditManager::NoteSavedStateOrChange() {
+  unsaved_ = !history.AtSaved();
+  if (unsaved_) {
+    NoteUnsavedChange();
+    return;
+  }
+  // Back where the file on disk is: nothing is unsaved, so no copy of it is kept.
+  recoveryDirty_ = false;
+  recovery::RemoveAll();
 }
 
 void EditManager::NoteUnsavedChange() {
@@ -522,7 +605,7 @@ void EditManager::WriteRecoveryCopy() {
 }
 
 void EditManager::OfferRecovery() {
-  const std::optional<recovery::Copy> copy = recovery::FindOffer();
+  std::optional<recovery::Copy> copy = recovery::FindOffer();
   if (!copy) return;
   std::vector<uint8_t> bytes;
   std::string reason;
@@ -540,8 +623,12 @@ void EditManager::OfferRecovery() {
     std::filesystem::remove(copy->path, ec);
     return;
   }
-  // The copy stays on disk until the map is saved or given up, as the unsaved map it is.
+  // The copy stays on disk until the map is saved or given up, as the unsaved map it is, and is
+  // this editor's from now on.
+  recovery::Adopt(*copy);
   InstallDecodedMap(map, *decoded);
+  ownFolder_.clear();
+  ownName_.clear();
   std::memset(map.fileName, 0, sizeof map.fileName);
   std::strncpy(map.fileName, copy->fileName.c_str(), sizeof map.fileName - 1);
   view.pendingSave = false;
@@ -566,6 +653,13 @@ void EditManager::TimerTick() {
   const uint32_t now = GetTicks();
   status.Tick(now, OnTop());
   if (recoveryDirty_ && static_cast<int32_t>(now - recoveryDueAt_) >= 0) WriteRecoveryCopy();
+}
+
+void EditManager::NoteTimerDues() {
+  // A clear that has to wait for the window over the editing screen is due again once it closes.
+  if (status.ClearTime() != 0 && (OnTop() || static_cast<int32_t>(status.ClearTime() - GetTicks()) > 0))
+    NoteDue(status.ClearTime());
+  if (recoveryDirty_) NoteDue(recoveryDueAt_);
 }
 
 void EditManager::AnimationBeat() {

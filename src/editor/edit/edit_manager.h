@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ class EditManager : public Manager {
   void ClearStatus() { status.Clear(); }
   void StatusBeep(const char* text) { status.Beep(text); }
   void StatusNote(const char* text) { status.Note(text); }
+  // What the selected tool does when the user chose it with its button (the terrain tool's brush
+  // note); set by the tool while it is open.
+  std::function<void()> toolButtonPressed;
 
   void ScatterDecorations();
   // Swaps the map's cells and serials with the snapshot: undo, and pressed again, redo.
@@ -95,6 +99,12 @@ class EditManager : public Manager {
   // The load command once its file list chose `file`: the map is read and, when it replaced the
   // old one, takes its name and a fresh history; the view goes back to the origin either way.
   MapFileStatus LoadFile(const std::string& file);
+  // A map file anywhere (the command line's): one in the map folder loads as from the list; one
+  // elsewhere is saved back where it came from. After the question about unsaved changes; a file
+  // that cannot be read is reported.
+  MapFileStatus OpenFile(const std::filesystem::path& path);
+  // Where a save writes the map: its file name in the map folder, or in the folder it came from.
+  std::filesystem::path SavePath() const;
 
   history::History history;
 
@@ -132,6 +142,10 @@ class EditManager : public Manager {
   bool statusOnScreen_ = false;  // when the language last began to change
   void ShowHelp(const char* text);
   void TimerTick();
+  // After the map changed through the history: unsaved unless it is the saved state again.
+  void NoteSavedStateOrChange();
+  // Notes when TimerTick acts next.
+  void NoteTimerDues();
   void AnimationBeat();
 
   std::unique_ptr<Window> window_;
@@ -140,6 +154,14 @@ class EditManager : public Manager {
   Icon* buttons_ = nullptr;
   std::unique_ptr<CellArtSets> art_;
   std::function<void()> previousTimer_;
+  std::function<void()> previousTimerDues_;
+  std::function<bool(int)> previousMenuCommand_;
+  int16_t menuButton_ = 0;
+  std::filesystem::path ownFolder_;  // the folder of a map opened outside the map folder; empty: none
+  std::string ownName_;              // its file's whole name, which fileName may hold only the start of
+  // The end of a load: a map the file replaced takes its name, folder (empty: the map folder) and a
+  // fresh history; the view goes back to the origin either way.
+  MapFileStatus TakeLoaded(MapFileStatus loaded, const std::string& file, const std::filesystem::path& folder);  // a file menu command waiting for the main loop: the button's id
   bool timerChained_ = false;
   uint32_t lastBeat_ = 0;
   bool recordPending_ = false;   // input arrived since the last RecordChanges

@@ -1,6 +1,8 @@
 #include "editor/terrain/terrain_manager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "base/message_box.h"
 #include "core/random.h"
@@ -84,7 +86,9 @@ int16_t TerrainManager::Open(int16_t orderValue) {
   }
   MarkOpen(KIND_EDITOR, orderValue, "terrainManager");
   SelectTerrain(RememberedTerrain());
-  if (window) editor_.StatusNote(BrushNote());
+  // Chosen with its button, the tool says how its brushes work; a start, a load or a new map
+  // leave the status line as it is.
+  editor_.toolButtonPressed = [this] { editor_.StatusNote(BrushNote()); };
   return 0;
 }
 
@@ -98,6 +102,7 @@ void TerrainManager::DestroyWidgets() {
 }
 
 void TerrainManager::Close() {
+  editor_.toolButtonPressed = nullptr;
   DestroyWidgets();
   if (Window* window = editor_.GetWindow()) window->Redraw(true);
   active = 0;
@@ -174,14 +179,25 @@ void TerrainManager::Stroke(uint16_t modifiers) {
   dragged = view::CellRect{};
   const stroke::MapCell start = stroke::CellUnderPointer(editor_);
   TakeSnapshot(editor_.map);
+  std::vector<uint8_t> before(static_cast<size_t>(kMapWidth) * kMapHeight);
+  for (int y = 0; y < kMapHeight; ++y)
+    for (int x = 0; x < kMapWidth; ++x) before[y * kMapWidth + x] = static_cast<uint8_t>(TerrainOf(editor_.map.CellAt(x, y).ground));
+  bool changedAny = false;
+  auto paintedOver = [&](int x, int y, int w, int h) {
+    for (int j = std::max(y, 0); j < std::min(y + h, kMapHeight); ++j)
+      for (int i = std::max(x, 0); i < std::min(x + w, kMapWidth); ++i)
+        if (before[j * kMapWidth + i] != current_) changedAny = true;
+  };
 
   stroke::Follow(editor_, last_, [&](stroke::MapCell cell) {
     const view::ViewState& v = editor_.view.state;
     switch (brush) {
       case stroke::Brush::Single:
+        paintedOver(cell.x, cell.y, 1, 1);
         PaintCellsInView(cell.x - v.originX, cell.y - v.originY, 1, 1, current_);
         break;
       case stroke::Brush::TwoByTwo:
+        paintedOver(cell.x, cell.y, 2, 2);
         PaintCellsInView(cell.x - v.originX, cell.y - v.originY, cell.x == kMapWidth - 1 ? 1 : 2,
                          cell.y == kMapHeight - 1 ? 1 : 2, current_);
         break;
@@ -192,12 +208,21 @@ void TerrainManager::Stroke(uint16_t modifiers) {
     }
   });
 
-  if (brush == stroke::Brush::Rectangle && dragged.Set())
+  if (brush == stroke::Brush::Rectangle && dragged.Set()) {
+    paintedOver(dragged.x, dragged.y, dragged.w, dragged.h);
     FillTerrain(editor_.map, dragged.x, dragged.y, dragged.w, dragged.h, current_);
+  }
   dragged = view::CellRect{};
   FixTerrain(editor_.map, ProcessRandom(), current_, true, false, false);
   ShowView();
   last_ = stroke::MapCell{};
+  // The repair took back every cell the stroke gave a new land: say why, or it looks as if the
+  // brush did nothing.
+  if (!changedAny) return;
+  for (int y = 0; y < kMapHeight; ++y)
+    for (int x = 0; x < kMapWidth; ++x)
+      if (before[y * kMapWidth + x] != TerrainOf(editor_.map.CellAt(x, y).ground)) return;
+  editor_.StatusNote(NothingPaintedNote());
 }
 
 }  // namespace terrain

@@ -35,6 +35,8 @@ const char* TerrainHelp(int16_t id);
 // How the brushes work: the panel's help, and the status line's note when the tool is chosen.
 const char* BrushHelp();
 const char* BrushNote();
+// After a stroke whose cells all went back to the land they were (lone cells, thin strips).
+const char* NothingPaintedNote();
 
 // Map operations of the tool, without drawing.
 // Each cell of the rectangle loses its lower-layer objects (whole objects, by their serials) and

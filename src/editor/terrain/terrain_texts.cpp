@@ -24,4 +24,8 @@ const char* BrushHelp() {
 
 const char* BrushNote() { return "Протяните: прямоугольник;  Shift: одна клетка;  Ctrl: 2 x 2"_cp; }
 
+const char* NothingPaintedNote() {
+  return "Ничего не нарисовано: клетки вне блока 2 x 2 возвращаются к прежней земле"_cp;
+}
+
 }  // namespace terrain

@@ -1,7 +1,9 @@
 #include "model/randmap/generator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -139,6 +141,18 @@ bool GenerateAttempt(Generator& g) {
   return CountCastles(map) > 3;
 }
 
+std::string RunDescription(const RandomMapParams& params, uint32_t seed) {
+  const double* t = params.terrainShare;
+  const double* d = params.density;
+  char text[MapInfo::kDescriptionBytes];
+  // The map's own text, made in the interface's language of the moment.
+  std::snprintf(text, sizeof text, lang::Tr("Зерно %u. Доли: %d/%d/%d/%d/%d/%d/%d. Плотности: %d/%d/%d/%d/%d.%s"_cp), seed,
+                Whole(t[0]), Whole(t[1]), Whole(t[2]), Whole(t[3]), Whole(t[4]), Whole(t[5]), Whole(t[6]),
+                Whole(d[0]), Whole(d[1]), Whole(d[2]), Whole(d[3]), Whole(d[4]),
+                params.scatterLand ? "" : lang::Tr(" К центру."_cp));
+  return text;
+}
+
 int GenerateMap(Generator& g) {
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
     if (GenerateAttempt(g)) return attempt;
@@ -166,6 +180,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
     ClearRecords(map);
   }
 
+  const uint32_t seed = random.state;
   Generator g{map, params, random};
   // A null progress text marks the cleared map of a new attempt.
   g.progress = [&](const char* text) {
@@ -181,6 +196,11 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
 
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     if (!GenerateAttempt(g)) continue;
+    const std::string description = RunDescription(params, seed);
+    for (char* d : map.info.descriptions) {
+      std::memset(d, 0, static_cast<size_t>(MapInfo::kDescriptionBytes));
+      std::memcpy(d, description.data(), std::min<size_t>(description.size(), MapInfo::kDescriptionBytes - 1));
+    }
     if (pendingSave) {
       status("Нажмите 'ОК' чтобы сохранить карту, 'ОТМЕНА', чтобы отменить."_cp);
       const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;

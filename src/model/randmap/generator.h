@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/random.h"
@@ -112,6 +113,10 @@ struct DriverHooks {
 // once an accepted map went through the save question, so after five rejected attempts it stays.
 void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
                          const DriverHooks& hooks);
+
+// The description a generated map gets: the seed its attempts started from and the settings (the
+// whole parts the generator used), enough to make the same cells again with `redmap generate`.
+std::string RunDescription(const RandomMapParams& params, uint32_t seed);
 
 // The progress texts.
 const char* TerrainName(int terrain);

@@ -2,16 +2,40 @@
 // driver. The device mixes its voices itself in SDL's callback (16-bit stereo at 44100 Hz); every
 // voice is converted to that format once, when it starts.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "base/audio/audio.h"
 
+extern "C" {
+static void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+}
+
 namespace audio {
 namespace {
+
+// ALSA writes a report to the terminal for every device it looks for and does not find; the
+// program says once, in its own words, that there is no sound. The handler is set in the library
+// SDL loads for its ALSA driver, which stays loaded for the rest of the process.
+void QuietenAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaReport);
+}
+
+void SayNoDevice() {
+  std::fprintf(stderr, "rededit: no sound device (%s); the editor runs without sound\n", SDL_GetError());
+}
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
@@ -126,8 +150,12 @@ std::unique_ptr<Device> OpenSdlDevice(DeviceKind kind) {
     int failed = SDL_InitSubSystem(SDL_INIT_AUDIO);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (failed) return nullptr;
-  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    return nullptr;
+  } else {
+    QuietenAlsa();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      SayNoDevice();
+      return nullptr;
+    }
   }
   SDL_AudioSpec want{};
   want.freq = kRate;
@@ -139,6 +167,7 @@ std::unique_ptr<Device> OpenSdlDevice(DeviceKind kind) {
   SDL_AudioSpec have{};
   mixer->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (mixer->id == 0) {
+    if (kind != DeviceKind::Null) SayNoDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "core/text.h"
 #include "platform/program_icon.h"
 #include "platform/scancodes.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_x11.h"
 
 namespace platform {
@@ -140,22 +142,32 @@ SDL_Rect SdlPlatform::ClientRect() const {
 
 display::Placement SdlPlatform::PicturePlacement() const {
   const SDL_Rect c = ClientRect();
-  display::Placement p = fullScreen_ ? display::FitKeepingAspect(c.w, c.h) : display::FillArea(c.w, c.h);
+  // A window of another shape than the picture shows it as full screen does: as large as it fits
+  // at its own aspect, with black bars beside or above and below it.
+  display::Placement p = display::FitKeepingAspect(c.w, c.h);
   p.x += c.x;
   p.y += c.y;
   return p;
 }
 
-void SdlPlatform::ToClient(int wx, int wy, int& cx, int& cy) const {
+bool SdlPlatform::ToClient(int wx, int wy, int& cx, int& cy) const {
   const double r = PixelRatio();
   const int px = static_cast<int>(std::floor(wx * r)), py = static_cast<int>(std::floor(wy * r));
-  if (fullScreen_) {
-    display::OutputToFrame(PicturePlacement(), px, py, cx, cy);
-    return;
+  int fx = 0, fy = 0;
+  display::OutputToFrame(PicturePlacement(), px, py, fx, fy);
+  const bool inside = fx >= 0 && fy >= 0 && fx < 640 && fy < 480;
+  fx = std::clamp(fx, 0, 639);
+  fy = std::clamp(fy, 0, 479);
+  if (fullScreen_ || reportedWidth_ <= 0 || reportedHeight_ <= 0) {
+    cx = fx, cy = fy;
+    return inside;
   }
-  const SDL_Rect c = ClientRect();
-  cx = static_cast<int>(std::floor((px - c.x) / r));
-  cy = static_cast<int>(std::floor((py - c.y) / r));
+  // The program scales client positions to the frame as x * 640 / width: the smallest client
+  // position that lands on the frame pixel under the pointer (exact wherever the client area is
+  // at least as large as the picture).
+  cx = static_cast<int>((int64_t{fx} * reportedWidth_ + 639) / 640);
+  cy = static_cast<int>((int64_t{fy} * reportedHeight_ + 479) / 480);
+  return inside;
 }
 
 void SdlPlatform::ReportResize() {
@@ -171,10 +183,13 @@ void SdlPlatform::ReportResize() {
   const SDL_Rect c = ClientRect();
   const double r = PixelRatio();
   // Full screen always shows a 640 x 480 picture, whatever the screen.
-  if (fullScreen_) Deliver({Msg::Resized, 640, 480, state});
-  else
-    Deliver({Msg::Resized, std::max(1, static_cast<int>(std::lround(c.w / r))),
-             std::max(1, static_cast<int>(std::lround(c.h / r))), state});
+  if (fullScreen_) {
+    Deliver({Msg::Resized, 640, 480, state});
+  } else {
+    reportedWidth_ = std::max(1, static_cast<int>(std::lround(c.w / r)));
+    reportedHeight_ = std::max(1, static_cast<int>(std::lround(c.h / r)));
+    Deliver({Msg::Resized, reportedWidth_, reportedHeight_, state});
+  }
   OverlayChanged();
   Render();
 }
@@ -267,6 +282,17 @@ bool SdlPlatform::PumpOne(bool wait) {
   }
   if (!got) return false;
   Translate(e);
+  return true;
+}
+
+bool SdlPlatform::WaitForMessage(int timeoutMs) {
+  if (!videoReady_) return false;
+  if (!posted_.empty() || timeoutMs == 0) return true;
+  // A termination signal does not end the window system's wait, so a long one looks in on the
+  // program now and then; the pump then sees the signal.
+  constexpr int kLongestWait = 250;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeoutMs < 0 ? kLongestWait : std::min(timeoutMs, kLongestWait))) Translate(e);
   return true;
 }
 
@@ -385,10 +411,6 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       if (MenuPointer(e)) break;
       int x = 0, y = 0;
       ToClient(e.motion.x, e.motion.y, x, y);
-      if (fullScreen_) {
-        x = std::clamp(x, 0, 639);
-        y = std::clamp(y, 0, 479);
-      }
       Deliver({Msg::Pointer, x, y, PTR_MOVE});
       break;
     }
@@ -404,13 +426,8 @@ void SdlPlatform::Translate(const SDL_Event& e) {
       else
         break;
       int x = 0, y = 0;
-      ToClient(e.button.x, e.button.y, x, y);
-      if (fullScreen_ && (x < 0 || y < 0 || x >= 640 || y >= 480)) {
-        // Around the picture there is nothing to press; a release still ends a drag, at the edge.
-        if (down) break;
-        x = std::clamp(x, 0, 639);
-        y = std::clamp(y, 0, 479);
-      }
+      // Around the picture there is nothing to press; a release still ends a drag, at the edge.
+      if (!ToClient(e.button.x, e.button.y, x, y) && down) break;
       Deliver({Msg::Pointer, x, y, action});
       break;
     }
@@ -662,8 +679,7 @@ bool SdlPlatform::SetFullScreen(bool on) {
 }
 
 void SdlPlatform::ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) {
-  const Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-  if (SDL_ShowSimpleMessageBox(flags, Utf8(caption).c_str(), Utf8(text).c_str(), window_) != 0)
+  if (!ShowNativeMessageBox(icon == BoxIcon::Error, Utf8(caption), Utf8(text)))
     // Without a display the text still reaches the user.
     std::fprintf(stderr, "%s: %s\n", Utf8(caption).c_str(), Utf8(text).c_str());
 }
@@ -682,7 +698,9 @@ bool SdlPlatform::OpenHelp(const std::string& path) {
   if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
   // The viewer runs on its own: a grandchild the program never waits for. A pipe that closes on
-  // exec tells whether the viewer could be started.
+  // exec tells whether the opener could be started; the opener (xdg-open) then either hands the
+  // file to a viewer and ends well, or says soon that it found none by ending with a failure. One
+  // still running after a while has started a viewer in the foreground.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return false;
   const pid_t child = ::fork();
@@ -703,7 +721,19 @@ bool SdlPlatform::OpenHelp(const std::string& path) {
       if (::write(report[1], &failure, sizeof failure) < 0) {}
       ::_exit(127);
     }
-    ::_exit(viewer < 0 ? 1 : 0);
+    if (viewer < 0) ::_exit(1);
+    constexpr int kChecks = 30;  // 1.5 s
+    for (int i = 0; i < kChecks; ++i) {
+      int status = 0;
+      if (::waitpid(viewer, &status, WNOHANG) == viewer) {
+        const int failure = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+        if (failure && ::write(report[1], &failure, sizeof failure) < 0) {}
+        ::_exit(failure ? 1 : 0);
+      }
+      const struct timespec step {0, 50 * 1000 * 1000};
+      ::nanosleep(&step, nullptr);
+    }
+    ::_exit(0);
   }
   ::close(report[1]);
   int status = 0;

@@ -3,9 +3,9 @@
 // is scaled sharply (a whole factor, then a smooth step) over the client area; only the part of
 // the window a presented rectangle reaches is computed and sent. No graphics library is needed for
 // a picture this small, so the window opens quickly and light. While the frame is shown the backend
-// draws the menu bar above the client area. Full screen is the desktop-sized full-screen window
-// with the picture as large as it fits at its own aspect, black around it; the program sees a
-// 640 x 480 client area. The program's client sizes are in the desktop's logical pixels; on a HiDPI
+// draws the menu bar above the client area. The picture keeps its aspect in every size, as large
+// as it fits with black bars around it; full screen is the desktop-sized full-screen window, in
+// which the program sees a 640 x 480 client area. The program's client sizes are in the desktop's logical pixels; on a HiDPI
 // screen the window's surface has more pixels than that and the picture is scaled to all of them.
 #pragma once
 
@@ -34,6 +34,7 @@ class SdlPlatform : public Platform {
   bool CreateMainWindow(const WindowRequest& request, WindowProc proc) override;
   void DestroyMainWindow() override;
   bool PumpOne(bool wait) override;
+  bool WaitForMessage(int timeoutMs) override;
   void PostMessage(const Message& message) override { posted_.push_back(message); }
   void StartTimer(int id, int periodMs) override;
   void SetClientRect(int left, int top, int width, int height) override;
@@ -88,9 +89,10 @@ class SdlPlatform : public Platform {
   // Where the picture lies in the output now.
   display::Placement PicturePlacement() const;
   void ReportResize();
-  // Window points to client coordinates: the client area's logical pixels, in full screen the
-  // frame pixel under the point.
-  void ToClient(int wx, int wy, int& cx, int& cy) const;
+  // Window points to client coordinates, kept within the picture: in full screen the frame pixel
+  // under the point, in a window the client position the program scales to that pixel. False
+  // when the point lies outside the picture (on the bars around it or outside the window).
+  bool ToClient(int wx, int wy, int& cx, int& cy) const;
   void ResizeForBar(int oldBar);
   bool MenuPointer(const SDL_Event& e);
   bool MenuKey(const SDL_Event& e);
@@ -116,6 +118,7 @@ class SdlPlatform : public Platform {
   bool altAlone_ = false;  // Alt went down and no other key since
   bool aboutOpen_ = false;
   std::vector<uint32_t> shadow_ = std::vector<uint32_t>(640 * 480, 0xFF000000u);
+  int reportedWidth_ = 0, reportedHeight_ = 0;  // the client size the program was last told
   int timerId_ = 0;
   uint32_t timerPeriod_ = 0;
   uint32_t nextTimer_ = 0;

@@ -29,7 +29,9 @@ TownLook TownStyle(int kind) {
 }
 
 
-void GroundPatch(Paint& p, float cx, float cy, float rx, float ry, int terrain, uint32_t seed) {
+// A patch of a terrain's ground, optionally turned towards `paving` by `mix` (a town's streets).
+void GroundPatch(Paint& p, float cx, float cy, float rx, float ry, int terrain, uint32_t seed, Rgb paving = {},
+                 float mix = 0) {
   FillWhere(
       p, static_cast<int>(cx - rx) - 1, static_cast<int>(cy - ry) - 1, static_cast<int>(cx + rx) + 1,
       static_cast<int>(cy + ry) + 1,
@@ -37,7 +39,9 @@ void GroundPatch(Paint& p, float cx, float cy, float rx, float ry, int terrain, 
         float dx = (x - cx) / rx, dy = (y - cy) / ry;
         return dx * dx + dy * dy <= 1 + 0.15f * Noise(x * 0.3f, y * 0.3f, seed);
       },
-      [&](float x, float y) { return Shade(GroundColour(terrain, static_cast<int>(x), static_cast<int>(y)), 0.9f); });
+      [&](float x, float y) {
+        return Mix(Shade(GroundColour(terrain, static_cast<int>(x), static_cast<int>(y)), 0.9f), paving, mix);
+      });
 }
 
 }  // namespace
@@ -54,27 +58,34 @@ void PaintTown(Scene& s) {
   TownLook look = TownStyle(kind);
   Paint& p = s.pic;
   const float gateX = 80, base = 94;
-  GroundShadow(p, 66, 86, 60, 10);
-  GroundPatch(p, 64, 80, 62, 16, kDirt, s.Seed());
   // Rear corner towers and houses reach into the top corner cells, so the town fills its block.
   if (castle) {
+    // A closed enclosure: a paved yard between the rear and the front curtain, side walls joining
+    // them, so the keep stands inside its walls and not on open ground.
+    Rect(p, 12, 44, 106, 44, Shade(look.stone, 0.55f));
     Wall(p, 12, 118, 46, 6, Shade(look.stone, 0.85f));
+    Rect(p, 9, 42, 6, 46, Shade(look.stone, 0.8f));
+    Rect(p, 115, 42, 6, 46, Shade(look.stone, 0.65f));
     Tower(p, 14, 50, 6, 34, 12, look.stone, look.roof);
     Tower(p, 114, 50, 6, 34, 12, look.stone, look.roof);
   } else {
+    // The houses stand on the town's pale streets, which reach back under the rear ones and set
+    // timber and stone alike off from the ground.
+    GroundPatch(p, 64, 64, 62, 30, kDirt, s.Seed(), Hex(0xDCC498), 0.65f);
     House(p, 4, 26, 16, 12, 5, 10, Shade(look.stone, 0.95f), look.roof);
     House(p, 104, 28, 15, 11, 5, 10, Shade(look.stone, 1.05f), Shade(look.roof, 0.9f));
     Tower(p, 22, 42, 4, 22, 10, look.stone, look.roof);
   }
   if (castle) {
     // The keep at the back, then the curtain wall with corner towers and the gate in front.
-    House(p, 40, 30, 34, 26, 10, 0, look.stone, look.roof);
-    Wall(p, 40, 74, 30, 4, look.stone);
-    Tower(p, 44, 40, 6, 30, 12, look.stone, look.roof);
-    Tower(p, 70, 38, 7, 34, 14, look.stone, look.roof);
-    Tower(p, 86, 44, 5, 24, 10, look.stone, look.roof);
-    Flag(p, 70, -2 + 8, look.banner);
-    Flag(p, 44, 0 + 5, look.banner);
+    // The keep rises from the yard right behind the front curtain, its foot hidden by it.
+    House(p, 40, 44, 34, 28, 10, 0, look.stone, look.roof);
+    Wall(p, 40, 74, 44, 4, look.stone);
+    Tower(p, 44, 56, 6, 32, 12, look.stone, look.roof);
+    Tower(p, 70, 54, 7, 36, 14, look.stone, look.roof);
+    Tower(p, 86, 60, 5, 26, 10, look.stone, look.roof);
+    Flag(p, 44, 6, look.banner);
+    Flag(p, 86, 18, look.banner);
     Wall(p, 12, 118, 86, 16, Shade(look.stone, 0.92f));
     Tower(p, 14, 90, 7, 26, 10, look.stone, look.roof);
     Tower(p, 114, 90, 7, 26, 10, look.stone, look.roof);
@@ -116,8 +127,7 @@ namespace {
 
 void Mine(Scene& s, int m) {
   Paint& p = s.pic;  // 64 x 64; top cells shared by mines 2..4
-  Rgb rock = m == 0 ? Hex(0x8A9A60) : m == 1 ? Hex(0xD8E0EA) : Hex(0x9A8C7C);
-  GroundShadow(p, 36, 56, 28, 7);
+  Rgb rock = m == 0 ? Hex(0xA07E52) : m == 1 ? Hex(0xD8E0EA) : Hex(0x9A8C7C);
   // A hill of rock over the entrance.
   FillWhere(
       p, 0, 0, 63, 63,
@@ -127,7 +137,7 @@ void Mine(Scene& s, int m) {
       },
       [&](float x, float y) {
         float l = Lighting((x - 32) / 30, -0.5f, 1);
-        Rgb c = Shade(rock, l * (1.05f - 0.3f * (y / 64)));
+        Rgb c = Shade(rock, Tone(l * (1.05f - 0.3f * (y / 64))));
         if (Noise(x * 0.35f, y * 0.35f, 4) > 0.4f) c = Shade(c, 0.8f);
         return c;
       });
@@ -171,7 +181,6 @@ void Alchemist(Scene& s) {
 
 void Sawmill(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 34, 58, 28, 5);
   House(p, 6, 34, 34, 24, 10, 14, Hex(0x9A6A3A), Hex(0x6A4A2A));
   for (int y = 36; y < 58; y += 3) Line(p, 6, y, 39, y, Hex(0x7A5028));
   // The great saw blade and logs.
@@ -192,7 +201,6 @@ void Sawmill(Scene& s) {
 
 void Lighthouse(Scene& s) {
   Paint& p = s.pic;  // 96 x 64: tower on column 1 rising into the cell above
-  GroundShadow(p, 50, 60, 40, 4);
   Ball(p, 14, 56, 12, 7, Hex(0x8A8478));
   Ball(p, 82, 58, 12, 6, Hex(0x7A766E));
   // A tapering tower with red bands.
@@ -201,7 +209,7 @@ void Lighthouse(Scene& s) {
       [&](float x, float y) {
         float half = 5 + (y - 8) * 0.09f;
         Rgb c = (static_cast<int>(y) / 8) % 2 ? Hex(0xF0ECE4) : Hex(0xC03028);
-        return Shade(c, Lighting((x - 48) / half, 0, 0.8f));
+        return Shade(c, Tone(Lighting((x - 48) / half, 0, 0.8f)));
       });
   Rect(p, 41, 6, 14, 9, Hex(0x404048));
   Rect(p, 43, 8, 10, 5, Hex(0xFFE070));
@@ -223,7 +231,6 @@ void Lighthouse(Scene& s) {
 void DragonCity(Scene& s) {
   Paint& p = s.pic;  // 128 x 128; column 0 empty, spire in column 2 reaching the top row
   Rgb stone = Hex(0x4A4048), roof = Hex(0x8A1A1A);
-  GroundShadow(p, 80, 120, 46, 7);
   Wall(p, 34, 126, 122, 20, stone);
   Tower(p, 36, 124, 6, 34, 12, stone, roof);
   Tower(p, 124, 124, 6, 34, 12, stone, roof);
@@ -260,9 +267,17 @@ void PaintWorks(Scene& s) {
     int r = n[6] - '2';
     // A pennant on a pole marks the claim, in the colour of what comes out of the mine, and a heap
     // of it lies beside: ore grey, sulphur yellow, crystal rose, gems green, gold orange.
-    static const uint32_t pennant[5] = {0x8A8A98, 0xF0F040, 0xF088A8, 0x30C060, 0xF0A020};
+    // Gold, which the eye would otherwise take for sulphur, flies a square crimson banner with a
+    // gold coin on it instead.
+    static const uint32_t pennant[5] = {0x8A8A98, 0xF0F040, 0xF088A8, 0x30C060, 0xC01C1C};
     Rect(p, 3, 2, 2, 27, Hex(0x5A3A1A));
-    Polygon(p, {{5, 2}, {18, 7}, {5, 12}}, Hex(pennant[r]));
+    if (r == 4) {
+      Rect(p, 5, 2, 12, 10, Hex(pennant[r]));
+      Polygon(p, {{5, 12}, {11, 12}, {5, 15}}, Hex(pennant[r]));
+      Ball(p, 11, 7, 3, 3, Hex(0xF8D040));
+    } else {
+      Polygon(p, {{5, 2}, {18, 7}, {5, 12}}, Hex(pennant[r]));
+    }
     PaintResource(s, kinds[r], 19, 30, 24);
     return;
   }

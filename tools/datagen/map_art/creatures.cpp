@@ -247,6 +247,146 @@ void Beast(const Scene& s, Figure& f, const Look& l) {
       if (f.At(x, y) == body) f.canvas.Set(x, y, Figure::Code(horn));
 }
 
+// Figures drawn here in side view, facing left like the pictograms, for the creatures whose icons
+// do not read at 16 pixels (a front-view badge, a cloud, an empty robe, a lump).
+// A horse with its head to the left; a rider's seat is at about (17, foot - 16).
+void Horse(const Scene& s, Figure& f, int body, int mane, int hoof) {
+  auto K = [&](float v) { return s.K(v); };
+  auto C = [&](int m) { return Figure::Code(m); };
+  const float foot = K(29), w = std::max(1.f, K(2.2f));
+  Ellipse(f.canvas, K(18), foot - K(11.5f), K(8.5f), K(4.8f), C(body));
+  for (float x : {10.5f, 13.5f, 21.5f, 24.5f}) {
+    Rect(f.canvas, K(x), foot - K(9), w, K(8), C(body));
+    Rect(f.canvas, K(x), foot - K(1.5f), w, K(1.5f), C(hoof));
+  }
+  Polygon(f.canvas, {{K(10), foot - K(13)}, {K(6.5f), foot - K(21)}, {K(10.5f), foot - K(23)}, {K(14.5f), foot - K(14)}}, C(body));
+  Polygon(f.canvas, {{K(6.5f), foot - K(23)}, {K(2.5f), foot - K(18.5f)}, {K(4), foot - K(16.5f)}, {K(10), foot - K(19.5f)}}, C(body));
+  Polygon(f.canvas, {{K(8), foot - K(22.5f)}, {K(9), foot - K(26)}, {K(10.5f), foot - K(22)}}, C(body));
+  Line(f.canvas, K(9.5f), foot - K(23), K(13.5f), foot - K(15), C(mane), std::max(1.f, K(1.8f)));
+  Line(f.canvas, K(26.5f), foot - K(14), K(29.5f), foot - K(5), C(mane), std::max(1.f, K(2.4f)));
+}
+
+// A rider on the horse: leg, body, arm, helmeted head.
+void Rider(const Scene& s, Figure& f, int body, int helmet) {
+  auto K = [&](float v) { return s.K(v); };
+  auto C = [&](int m) { return Figure::Code(m); };
+  const float foot = K(29);
+  Rect(f.canvas, K(15.5f), foot - K(16.5f), std::max(1.f, K(3)), K(7), C(body));
+  Polygon(f.canvas, {{K(14), foot - K(15)}, {K(20.5f), foot - K(15)}, {K(19.5f), foot - K(24.5f)}, {K(14.5f), foot - K(24.5f)}}, C(body));
+  Ellipse(f.canvas, K(16.8f), foot - K(26.3f), K(2.9f), K(2.8f), C(helmet));
+}
+
+void Cavalry(const Scene& s, Figure& f) {
+  auto K = [&](float v) { return s.K(v); };
+  // A dapple-grey horse under a rider in blue and steel, his lance couched forward.
+  const int horse = f.Add(M(pal::kGrey, 5)), mane = f.Add(M(pal::kGrey, 13)), hoof = f.Add(M(pal::kGrey, 15));
+  const int tunic = f.Add(M(pal::kBlue, 8)), steel = f.Add(M(pal::kLight, 5)), wood = f.Add(M(pal::kBrown, 8));
+  Horse(s, f, horse, mane, hoof);
+  Rider(s, f, tunic, steel);
+  const float foot = K(29);
+  Line(f.canvas, K(27.5f), foot - K(21), K(2.5f), foot - K(25.5f), Figure::Code(wood), std::max(1.f, K(1.5f)));
+  Polygon(f.canvas, {{K(5.5f), foot - K(25)}, {K(9.5f), foot - K(27)}, {K(9.5f), foot - K(24)}}, Figure::Code(f.Add(M(pal::kGold, 14))));
+}
+
+void HeroMarker(const Scene& s, Figure& f) {
+  auto K = [&](float v) { return s.K(v); };
+  // A white horse, a rider in a crimson cloak, the banner on its pole behind.
+  const int pole = f.Add(M(pal::kBrown, 13)), flag = f.Add(M(pal::kGold, 5));
+  Line(f.canvas, K(23), K(1.5f), K(23), K(16), Figure::Code(pole), std::max(1.f, K(1.5f)));
+  Polygon(f.canvas, {{K(23.5f), K(1.5f)}, {K(30), K(3.5f)}, {K(27.5f), K(5.5f)}, {K(30), K(7.5f)}, {K(23.5f), K(8.5f)}}, Figure::Code(flag));
+  const int horse = f.Add(M(pal::kLight, 3)), mane = f.Add(M(pal::kSand, 9)), hoof = f.Add(M(pal::kGrey, 12));
+  const int cloak = f.Add(M(pal::kGold, 17)), helmet = f.Add(M(pal::kGrey, 4));
+  Horse(s, f, horse, mane, hoof);
+  const float foot = K(29);
+  Polygon(f.canvas, {{K(17), foot - K(24)}, {K(24.5f), foot - K(10)}, {K(19), foot - K(10)}}, Figure::Code(cloak));
+  Rider(s, f, cloak, helmet);
+}
+
+void Griffin(const Scene& s, Figure& f) {
+  auto K = [&](float v) { return s.K(v); };
+  auto C = [&](int m) { return Figure::Code(m); };
+  // A lion's body and hind legs, an eagle's white head, hooked beak and raised wing.
+  const int body = f.Add(M(pal::kSand, 8)), wing = f.Add(M(pal::kBrown, 8)), head = f.Add(M(pal::kLight, 3));
+  const int beak = f.Add(M(pal::kGold, 6));
+  const float foot = K(29), w = std::max(1.f, K(2.2f));
+  Ellipse(f.canvas, K(19), foot - K(10.5f), K(8.5f), K(4.8f), C(body));
+  for (float x : {11.5f, 14.5f, 22.f, 25.f}) Rect(f.canvas, K(x), foot - K(8), w, K(8), C(body));
+  Line(f.canvas, K(27), foot - K(12), K(29.5f), foot - K(18), C(body), std::max(1.f, K(1.5f)));
+  Polygon(f.canvas, {{K(14), foot - K(13)}, {K(18), foot - K(27)}, {K(29), foot - K(27.5f)}, {K(26), foot - K(21)}, {K(23), foot - K(13)}}, C(wing));
+  Ellipse(f.canvas, K(10.5f), foot - K(14.5f), K(4.5f), K(6), C(head));
+  Ellipse(f.canvas, K(8), foot - K(20.5f), K(4), K(3.6f), C(head));
+  Polygon(f.canvas, {{K(5), foot - K(22)}, {K(2.5f), foot - K(19)}, {K(3.5f), foot - K(17.5f)}, {K(5.5f), foot - K(18.5f)}}, C(beak));
+}
+
+void Gargoyle(const Scene& s, Figure& f) {
+  auto K = [&](float v) { return s.K(v); };
+  auto C = [&](int m) { return Figure::Code(m); };
+  // A crouching stone beast with bat wings spread behind it, horns and a hooked tail.
+  const int stone = f.Add(M(pal::kGrey, 8)), wing = f.Add(M(pal::kGrey, 14));
+  const float foot = K(29);
+  Polygon(f.canvas, {{K(12), foot - K(13)}, {K(5), foot - K(27)}, {K(11), foot - K(23)}, {K(15.5f), foot - K(29)}, {K(19), foot - K(23)},
+                     {K(26), foot - K(27)}, {K(24), foot - K(12)}},
+          C(wing));
+  Ellipse(f.canvas, K(17), foot - K(9.5f), K(7), K(6.5f), C(stone));
+  Ellipse(f.canvas, K(12), foot - K(3), K(3.5f), K(3), C(stone));
+  Ellipse(f.canvas, K(21.5f), foot - K(3), K(3.5f), K(3), C(stone));
+  Ellipse(f.canvas, K(9.5f), foot - K(15), K(4), K(3.5f), C(stone));
+  Polygon(f.canvas, {{K(8), foot - K(17.5f)}, {K(7), foot - K(22)}, {K(10.5f), foot - K(18)}}, C(stone));
+  Polygon(f.canvas, {{K(11), foot - K(17.5f)}, {K(12.5f), foot - K(21.5f)}, {K(13), foot - K(16.5f)}}, C(stone));
+  Line(f.canvas, K(23.5f), foot - K(5), K(29.5f), foot - K(2), C(stone), std::max(1.f, K(1.6f)));
+  Line(f.canvas, K(29.5f), foot - K(2), K(30.5f), foot - K(7), C(stone), std::max(1.f, K(1.6f)));
+}
+
+void Mage(const Scene& s, Figure& f) {
+  auto K = [&](float v) { return s.K(v); };
+  auto C = [&](int m) { return Figure::Code(m); };
+  // A robed mage in a pointed hat: a face and a white beard under it, a staff with a glowing head.
+  const int robe = f.Add(M(pal::kBlue, 9)), skin = f.Add(M(pal::kSkin, 4)), beard = f.Add(M(pal::kLight, 3));
+  const int wood = f.Add(M(pal::kBrown, 9)), orb = f.Add(M(pal::kGold, 4));
+  const float foot = K(29);
+  Polygon(f.canvas, {{K(11), foot - K(17)}, {K(19.5f), foot - K(17)}, {K(23), foot}, {K(7.5f), foot}}, C(robe));
+  Line(f.canvas, K(23.5f), foot, K(23.5f), foot - K(24), C(wood), std::max(1.f, K(1.6f)));
+  Rect(f.canvas, K(18.5f), foot - K(16), std::max(1.f, K(4.5f)), K(3), C(robe));
+  Ellipse(f.canvas, K(15), foot - K(19.5f), K(3.6f), K(3.4f), C(skin));
+  Polygon(f.canvas, {{K(10), foot - K(20.5f)}, {K(16.5f), foot - K(30)}, {K(20.5f), foot - K(20.5f)}}, C(robe));
+  Polygon(f.canvas, {{K(11.5f), foot - K(18.5f)}, {K(16.5f), foot - K(18.5f)}, {K(13.5f), foot - K(11)}}, C(beard));
+  Ellipse(f.canvas, K(23.5f), foot - K(25.5f), K(2.4f), K(2.4f), C(orb));
+}
+
+void Assassin(const Scene& s, Figure& f) {
+  auto K = [&](float v) { return s.K(v); };
+  auto C = [&](int m) { return Figure::Code(m); };
+  // A cloaked killer leaning forward under a peaked hood: a pale face, a red sash, a bright dagger.
+  const int cloak = f.Add(M(pal::kGrey, 9)), skin = f.Add(M(pal::kSkin, 5)), sash = f.Add(M(pal::kGold, 12));
+  const int steel = f.Add(M(pal::kLight, 4));
+  const float foot = K(29);
+  Polygon(f.canvas, {{K(11.5f), foot - K(17)}, {K(19.5f), foot - K(16)}, {K(23), foot}, {K(9), foot}}, C(cloak));
+  Ellipse(f.canvas, K(15), foot - K(20), K(4.8f), K(4.6f), C(cloak));
+  Polygon(f.canvas, {{K(12), foot - K(22)}, {K(18.5f), foot - K(28)}, {K(19.5f), foot - K(19)}}, C(cloak));
+  Ellipse(f.canvas, K(12.8f), foot - K(19.5f), K(2.3f), K(2.5f), C(skin));
+  Rect(f.canvas, K(9.5f), foot - K(11.5f), K(12.5f), std::max(1.f, K(2)), C(sash));
+  Rect(f.canvas, K(5.5f), foot - K(15), K(6), std::max(1.f, K(2.6f)), C(cloak));
+  Polygon(f.canvas, {{K(6), foot - K(15.8f)}, {K(2), foot - K(17)}, {K(6), foot - K(12.5f)}}, C(steel));
+}
+
+void Fairy(const Scene& s, Figure& f) {
+  auto K = [&](float v) { return s.K(v); };
+  auto C = [&](int m) { return Figure::Code(m); };
+  // A small winged girl hovering: two pairs of pale wings behind her, a green dress, golden hair.
+  const int wing = f.Add(M(pal::kBlue, 3)), dress = f.Add(M(pal::kGreen, 7)), skin = f.Add(M(pal::kSkin, 3));
+  const int hair = f.Add(M(pal::kGold, 4));
+  const float foot = K(28);
+  Ellipse(f.canvas, K(20.5f), foot - K(20), K(6.5f), K(7.5f), C(wing));
+  Ellipse(f.canvas, K(22.5f), foot - K(10.5f), K(5), K(4.5f), C(wing));
+  Polygon(f.canvas, {{K(12.5f), foot - K(15)}, {K(17.5f), foot - K(15)}, {K(20), foot - K(4)}, {K(10), foot - K(4)}}, C(dress));
+  Line(f.canvas, K(13.5f), foot - K(4), K(12.5f), foot, C(skin), std::max(1.f, K(1.6f)));
+  Line(f.canvas, K(16.5f), foot - K(4), K(18), foot - K(1), C(skin), std::max(1.f, K(1.6f)));
+  Line(f.canvas, K(12.5f), foot - K(13.5f), K(7.5f), foot - K(17.5f), C(skin), std::max(1.f, K(1.6f)));
+  Ellipse(f.canvas, K(14.5f), foot - K(18.5f), K(3.4f), K(3.4f), C(skin));
+  Ellipse(f.canvas, K(15.5f), foot - K(20.5f), K(3.6f), K(2.4f), C(hair));
+  Rect(f.canvas, K(17), foot - K(20), std::max(1.f, K(1.8f)), K(5), C(hair));
+}
+
 // The random monsters: a stone plinth carrying a glowing orb with a paw print, the level as pips.
 void RandomMonster(Scene& s, int level) {
   auto K = [&](float v) { return s.K(v); };
@@ -269,9 +409,12 @@ void RandomMonster(Scene& s, int level) {
     for (auto [x, y] : {std::pair{10.5f, 11.f}, {14.f, 8.5f}, {18.f, 8.5f}, {21.5f, 11.f}}) Ellipse(s.pic, x, y, 1.6f, 1.8f, paw);
   }
   const Rgb pip = RampColour(M(pal::kGold, 3), 0);
+  // At 16 pixels the pips sit in a dark slot across the plinth, or the pale stone swallows them.
+  if (s.cell < kCell && level > 0) Rect(s.pic, 8 - level, 12, 2 * level + 1, 2, Hex(0x2A2420));
   for (int i = 0; i < level; ++i) {
-    if (s.cell < kCell) {
+    if (s.cell < kCell) {  // two pixels tall on the plinth's face, a dark gap between them
       s.pic.Set(8 - (level - 1) + 2 * i, 12, pip);
+      s.pic.Set(8 - (level - 1) + 2 * i, 13, pip);
     } else {
       const float x = 16 + (i - (level - 1) / 2.f) * 4.5f;
       Rect(s.pic, x - 1.5f, 23.5f, 3, 3, pip);
@@ -284,22 +427,39 @@ void RandomMonster(Scene& s, int level) {
 void PaintCreature(Scene& s) {
   const int kind = std::stoi(std::string(s.Name().substr(4)));
   auto K = [&](float v) { return s.K(v); };
-  GroundShadow(s.pic, K(17), K(28.5f), K(12), K(3));
   if (kind >= 28 && kind <= 32) return RandomMonster(s, kind - 28);
   Figure f(s.pic.w(), s.pic.h());
   if (kind >= 33) {
-    // The hero: a cloaked rider under a banner.
-    const int horse = f.Add(M(pal::kBrown, 10)), cloak = f.Add(M(pal::kLight, 14)), pole = f.Add(M(pal::kBrown, 14));
-    if (!f.Icon(s, "cloaked-figure-on-horseback", K(1), K(4), K(25), K(25), horse, datagen::Fit::Bottom))
-      Ellipse(f.canvas, K(14), K(20), K(10), K(8), Figure::Code(horse));
-    f.Band(horse, cloak, 0, 0.55f);
-    Line(f.canvas, K(27), K(2), K(27), K(28), Figure::Code(pole), std::max(1.f, K(1.5f)));
-    const int flag = f.Add(M(pal::kGold, 6));
-    Polygon(f.canvas, {{K(27.5f), K(2)}, {K(32), K(4.5f)}, {K(27.5f), K(7)}}, Figure::Code(flag));
+    HeroMarker(s, f);
     ShadeFigure(s, f);
     return;
   }
+  void (*drawn)(const Scene&, Figure&) = kind == 4    ? Cavalry
+                                        : kind == 12 ? Fairy
+                                        : kind == 15 ? Mage
+                                        : kind == 19 ? Gargoyle
+                                        : kind == 20 ? Griffin
+                                        : kind == 24 ? Assassin
+                                                     : nullptr;
+  if (drawn) {
+    drawn(s, f);
+    ShadeFigure(s, f);
+    if (kind == 19) s.pic.Set(static_cast<int>(K(8)), static_cast<int>(K(29) - K(15.5f)), Hex(0xF03020));  // its glowing eye
+    return;
+  }
   const Look& l = kLooks[kind];
+  if (kind == 10) {  // the golem: a hulking figure of pale stone, no pictogram head
+    Look golem = l;
+    golem.build = Build::Humanoid;
+    golem.icon = nullptr;
+    golem.main = M(pal::kGrey, 5);
+    golem.bands[0] = B(pal::kGrey, 7, 0, 0);
+    golem.bands[1] = B(pal::kGrey, 9, 0, 0);
+    golem.bulk = 1.5f;
+    Humanoid(s, f, golem);
+    ShadeFigure(s, f);
+    return;
+  }
   switch (l.build) {
     case Build::Humanoid: Humanoid(s, f, l); break;
     case Build::Beast: Beast(s, f, l); break;

@@ -13,6 +13,8 @@ float Lighting(float nx, float ny, float nz) {
   return 0.55f + 0.65f * std::max(-0.3f, l);
 }
 
+float Tone(float k) { return std::round(k / 0.16f) * 0.16f; }
+
 void FillWhere(Paint& p, int x0, int y0, int x1, int y1, const std::function<bool(float, float)>& inside,
                const std::function<Rgb(float, float)>& colour) {
   x0 = std::max(0, x0);
@@ -78,18 +80,8 @@ void Ball(Paint& p, float cx, float cy, float rx, float ry, Rgb c, float contras
   FillEllipse(p, cx, cy, rx, ry, [&](float x, float y) {
     float dx = (x - cx) / rx, dy = (y - cy) / ry;
     float nz = std::sqrt(std::max(0.f, 1 - dx * dx - dy * dy));
-    float l = Lighting(dx, dy, nz);
-    return Shade(c, 1 + (l - 1) * contrast);
+    return Shade(c, Tone(1 + (Lighting(dx, dy, nz) - 1) * contrast));
   });
-}
-
-void GroundShadow(Paint& p, float cx, float cy, float rx, float ry) {
-  for (int y = static_cast<int>(cy - ry) - 1; y <= cy + ry + 1; ++y)
-    for (int x = static_cast<int>(cx - rx) - 1; x <= cx + rx + 1; ++x) {
-      if (!p.In(x, y)) continue;
-      float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-      if (dx * dx + dy * dy <= 1) p.at(x, y).shadow = 1;
-    }
 }
 
 void Line(Paint& p, float x0, float y0, float x1, float y1, Rgb c, float width) {
@@ -128,7 +120,7 @@ void Tower(Paint& p, float cx, float baseY, float r, float h, float roofH, Rgb w
       [&](float x, float y) { return std::fabs(x - cx) <= r && y >= top && y <= baseY; },
       [&](float x, float) {
         float nx = (x - cx) / r;
-        return Shade(wall, Lighting(nx, 0, std::sqrt(std::max(0.f, 1 - nx * nx))));
+        return Shade(wall, Tone(Lighting(nx, 0, std::sqrt(std::max(0.f, 1 - nx * nx)))));
       });
   if (roofH > 0) {
     Polygon(p, {{cx - r - 1, top + 0.5f}, {cx, top - roofH}, {cx + r + 1, top + 0.5f}}, roof);
@@ -173,18 +165,22 @@ void QuestionMark(Paint& p, float cx, float cy, Rgb c, bool small) {
   Rect(p, cx - 1, cy + 3, 2, 2, c);
 }
 
-void Finish(Paint& p, Rgb outline) {
-  Paint src = p;
+void Finish(Paint& p, Rgb outline, int cast, bool outlined) {
+  const Paint src = p;
+  auto solid = [&](int i, int j) { return src.Alpha(i, j) >= 0.5f; };
+  // Feet meet the ground without a line.
+  auto ink = [&](int i, int j) { return solid(i, j) && src.at(i, j).foot < 0.5f; };
   for (int y = 0; y < p.h(); ++y)
     for (int x = 0; x < p.w(); ++x) {
-      if (src.at(x, y).a >= 0.5f) continue;
-      bool touch = src.Alpha(x - 1, y) >= 0.5f || src.Alpha(x + 1, y) >= 0.5f || src.Alpha(x, y - 1) >= 0.5f ||
-                   src.Alpha(x, y + 1) >= 0.5f;
-      if (touch) {
+      if (solid(x, y)) continue;
+      if (outlined && (ink(x - 1, y) || ink(x + 1, y) || ink(x, y - 1) || ink(x, y + 1))) {
         p.Set(x, y, outline, 1);
-      } else if (src.at(x, y).shadow >= 0.5f && ((x + y) & 1) == 0) {
-        p.Set(x, y, Hex(0x101014), 1);
+        continue;
       }
+      if (((x + y) & 1) != 0) continue;
+      bool shaded = false;
+      for (int k = 1; k <= cast && !shaded; ++k) shaded = solid(x - k, y - (k + 1) / 2);
+      if (shaded) p.Set(x, y, Hex(0x101014), 1);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "map_art/ground.h"
 
+#include <array>
 #include <cmath>
 
 #include "map_art/noise.h"
+#include "map_art/quantise.h"
 
 namespace map_art {
 namespace {
@@ -18,7 +20,7 @@ float Fold(int v) { return static_cast<float>(v < N / 2 ? v : N - 1 - v); }
 // a terrain shares (which repeats, mirrored, along every seam and so must stay quiet), full inside.
 Rgb TexWater(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y * 1.6f, 11, 3, s);
-  Rgb c = Mix(Hex(0x1F4C8A), Hex(0x2D66A6), 0.5f + 0.5f * n);
+  Rgb c = Mix(Hex(0x1B4682), Hex(0x326EB0), 0.5f + 0.5f * n);
   // Glints: short horizontal dashes where a stretched noise peaks.
   float g = Noise(x * 0.32f, y * 1.05f, s + 3) + 0.3f * Noise(x * 0.1f, y * 0.1f, s + 5);
   if (g > 0.62f) c = Mix(c, Hex(0x6CA4D6), Clamp01((g - 0.62f) * 3) * feat * feat);
@@ -27,7 +29,7 @@ Rgb TexWater(uint32_t s, float x, float y, float feat) {
 Rgb TexGrass(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 10, 3, s);
   float blades = Noise(x * 1.1f, y * 0.42f, s + 9);
-  Rgb c = Mix(Hex(0x437C28), Hex(0x5E9B37), 0.5f + 0.5f * n);
+  Rgb c = Mix(Hex(0x4A7A30), Hex(0x64963E), 0.5f + 0.5f * n);
   return Shade(c, 1 + 0.08f * blades * feat);
 }
 Rgb TexSnow(uint32_t s, float x, float y, float feat) {
@@ -50,25 +52,26 @@ Rgb TexSwamp(uint32_t s, float x, float y, float feat) {
 }
 Rgb TexLava(uint32_t s, float x, float y, float feat) {
   float d1, d2;
-  Cells(x + 3 * Noise(x * 0.1f, y * 0.1f, s + 1), y, 9, s, &d1, &d2);
+  Cells(x + 3 * Noise(x * 0.1f, y * 0.1f, s + 1), y, 11, s, &d1, &d2);
   float n = Fbm(x, y, 6, 2, s + 4);
-  Rgb c = Mix(Hex(0x30221E), Hex(0x503628), 0.5f + 0.5f * n);
-  // A net of dull red cracks between the crust plates, warmer where a broad noise says the crust is
+  // A dark cooled crust, redder where it is thin next to the cracks.
+  Rgb c = Mix(Hex(0x1E1614), Hex(0x38261F), 0.5f + 0.5f * n);
+  // A net of glowing cracks between the crust plates, hotter where a broad noise says the crust is
   // thin, and none in the shared ring: bright cracks or closed cells in every tile would draw the
   // grid. (Two plate centres close together would make a round blob, not a crack.)
-  float crack = d1 < 3.5f || d1 > 6.5f ? 9.f : (d2 - d1) / (0.5f + 0.5f * feat);
-  if (crack < 1.5f) {
-    float k = (1 - crack / 1.5f) * feat * feat;
+  float crack = d1 < 4.f || d1 > 8.f ? 9.f : (d2 - d1) / (0.5f + 0.5f * feat);
+  // Few and thin, so that what one variant lights the others hardly darken (see PlainTiles).
+  if (crack < 0.9f) {
     float warm = SmoothStep(-0.3f, 0.4f, Fbm(x + 17, y - 5, 14, 2, s + 23));
-    c = Mix(c, Mix(Hex(0x52261A), Hex(0x8A3A1C), warm), std::min(1.f, k * 1.2f) * 0.8f);
+    c = Mix(c, Mix(Hex(0xB83A12), Hex(0xF08A22), warm), std::min(1.f, feat * feat * (1.4f - crack)));
   }
   return c;
 }
 Rgb TexDesert(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 10, 2, s);
   float rip = std::sin((y + x * 0.35f + n * 8) * 0.9f);
-  Rgb c = Mix(Hex(0xD2AC62), Hex(0xE6C682), 0.5f + 0.35f * n);
-  return Shade(c, 1 + 0.03f * rip * feat * feat);
+  Rgb c = Mix(Hex(0xD2AC62), Hex(0xE6C682), 0.5f + 0.5f * n);
+  return Shade(c, 1 + 0.05f * rip * feat * feat);
 }
 Rgb TexDirt(uint32_t s, float x, float y, float feat) {
   float n = Fbm(x, y, 9, 3, s);
@@ -96,21 +99,13 @@ Rgb Tex(int t, uint32_t s, float x, float y, float feat = 1) {
 
 constexpr float kRingFeat = 0.25f;
 
-// The terrain's look at a pixel: the shared ring near the cell's sides, the variant's own texture
-// inside. The ring is only a few pixels wide, so it does not draw a lattice over a field of one
-// terrain; `strength` scales the variant's own marks (the brushed dirt tile keeps them faint).
-Rgb Surface(int t, uint32_t variantSeed, int x, int y, float strength = 1) {
-  Rgb ring = Tex(t, kRingSeed + 977u * t, Fold(x), Fold(y), kRingFeat);
-  int edge = std::min(std::min(x, N - 1 - x), std::min(y, N - 1 - y));
-  float w = SmoothStep(1.f, 5.5f, static_cast<float>(edge));  // the two outer lines: the 16-pixel rim
-  if (w <= 0) return ring;
-  // The variant samples a far-away part of the same noise so its grain matches the ring's.
-  const float ox = 64.f * (1 + variantSeed % 7), oy = 64.f * (1 + variantSeed / 7 % 5);
-  Rgb own = Tex(t, kRingSeed + 977u * t, x + ox, y + oy, kRingFeat + (1 - kRingFeat) * w * strength);
-  // A broad lighter or darker patch somewhere in the cell, so neighbouring cells differ in tone.
+// A variant's own texture at full strength: a far-away part of the terrain's noise (so its grain
+// matches the ring's) with a broad lighter or darker patch somewhere in the cell.
+Rgb Own(int t, int variant, int x, int y) {
+  const float ox = 64.f * (1 + 2 * variant), oy = 64.f * (1 + 3 * variant % 5);
+  Rgb own = Tex(t, kRingSeed + 977u * t, x + ox, y + oy, 1);
   float patch = Fbm(x + ox * 1.37f, y + oy * 0.71f, 14, 2, kRingSeed + 31u * t);
-  own = Shade(own, 1 + 0.07f * patch * w * strength);
-  return Mix(ring, own, w);
+  return Shade(own, 1 + 0.07f * patch);
 }
 
 // Small details strewn inside a plain tile: how many and where differ from variant to variant, so
@@ -196,18 +191,59 @@ float ShapeDistance(int shape, uint32_t seed, int x, int y) {
 
 Rgb Earth(int x, int y) { return Tex(kDirt, kRingSeed + 977u * kDirt, Fold(x), Fold(y), 0.3f); }
 
-Paint PaintTile(int t, int shape, int variant) {
-  Paint p(N, N);
-  uint32_t seed = Hash(t, shape, variant);
-  // The first dirt variant is what the brush and the generator leave everywhere, one tile repeated
-  // over whole fields: it keeps only faint marks, so it reads as ground rather than as a grid.
-  const float strength = t == kDirt && shape == 0 && variant == 0 ? 0.6f : 1.f;
-  for (int y = 0; y < N; ++y)
-    for (int x = 0; x < N; ++x) p.Set(x, y, Surface(t, seed % 35, x, y, strength));
-  if (shape == 0) {
-    if (strength >= 1) Details(p, t, variant, seed);
-    return p;
+// The four plain tiles of a terrain. Random variants over a field would still draw a lattice if
+// each had marks of its own: the field's average cell shows whatever they do not cancel. So the
+// variants are balanced: each keeps only how its texture and details differ from the four's
+// average, on the terrain's mean colour, and the average of the four is that flat colour. Near the
+// sides each fades into the ring all tiles of the terrain share (quiet, and the same under both
+// mirrorings, so the seams stay exact); the ring too sits on the mean colour.
+std::array<Paint, 4> PlainTiles(int t) {
+  std::array<Paint, 4> own;
+  for (int v = 0; v < 4; ++v) {
+    own[v] = Paint(N, N);
+    for (int y = 0; y < N; ++y)
+      for (int x = 0; x < N; ++x) own[v].Set(x, y, Own(t, v, x, y));
+    Details(own[v], t, v, Hash(t, 0, v));
   }
+  Paint ring(N, N);
+  Rgb mean, ringMean;
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) {
+      ring.Set(x, y, Tex(t, kRingSeed + 977u * t, Fold(x), Fold(y), kRingFeat));
+      ringMean = ringMean + ring.at(x, y).c * (1.f / (N * N));
+      for (int v = 0; v < 4; ++v) mean = mean + own[v].at(x, y).c * (1.f / (4 * N * N));
+    }
+  // The mean is a colour of the palette: the outer line, which every tile shares and which no
+  // variant can balance, then reduces mostly to that colour and keeps little grain of its own.
+  // Lava's bright cracks are balanced only half: fully, the dark traces they leave in the other
+  // variants would make every cell's middle darker than its ring. Its tiles sit on the colour of
+  // the bare crust instead, which the ring shows.
+  const float balance = t == kLava ? 0.6f : 1.f;
+  const Rgb anchor = t == kLava ? ringMean : mean;
+  const Rgb base = MapPalette().ColourOf(MapPalette().Nearest(anchor));
+  // Dirt fills whole fields with its first tile alone, so all of its marks stay faint.
+  const float strength = t == kDirt ? 0.7f : 1.f, ringStrength = t == kDirt ? 0.6f : 0.4f;
+  std::array<Paint, 4> out;
+  for (int v = 0; v < 4; ++v) {
+    out[v] = Paint(N, N);
+    for (int y = 0; y < N; ++y)
+      for (int x = 0; x < N; ++x) {
+        Rgb avg;
+        for (int k = 0; k < 4; ++k) avg = avg + own[k].at(x, y).c * 0.25f;
+        const Rgb mine = base + (own[v].at(x, y).c - avg + (avg - anchor) * (1 - balance)) * strength;
+        const Rgb shared = base + (ring.at(x, y).c - ringMean) * ringStrength;
+        const int edge = std::min(std::min(x, N - 1 - x), std::min(y, N - 1 - y));
+        // The two outer lines (the 16-pixel tile's rim) are the ring alone.
+        out[v].Set(x, y, Mix(shared, mine, SmoothStep(1.f, 2.6f, static_cast<float>(edge))));
+      }
+  }
+  return out;
+}
+
+Paint PaintTile(int t, int shape, int variant, const Paint& plain) {
+  Paint p = plain;
+  if (shape == 0) return p;
+  uint32_t seed = Hash(t, shape, variant);
   for (int y = 0; y < N; ++y)
     for (int x = 0; x < N; ++x) {
       // A shared, folded jitter roughens the line without breaking the seams.
@@ -219,7 +255,8 @@ Paint PaintTile(int t, int shape, int variant) {
         Rgb sand = Mix(earth, Hex(0xC9AE78), SmoothStep(-4.f, -1.f, d));
         if (d < 0) c = sand;
         else if (d < 1.3f) c = Mix(Hex(0xDCEAF0), sand, 0.25f);
-        else c = Mix(Mix(here, Hex(0x5BA0D0), 0.6f), here, SmoothStep(2.f, 6.f, d));
+        // Past the surf, a darker shelf in the shadow of the bank, fading into the open water.
+        else c = Mix(Mix(here, Hex(0x123466), 0.55f), here, SmoothStep(2.5f, 7.f, d));
       } else {
         float cov = SmoothStep(-1.f, 1.f, d);
         float rim = 0.78f + 0.22f * SmoothStep(0.f, 3.f, d);
@@ -231,17 +268,26 @@ Paint PaintTile(int t, int shape, int variant) {
   return p;
 }
 
+const std::array<std::array<Paint, 4>, kTerrains>& AllPlainTiles() {
+  static const std::array<std::array<Paint, 4>, kTerrains> tiles = [] {
+    std::array<std::array<Paint, 4>, kTerrains> all;
+    for (int t = 0; t < kTerrains; ++t) all[t] = PlainTiles(t);
+    return all;
+  }();
+  return tiles;
+}
+
 }  // namespace
 
 std::vector<Paint> PaintGroundTiles() {
   std::vector<Paint> tiles;
   tiles.reserve(140);
   for (int t = 0; t < kTerrains; ++t)
-    for (int i = 0; i < 20; ++i) tiles.push_back(PaintTile(t, i / 4, i % 4));
+    for (int i = 0; i < 20; ++i) tiles.push_back(PaintTile(t, i / 4, i % 4, AllPlainTiles()[t][i % 4]));
   return tiles;
 }
 
-Rgb GroundColour(int terrain, int x, int y) { return Surface(terrain, 3, x & 31, y & 31); }
+Rgb GroundColour(int terrain, int x, int y) { return AllPlainTiles()[terrain][3].at(x & 31, y & 31).c; }
 
 std::vector<Paint> PaintCoverTiles() {
   // One periodic haze shared by the four tiles, so they join in any order; each tile adds its own

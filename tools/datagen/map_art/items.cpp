@@ -55,7 +55,6 @@ void PaintArtifact(Scene& s) {
   const Choice& c = kArtifacts[std::min(n, 37)];
   const bool small = s.cell < kCell;
   auto K = [&](float v) { return s.K(v); };
-  GroundShadow(s.pic, K(17), K(27), K(11), K(3.5f));
   // A treasure lies on a slab of dark slate, which no gold or steel of the artifacts blends into.
   Ball(s.pic, K(16), K(26), K(11), K(3.5f), Hex(0x4A5266), 0.6f);
   Ellipse(s.pic, K(16), K(25.5f), K(9), K(2.2f), Hex(0x5E6880));
@@ -80,16 +79,18 @@ void PaintArtifact(Scene& s) {
 void PaintResource(Scene& s, int kind, float cx, float baseY, float size) {
   Paint& p = s.pic;
   float u = size / 26;
-  GroundShadow(p, cx + 2 * u, baseY - 1 * u, 12 * u, 3.5f * u);
   Rng rng(s.Seed() + kind);
   switch (kind) {
-    case 0:  // a stack of logs
+    case 0:  // a stack of logs seen from their cut ends: bark rings round pale wood with its growth rings
       for (int row = 0; row < 3; ++row)
         for (int i = 0; i < 3 - row; ++i) {
-          float x = cx - 7 * u + i * 7 * u + row * 3.5f * u, y = baseY - 4 * u - row * 6 * u;
-          Rect(p, x - 3 * u, y - 3 * u, 7 * u, 6 * u, Hex(0x7A4E26));
-          Ball(p, x + 4 * u, y, 3 * u, 3 * u, Hex(0xD8AA6A));
-          p.Set(static_cast<int>(x + 4 * u), static_cast<int>(y), Hex(0x8A6030));
+          float x = cx - 6.5f * u + i * 6.5f * u + row * 3.25f * u, y = baseY - 3.5f * u - row * 5.6f * u;
+          Rect(p, x - 6 * u, y - 3.2f * u, 6 * u, 6.4f * u, Hex(0x5A3A1C));  // the bark of its length
+          Line(p, x - 6 * u, y - 1 * u, x - 1 * u, y - 1 * u, Hex(0x3E2810));
+          Ellipse(p, x, y, 3.3f * u, 3.3f * u, Hex(0x6A4420));
+          Ellipse(p, x - 0.3f * u, y - 0.3f * u, 2.5f * u, 2.5f * u, Hex(0xE8C088));
+          Ellipse(p, x - 0.3f * u, y - 0.3f * u, 1.3f * u, 1.3f * u, Hex(0xB88A50));
+          p.Set(static_cast<int>(x), static_cast<int>(y), Hex(0x7A5028));
         }
       break;
     case 1:  // a glass flask of quicksilver with a red seal

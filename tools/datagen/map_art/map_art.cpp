@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <thread>
 
@@ -14,29 +15,24 @@
 #include "map_art/ground.h"
 #include "map_art/quantise.h"
 #include "map_art/scene.h"
-#include "palette.h"
 
 namespace map_art {
 namespace {
 
-const Quantiser& Palette() {
-  static const Quantiser q = [] {
-    std::array<uint8_t, 768> rgb{};
-    const auto& phys = datagen::pal::PhysicalColours();
-    for (int i = 0; i < 256; ++i) {
-      rgb[3 * i] = phys[i].r;
-      rgb[3 * i + 1] = phys[i].g;
-      rgb[3 * i + 2] = phys[i].b;
-    }
-    // Up to the cycling colours: the map must not shimmer where nobody asked for it.
-    return Quantiser(rgb, 11, datagen::pal::kLavaCycle.first);
-  }();
-  return q;
-}
+const Quantiser& Palette() { return MapPalette(); }
 
 const Rgb kOutlineColour = Hex(0x14110E);
-constexpr float kObjectDither = 0.035f;
 constexpr float kGroundDither = 0.05f;
+
+// Whether a record stands up from the ground and so casts a shadow: everything but water, cracks
+// and what lies flat.
+bool Stands(const ObjectRecord& rec) {
+  if (rec.group > 7) return true;
+  const std::string_view n = rec.Name();
+  for (std::string_view flat : {"lake", "crack", "fissure", "stream", "hole", "sandpit", "vglow", "vflow", "whrlpool", "deadguy"})
+    if (n.starts_with(flat)) return false;
+  return true;
+}
 
 // A cell of a finished picture as a trimmed sprite positioned within its cell.
 archive::Sprite CutSprite(const Paint& pic, int x0, int y0, int size, float dither) {
@@ -99,10 +95,14 @@ BuiltSet BuildGroup(int group, const datagen::IconSet* icons) {
     for (int f = -1; f < frames; ++f) {
       Paint raw = Picture(rec, icons, f);
       Paint big = raw;
-      Finish(big, kOutlineColour);
+      const bool stands = Stands(rec);
+      // What lies in the ground (water, cracks, pits) takes neither shadow nor outline; the bones
+      // keep their outline, or they would vanish on pale ground.
+      const bool outlined = stands || rec.Name() == "deadguy";
+      Finish(big, kOutlineColour, stands ? 3 : 0, outlined);
       // Pictograms are clearer painted at the small size than reduced from the large one.
       Paint small = group >= kGroupMonsters ? Picture(rec, icons, f, kCell / 2) : raw.Half();
-      Finish(small, kOutlineColour);
+      Finish(small, kOutlineColour, stands ? 2 : 0, outlined);
       Scene geo(rec, icons, f);
       for (int i = 0; i < kFootprintCells; ++i) {
         if (!rec.Draws(i)) continue;
@@ -114,10 +114,10 @@ BuiltSet BuildGroup(int group, const datagen::IconSet* icons) {
           out.small.resize(index + 1);
         }
         if (out.big[index]) continue;
-        // Creatures are shaded in exact palette colours, pixel by pixel: a dither would only blur them.
-        const float dither = group == kGroupMonsters ? 0 : kObjectDither;
-        out.big[index] = CutSprite(big, geo.CellX(i), geo.CellY(i), kCell, dither);
-        out.small[index] = CutSprite(small, geo.CellX(i) / 2, geo.CellY(i) / 2, kCell / 2, dither);
+        // Every object is shaded in flat tones and reduced without a dither, as the creatures are
+        // shaded in exact palette colours: a checker of two colours would be a second way of shading.
+        out.big[index] = CutSprite(big, geo.CellX(i), geo.CellY(i), kCell, 0);
+        out.small[index] = CutSprite(small, geo.CellX(i) / 2, geo.CellY(i) / 2, kCell / 2, 0);
       }
     }
   }
@@ -136,10 +136,16 @@ std::vector<archive::Sprite> Complete(const std::vector<std::optional<archive::S
   return out;
 }
 
-std::vector<archive::IndexedImage> ReduceTiles(const std::vector<Paint>& tiles, bool half) {
+std::vector<archive::IndexedImage> ReduceTiles(const std::vector<Paint>& tiles, bool half, bool ground) {
   std::vector<archive::IndexedImage> out;
-  for (size_t i = 0; i < tiles.size(); ++i)
-    out.push_back(Palette().Reduce(half ? tiles[i].Half() : tiles[i], kGroundDither, true, static_cast<uint32_t>(i)));
+  // The four variants of a tile share two dither patterns, each once upright and once inverted, so
+  // the grain cancels over a field of random variants as their textures do (ground.h).
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    // Dirt repeats its first tile over whole fields: a coarse grain would repeat with it.
+    const float spread = ground && i / 20 == kDirt ? kGroundDither * 0.4f : kGroundDither;
+    out.push_back(Palette().Reduce(half ? tiles[i].Half() : tiles[i], spread, true,
+                                   static_cast<uint32_t>(i / 4 * 2 + i % 4 / 2), i % 2 == 1));
+  }
   return out;
 }
 
@@ -174,10 +180,10 @@ MapArt BuildMapArt(const datagen::IconSet* icons) {
       if (e) std::rethrow_exception(e);
   }
   MapArt art;
-  art.ground32 = ReduceTiles(ground, false);
-  art.ground16 = ReduceTiles(ground, true);
-  art.cover32 = ReduceTiles(cover, false);
-  art.cover16 = ReduceTiles(cover, true);
+  art.ground32 = ReduceTiles(ground, false, true);
+  art.ground16 = ReduceTiles(ground, true, true);
+  art.cover32 = ReduceTiles(cover, false, false);
+  art.cover16 = ReduceTiles(cover, true, false);
   for (int g = 0; g < kSpriteGroups; ++g) {
     const char* big = SpriteSetName(g, 0);
     const char* small = SpriteSetName(g, 1);

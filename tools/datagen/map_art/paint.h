@@ -37,7 +37,7 @@ inline float SmoothStep(float e0, float e1, float x) {
 struct Px {
   Rgb c;
   float a = 0;       // coverage 0..1; below one half the pixel becomes transparent in a sprite
-  float shadow = 0;  // ground shadow under an object, shown as a dither where nothing is drawn
+  float foot = 0;    // where an object meets the ground: no outline there, so it sits in the ground
 };
 
 class Paint {
@@ -62,7 +62,7 @@ class Paint {
     p.a = na;
   }
   void Set(int x, int y, Rgb c, float a = 1) {
-    if (In(x, y)) at(x, y) = {c, a, at(x, y).shadow};
+    if (In(x, y)) at(x, y) = {c, a, 0};
   }
   // Copies another picture over this one at (dx, dy).
   void Over(const Paint& o, int dx, int dy) {
@@ -82,15 +82,14 @@ class Paint {
     for (int y = 0; y < r.h(); ++y)
       for (int x = 0; x < r.w(); ++x) {
         Rgb sum;
-        float a = 0, sh = 0;
+        float a = 0, foot = 0;
         for (int k = 0; k < 4; ++k) {
           const Px& p = at(2 * x + (k & 1), 2 * y + (k >> 1));
           sum = sum + p.c * p.a;
           a += p.a;
-          sh += p.shadow;
+          foot = std::max(foot, p.foot);
         }
-        if (a > 0) r.at(x, y) = {sum * (1 / a), a / 4, sh / 4};
-        else r.at(x, y).shadow = sh / 4;
+        if (a > 0) r.at(x, y) = {sum * (1 / a), a / 4, foot};
       }
     return r;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "map_art/noise.h"
+#include "palette.h"
 
 namespace map_art {
 
@@ -32,11 +33,25 @@ uint8_t Quantiser::Nearest(Rgb c) const {
   return cube_[(q(c.r) * 32 + q(c.g)) * 32 + q(c.b)];
 }
 
+const Quantiser& MapPalette() {
+  static const Quantiser q = [] {
+    std::array<uint8_t, 768> rgb{};
+    const auto& phys = datagen::pal::PhysicalColours();
+    for (int i = 0; i < 256; ++i) {
+      rgb[3 * i] = phys[i].r;
+      rgb[3 * i + 1] = phys[i].g;
+      rgb[3 * i + 2] = phys[i].b;
+    }
+    return Quantiser(rgb, 11, datagen::pal::kLavaCycle.first);
+  }();
+  return q;
+}
+
 Rgb Quantiser::ColourOf(uint8_t i) const {
   return {pal_[3 * i] / 255.f, pal_[3 * i + 1] / 255.f, pal_[3 * i + 2] / 255.f};
 }
 
-archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirrorDither, uint32_t seed) const {
+archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirrorDither, uint32_t seed, bool invert) const {
   static const int bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
   archive::IndexedImage out;
   out.w = p.w();
@@ -58,6 +73,10 @@ archive::IndexedImage Quantiser::Reduce(const Paint& p, float spread, bool mirro
             if (dy >= p.h() / 2) dy = p.h() - 1 - dy;
           }
           t = Rand01(static_cast<uint32_t>(dx), static_cast<uint32_t>(dy), rim ? 0x5EEDu : Hash(seed, 0xD17Eu)) - 0.5f;
+          if (invert && !rim) t = -t;
+          // The outer line is the same in every tile, so no variant balances its grain: it gets a
+          // finer one (none at all would draw a calm frame round every cell).
+          if (rim) t *= 0.5f;
         } else {
           t = (bayer[(y & 3) * 4 + (x & 3)] + 0.5f) / 16 - 0.5f;
         }

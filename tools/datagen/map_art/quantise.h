@@ -25,13 +25,20 @@ class Quantiser {
   // pushed towards a neighbouring colour. Pixels with coverage below one half become transparent.
   // With `mirrorDither` the threshold along the picture's outermost lines is mirrored about its
   // middle, so those lines read the same under flips after reduction and tiles that share them still
-  // join; inside, the threshold is an irregular pattern of `seed`, so tiles do not repeat one grain.
-  archive::IndexedImage Reduce(const Paint& p, float spread, bool mirrorDither = false, uint32_t seed = 0) const;
+  // join; inside, the threshold is an irregular pattern of `seed`, so tiles do not repeat one grain,
+  // and `invert` turns it upside down: two pictures reduced with the same seed, one inverted, err in
+  // opposite directions, so their average keeps no grain of its own.
+  archive::IndexedImage Reduce(const Paint& p, float spread, bool mirrorDither = false, uint32_t seed = 0,
+                               bool invert = false) const;
   Rgb ColourOf(uint8_t index) const;
 
  private:
   std::array<uint8_t, 768> pal_;
   std::vector<uint8_t> cube_;  // 32 x 32 x 32 lookup of the nearest index
 };
+
+// The map's palette: the picture range of the game palette below the colour-cycling entries, so
+// the map never shimmers where nobody asked for it.
+const Quantiser& MapPalette();
 
 }  // namespace map_art

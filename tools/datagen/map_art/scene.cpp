@@ -56,6 +56,7 @@ bool PaintIcon(Scene& s, std::string_view name, float x, float y, float w, float
       // right are darker, on the upper left lighter.
       float relief = at(i - 1, j - 1) - at(i + 1, j + 1);
       float t = Clamp01(0.25f + 0.55f * (static_cast<float>(i + j) / (iw + ih)) - 0.35f * relief);
+      t = std::round(t * 3) / 3;  // the few flat tones every solid is painted in
       s.pic.Set(static_cast<int>(x) + i, static_cast<int>(y) + j, Mix(light, dark, t));
     }
   return true;

@@ -23,10 +23,10 @@ struct Liquid {
 Liquid LiquidFor(int terrain) {
   switch (terrain) {
     case kSnow: return {Hex(0x7AA8D0), Hex(0xB8D8F0), Hex(0xE8F0F8), Hex(0xFFFFFF)};  // ice
-    case kSwamp: return {Hex(0x1E4E6A), Hex(0x3A7088), Hex(0x3A4A22), Hex(0x9AC08A)};
+    case kSwamp: return {Hex(0x1F4C8A), Hex(0x2D66A6), Hex(0x3A4A22), Hex(0x9AC08A)};
     case kLava: return {Hex(0xE85A14), Hex(0xFFA030), Hex(0x3A2420), Hex(0xFFE880)};
-    case kDesert: return {Hex(0x2E74B4), Hex(0x5AA0D0), Hex(0xC8A860), Hex(0xD8F0FF)};
-    default: return {Hex(0x24609E), Hex(0x4A8CC8), Hex(0x6A5A38), Hex(0xD8F0FF)};
+    case kDesert: return {Hex(0x1F4C8A), Hex(0x2D66A6), Hex(0xE8D8A8), Hex(0xD8F0FF)};
+    default: return {Hex(0x1F4C8A), Hex(0x2D66A6), Hex(0xC9AE78), Hex(0xD8F0FF)};  // the sea's own water
   }
 }
 
@@ -57,7 +57,6 @@ void Lake(Scene& s, int terrain, float margin, float patchy = 0) {
 }
 
 void Boulder(Paint& p, float cx, float base, float rx, float ry, Rgb c) {
-  GroundShadow(p, cx + rx * 0.3f, base - ry * 0.1f, rx * 1.1f, ry * 0.45f);
   Ball(p, cx, base - ry, rx, ry, c, 1.2f);
 }
 
@@ -83,7 +82,6 @@ void Rocks(Scene& s, int count, Rgb c, float size, bool foam = false) {
 }
 
 void Bush(Paint& p, float x, float base, float size, Rgb leaf, Rgb bloom, Rng& rng) {
-  GroundShadow(p, x + 2, base, size * 0.6f, size * 0.22f);
   Ball(p, x - size * 0.25f, base - size * 0.35f, size * 0.4f, size * 0.35f, leaf);
   Ball(p, x + size * 0.25f, base - size * 0.35f, size * 0.4f, size * 0.35f, Shade(leaf, 0.9f));
   Ball(p, x, base - size * 0.6f, size * 0.42f, size * 0.38f, leaf);
@@ -141,7 +139,6 @@ void Flames(Paint& p, float x, float base, int frame, float size) {
 
 void Campfire(Scene& s, bool big) {
   Paint& p = s.pic;
-  GroundShadow(p, 17, 27, 11, 3);
   for (int i = 0; i < 7; ++i) {
     float a = i * 0.9f;
     Ball(p, 16 + 9 * std::cos(a), 25 + 3 * std::sin(a), 2.5f, 2, Hex(0x8A8478));
@@ -158,7 +155,6 @@ void Campfire(Scene& s, bool big) {
 
 void Signpost(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 19, 28, 7, 2.5f);
   Rect(p, 15, 8, 3, 21, Hex(0x6A4422));
   Polygon(p, {{6, 7}, {24, 7}, {28, 10}, {24, 13}, {6, 13}}, Hex(0xC89A5A));
   Polygon(p, {{26, 15}, {8, 15}, {4, 18}, {8, 21}, {26, 21}}, Hex(0xB08448));
@@ -168,7 +164,6 @@ void Signpost(Scene& s) {
 
 void Obelisk(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 19, 29, 9, 2.5f);
   Rect(p, 8, 26, 16, 4, Hex(0x8A8478));
   Polygon(p, {{11, 27}, {13, 5}, {16, 1}, {19, 5}, {21, 27}}, Hex(0x8E8A9A));
   Polygon(p, {{16, 1}, {19, 5}, {21, 27}, {16, 27}}, Hex(0x5E5A6A));
@@ -179,7 +174,6 @@ void Obelisk(Scene& s) {
 void Shrine(Scene& s, bool large) {
   Paint& p = s.pic;
   if (!large) {
-    GroundShadow(p, 18, 28, 12, 3);
     Rect(p, 5, 24, 22, 5, Hex(0x9A9488));
     Rect(p, 7, 12, 3, 12, Hex(0xC8C2B4));
     Rect(p, 22, 12, 3, 12, Hex(0xA8A294));
@@ -188,7 +182,6 @@ void Shrine(Scene& s, bool large) {
     return;
   }
   // A temple with columns and a glowing altar in its middle.
-  GroundShadow(p, 50, 58, 44, 6);
   Rect(p, 6, 52, 84, 8, Hex(0x9A9488));
   Rect(p, 10, 48, 76, 5, Hex(0xB8B2A4));
   for (int i = 0; i < 6; ++i) Tower(p, 16 + i * 13, 48, 3, 24, 0, Hex(0xE0DACA), Hex(0xE0DACA));
@@ -201,7 +194,6 @@ void Shrine(Scene& s, bool large) {
 
 void Gazebo(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 17, 28, 13, 3);
   Ellipse(p, 16, 27, 13, 3.5f, Hex(0xB8B0A0));
   for (float x : {6.f, 12.f, 20.f, 26.f}) Rect(p, x, 13, 1.5f, 14, Hex(0xF0ECE0));
   Polygon(p, {{2, 14}, {16, 2}, {30, 14}}, Hex(0x5A8A4A));
@@ -210,7 +202,6 @@ void Gazebo(Scene& s) {
 
 void Cottage(Scene& s, int kind) {
   Paint& p = s.pic;
-  GroundShadow(p, 18, 28, 13, 3);
   if (kind == 0) House(p, 4, 16, 16, 12, 6, 9, Hex(0xE0D0B0), Hex(0xA84A2A));
   else if (kind == 1) House(p, 5, 17, 15, 11, 6, 11, Hex(0x9A7448), Hex(0xD0B060));  // thatch
   else if (kind == 2) {  // a round hut
@@ -220,7 +211,8 @@ void Cottage(Scene& s, int kind) {
     House(p, 4, 16, 17, 12, 6, 9, Hex(0x7A5430), Hex(0xF0F4F8));
   } else {  // a lodge on two cells: smoke from its chimney, firelight in its window
     House(p, 3, 44, 19, 16, 6, 11, Hex(0x7A5430), Hex(0xF0F4F8));
-    Rect(p, 18, 30, 4, 12, Hex(0x6A6260));
+    Rect(p, 18, 26, 4, 16, Hex(0x6A6260));
+    Rect(p, 17, 25, 6, 2, Hex(0x4A4240));
     if (s.Animated()) {
       Smoke(p, 20, 26, s.frame, 24, Hex(0xC8C8D0));
       Rect(p, 6, 50, 4, 4, Mix(Hex(0xF0A030), Hex(0xFFE070), 0.5f + 0.5f * std::sin(s.frame * 2.1f)));
@@ -243,10 +235,9 @@ void FairyRing(Scene& s) {
 void Cave(Scene& s, bool demon) {
   Paint& p = s.pic;
   Rgb rock = s.rec.group == 4 ? Hex(0x4A3634) : s.rec.group == 5 ? Hex(0xC09A60) : Hex(0x6A6A58);
-  GroundShadow(p, 34, 58, 28, 5);
   FillWhere(
       p, 0, 0, 63, 63, [&](float x, float y) { return y > 18 + 0.02f * (x - 32) * (x - 32) + 3 * Noise(x * 0.2f, 0, 3) && y < 60 && x > 3 && x < 61; },
-      [&](float x, float y) { return Shade(rock, Lighting((x - 32) / 28, -0.4f, 1) * (1.05f - 0.3f * y / 64)); });
+      [&](float x, float y) { return Shade(rock, Tone(Lighting((x - 32) / 28, -0.4f, 1) * (1.05f - 0.3f * y / 64))); });
   Ellipse(p, 24, 50, 12, 12, Hex(0x100808));
   Rect(p, 12, 50, 24, 10, Hex(0x100808));
   if (demon) {
@@ -259,7 +250,6 @@ void Cave(Scene& s, bool demon) {
 void StandingStones(Scene& s) {
   Paint& p = s.pic;
   Rgb stone = s.rec.group == 5 ? Hex(0xC8A878) : s.rec.group == 2 ? Hex(0xB8C0CC) : Hex(0x9A9488);
-  GroundShadow(p, 18, 28, 14, 3);
   Rect(p, 5, 10, 6, 19, stone);
   Rect(p, 21, 10, 6, 19, Shade(stone, 0.8f));
   Rect(p, 3, 6, 26, 5, Shade(stone, 1.1f));
@@ -311,7 +301,6 @@ void Buoy(Scene& s) {
 
 void Windmill(Scene& s) {
   Paint& p = s.pic;  // 64 x 64; the sails turn on the frames
-  GroundShadow(p, 36, 60, 18, 4);
   Polygon(p, {{22, 62}, {26, 22}, {38, 22}, {42, 62}}, Hex(0xE0D4B8));
   Polygon(p, {{32, 22}, {38, 22}, {42, 62}, {32, 62}}, Hex(0xB8AC90));
   Polygon(p, {{23, 23}, {32, 12}, {41, 23}}, Hex(0x8A4A2A));
@@ -331,7 +320,6 @@ void Windmill(Scene& s) {
 
 void WaterMill(Scene& s) {
   Paint& p = s.pic;  // 96 x 96: the wheel on the lower left, the house on the right up to the roof row
-  GroundShadow(p, 60, 92, 34, 4);
   House(p, 50, 40, 34, 52, 8, 34, Hex(0xC8B898), Hex(0x7A4A2A));
   for (int y = 50; y < 92; y += 8) Line(p, 50, y, 83, y, Hex(0xA8987A));
   Door(p, 66, 92, 8, 12, Hex(0x2A1A10));
@@ -366,12 +354,11 @@ void WaterMill(Scene& s) {
 
 void Wagon(Scene& s) {
   Paint& p = s.pic;  // 96 x 64
-  GroundShadow(p, 50, 58, 36, 5);
   Rect(p, 14, 36, 66, 14, Hex(0x8A5A2C));
   Rect(p, 14, 36, 66, 3, Hex(0xA87440));
   // A canvas cover on hoops.
   FillWhere(p, 14, 10, 80, 38, [&](float x, float y) { float dx = (x - 47) / 33; return y > 36 - 24 * std::sqrt(std::max(0.f, 1 - dx * dx)) && y < 37; },
-            [&](float x, float y) { return Shade(Hex(0xE8DCC0), Lighting((x - 47) / 33, (y - 24) / 14, 1)); });
+            [&](float x, float y) { return Shade(Hex(0xE8DCC0), Tone(Lighting((x - 47) / 33, (y - 24) / 14, 1))); });
   Polygon(p, {{76, 18}, {88, 24}, {80, 36}}, Hex(0xD8CCB0));
   if (s.Animated()) {  // a lantern swinging from the middle hoop
     float sw = std::sin(s.frame * kPi / 3) * 4;
@@ -389,7 +376,6 @@ void Wagon(Scene& s) {
 
 void Tents(Scene& s) {
   Paint& p = s.pic;  // 96 x 64
-  GroundShadow(p, 50, 58, 40, 5);
   auto tent = [&](float x, float base, float w, Rgb c) {
     Polygon(p, {{x - w, base}, {x, base - w * 1.1f}, {x + w, base}}, c);
     Polygon(p, {{x, base - w * 1.1f}, {x + w, base}, {x + 0.5f, base}}, Shade(c, 0.75f));
@@ -443,7 +429,6 @@ void Graveyard(Scene& s) {
   Paint& p = s.pic;  // 96 x 32
   for (int i = 0; i < 5; ++i) {
     float x = 10 + i * 18, base = 24 + (i % 2) * 5;
-    GroundShadow(p, x + 3, base, 6, 2);
     Rect(p, x - 4, base - 12, 8, 12, Hex(0x9A9898));
     Ellipse(p, x, base - 12, 4, 3, Hex(0x9A9898));
     Rect(p, x + 1, base - 14, 3, 14, Hex(0x7A7878));
@@ -455,7 +440,6 @@ void Graveyard(Scene& s) {
 
 void Fountain(Scene& s) {
   Paint& p = s.pic;
-  GroundShadow(p, 18, 28, 13, 3);
   Ellipse(p, 16, 25, 13, 5, Hex(0xB8B2A4));
   Ellipse(p, 16, 24, 10, 3.5f, Hex(0x4A8CC8));
   Rect(p, 14, 10, 4, 14, Hex(0xC8C2B4));
@@ -470,7 +454,6 @@ void Fountain(Scene& s) {
 
 void Statue(Scene& s) {
   Paint& p = s.pic;  // 32 x 64
-  GroundShadow(p, 19, 60, 12, 3);
   Rect(p, 6, 48, 20, 13, Hex(0x9A9488));
   Rect(p, 6, 48, 20, 2, Hex(0xC8C2B4));
   Rgb stone = Hex(0xC8C4BC);
@@ -480,19 +463,37 @@ void Statue(Scene& s) {
   Line(p, 22, 24, 26, 6, Hex(0xA8A49C), 2);
 }
 
+// A brook along a path through the cell sides' middles: the path smoothed into curves, a wet bank
+// and the water of the sea with a light ripple down its middle (lying in the ground, a stream
+// takes no outline).
 void Stream(Scene& s, const std::vector<std::pair<float, float>>& path) {
   Paint& p = s.pic;
+  std::vector<std::pair<float, float>> pts;
   for (size_t i = 0; i + 1 < path.size(); ++i) {
-    auto [x0, y0] = path[i];
-    auto [x1, y1] = path[i + 1];
-    Line(p, x0, y0, x1, y1, Hex(0x7A6A48), 9);
+    auto at = [&](int k) { return path[std::clamp<int>(k, 0, static_cast<int>(path.size()) - 1)]; };
+    auto [x0, y0] = at(static_cast<int>(i) - 1);
+    auto [x1, y1] = at(static_cast<int>(i));
+    auto [x2, y2] = at(static_cast<int>(i) + 1);
+    auto [x3, y3] = at(static_cast<int>(i) + 2);
+    for (int k = 0; k < 8; ++k) {  // Catmull-Rom: through every stop, no corners
+      const float t = k / 8.f, t2 = t * t, t3 = t2 * t;
+      auto cr = [&](float a, float b, float c, float d) {
+        return 0.5f * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (3 * b - a - 3 * c + d) * t3);
+      };
+      pts.push_back({cr(x0, x1, x2, x3), cr(y0, y1, y2, y3)});
+    }
   }
-  for (size_t i = 0; i + 1 < path.size(); ++i) {
-    auto [x0, y0] = path[i];
-    auto [x1, y1] = path[i + 1];
-    Line(p, x0, y0, x1, y1, Hex(0x3A7AB8), 6);
-    Line(p, x0 - 1, y0 - 1, x1 - 1, y1 - 1, Hex(0x6AA8D8), 1);
-  }
+  pts.push_back(path.back());
+  auto run = [&](float width, Rgb c, float dx, float dy) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      Line(p, pts[i].first + dx, pts[i].second + dy, pts[i + 1].first + dx, pts[i + 1].second + dy, c, width);
+  };
+  run(8, Hex(0x5A4A30), 0, 0);
+  run(5.5f, Hex(0x1F4C8A), 0, 0);
+  run(3, Hex(0x2D66A6), -0.5f, -0.5f);
+  for (size_t i = 0; i + 1 < pts.size(); i += 3)
+    if (Hash(static_cast<uint32_t>(pts[i].first * 7), static_cast<uint32_t>(pts[i].second * 5)) % 3 == 0)
+      p.Set(static_cast<int>(pts[i].first - 1), static_cast<int>(pts[i].second - 1), Hex(0x8CC0E8));
 }
 
 void Streams(Scene& s, int n) {
@@ -505,9 +506,9 @@ void Streams(Scene& s, int n) {
     case 4: return Stream(s, {{16, 0}, {15, 9}, {22, 16}, {32, 16}});
     case 5: return Stream(s, {{0, 16}, {9, 15}, {16, 8}, {16, 0}});
     case 6:
+      Ellipse(s.pic, 18, 16, 7, 5, Hex(0x5A4A30));
+      Ellipse(s.pic, 18, 16, 5, 3.5f, Hex(0x2D66A6));
       Stream(s, {{0, 16}, {10, 16}, {16, 16}});
-      Ellipse(s.pic, 18, 16, 7, 5, Hex(0x7A6A48));
-      Ellipse(s.pic, 18, 16, 5, 3.5f, Hex(0x4A8CC8));
       return;
     case 7:  // three springs join and run off through the bottom cell
       Stream(s, {{48, 96}, {47, 66}, {30, 48}, {16, 24}, {14, 0}});
@@ -599,7 +600,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "stump") {
-    GroundShadow(p, 19, 27, 9, 3);
     Rect(p, 9, 16, 14, 11, Hex(0x6A4422));
     Ellipse(p, 16, 16, 7, 3, Hex(0xD8AA6A));
     Line(p, 9, 27, 5, 29, Hex(0x5A3A1A), 2);
@@ -607,7 +607,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "chest") {
-    GroundShadow(p, 18, 27, 12, 3);
     Rect(p, 6, 16, 20, 11, Hex(0x8A5428));
     Ellipse(p, 16, 16, 10, 5, Hex(0xA86A30));
     Rect(p, 6, 16, 20, 2, Hex(0xE8C040));
@@ -615,7 +614,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "lamp") {
-    GroundShadow(p, 18, 27, 11, 3);
     Ellipse(p, 15, 22, 9, 5, Hex(0xE8B830));
     Polygon(p, {{22, 20}, {30, 15}, {24, 23}}, Hex(0xD0A020));
     Ellipse(p, 15, 17, 4, 2, Hex(0xF8E070));
@@ -623,7 +621,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "bigoak") {
-    GroundShadow(p, 36, 58, 22, 5);
     Rect(p, 28, 38, 8, 22, Hex(0x5A3A1E));
     for (int i = 0; i < 7; ++i)
       Ball(p, 32 + 16 * std::cos(i * 0.9f), 24 + 10 * std::sin(i * 0.9f), 11, 9, Shade(Hex(0x3E7A2A), 0.9f + 0.04f * i));
@@ -631,7 +628,6 @@ void PaintScenery(Scene& s) {
     return;
   }
   if (n == "vent") {  // a cinder cone whose smoke rises into the cell above
-    GroundShadow(p, 19, 60, 13, 3);
     Polygon(p, {{4, 62}, {12, 30}, {20, 30}, {28, 62}}, Hex(0x4A3430));
     Polygon(p, {{16, 30}, {20, 30}, {28, 62}, {16, 62}}, Hex(0x2E201E));
     Ellipse(p, 16, 30, 4, 1.5f, Hex(0xFF8A1A));

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# CPU share of the idle editor in a virtual X display, beside a yardstick in the same run.
+#
+#   bench/editor_idle.sh [BUILD_DIR] [SECONDS]
+#
+# The editor starts on its editing screen (an empty map, nothing pressed, the pointer over the map
+# view), is left alone for a second to settle, and then for SECONDS (default 5) its processor time
+# (user + system, from /proc) is taken; once windowed at 640 x 480, once full screen. The yardstick
+# is bench/idle_probe.c, an SDL window that only waits for events, measured the same way at the same
+# time. Figures in per cent of one core.
+# Audio is SDL's dummy driver, so the figures are the display's and the editor's own.
+set -u
+build=$(readlink -f "${1:-build}")
+seconds=${2:-5}
+here=$(dirname "$(readlink -f "$0")")
+rededit=$build/rededit
+
+for tool in Xvfb xdotool cc pkg-config; do
+  command -v "$tool" >/dev/null || { echo "editor_idle: $tool is not installed (make deps)" >&2; exit 1; }
+done
+[ -x "$rededit" ] || { echo "editor_idle: no $rededit" >&2; exit 1; }
+
+tmp=$(mktemp -d /tmp/rededit-idle-XXXXXX)
+xvfb_pid=""
+pids=""
+cleanup() {
+  for p in $pids; do kill "$p" 2>/dev/null; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# shellcheck disable=SC2046
+cc -O2 -o "$tmp/probe" "$here/idle_probe.c" $(pkg-config --cflags --libs sdl2) || exit 1
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || { echo "editor_idle: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+
+config=$tmp/config/Zelmar/Quorvex/Valdoria/1.000
+mkdir -p "$config" "$tmp/run" "$tmp/work/MAPS"
+chmod 700 "$tmp/run"
+ln -s "$build/DATA" "$tmp/work/DATA"
+export XDG_CONFIG_HOME=$tmp/config XDG_STATE_HOME=$tmp/state XDG_RUNTIME_DIR=$tmp/run SDL_AUDIODRIVER=dummy
+settings() {
+  printf 'VRN1 MusicVolume=dword:00000000\nVRN1 FXVolume=dword:00000000\nVRN1 EditorFullScreen=dword:%08x\nVRN1 EditorShowMenu=dword:00000001\nVRN1 EditorWindowXLeft=dword:00000000\nVRN1 EditorWindowYTop=dword:00000000\nVRN1 EditorWindowWidth=dword:00000280\nVRN1 EditorWindowHeight=dword:000001e0\n' "$1" >"$config/settings.ini"
+}
+
+# Processor time of a process so far, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+hz=$(getconf CLK_TCK)
+
+measure() {  # measure NAME FULLSCREEN
+  settings "$2"
+  "$rededit" >"$tmp/editor.log" 2>&1 &
+  local editor=$!
+  "$tmp/probe" >/dev/null 2>&1 &
+  local probe=$!
+  pids="$editor $probe"
+  local window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --name Rededezid 2>/dev/null | head -n1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || { echo "editor_idle: no editor window" >&2; cat "$tmp/editor.log" >&2; exit 1; }
+  xdotool mousemove 200 200
+  sleep 1
+  local e0 p0 t0 e1 p1 t1
+  e0=$(cpu_ticks "$editor") p0=$(cpu_ticks "$probe") t0=$(date +%s%N)
+  sleep "$seconds"
+  e1=$(cpu_ticks "$editor") p1=$(cpu_ticks "$probe") t1=$(date +%s%N)
+  kill -0 "$editor" 2>/dev/null || { echo "editor_idle: the editor ended" >&2; cat "$tmp/editor.log" >&2; exit 1; }
+  kill "$editor" "$probe" 2>/dev/null
+  wait "$editor" "$probe" 2>/dev/null
+  pids=""
+  awk -v n="$1" -v e=$((e1 - e0)) -v p=$((p1 - p0)) -v ns=$((t1 - t0)) -v hz="$hz" 'BEGIN {
+    s = ns / 1e9; ec = 100 * e / hz / s; pc = 100 * p / hz / s
+    printf "%-22s editor %5.2f %% of a core, yardstick (SDL_WaitEvent window) %5.2f %%, difference %5.2f points\n", n, ec, pc, ec - pc
+  }'
+}
+
+cd "$tmp/work"
+echo "idle for ${seconds} s (${hz} clock ticks a second):"
+measure "window 640 x 480:" 0
+measure "full screen:" 1
