@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/frame_buffer.h"
@@ -88,14 +89,31 @@ bool Fits(const Font& font, const char* text, int width, int height) {
   }
 }
 
+bool Ascii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Whether a text shows a program text of the catalogue untranslated: it is one, or begins with one.
+bool ShowsRussianOfTheProgram(std::string_view text) {
+  for (size_t n = text.size(); n >= 4; --n)
+    if (!Ascii(text.substr(0, n)) && lang::Lookup(text.substr(0, n))) return true;
+  return false;
+}
+
+// The walk types and names nothing but ASCII, so anything else drawn is a fault; the random run
+// types Cyrillic into the map's fields, which is the map's, so there only a program text of the
+// catalogue drawn untranslated is.
+bool gStrict = true;
+
 void WatchEnglishTexts() {
   SetTextDrawnHook([](const Font& font, const char* text, int width, int height) {
     if (!lang::English()) return;
-    for (const char* p = text; *p; ++p)
-      if (static_cast<unsigned char>(*p) >= 0x80) {
-        Note("drawn in English: \"" + text::ToUtf8(text) + "\"");
-        return;
-      }
+    if (!Ascii(text) && (gStrict || ShowsRussianOfTheProgram(text))) {
+      Note("drawn in English: \"" + text::ToUtf8(text) + "\"");
+      return;
+    }
     if (width >= 0 && !Fits(font, text, width, height))
       Note("does not fit its " + std::to_string(width) + " x " + std::to_string(height) + " box: \"" +
            text::ToUtf8(text) + "\"");
@@ -163,6 +181,7 @@ class Language : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(interface_language::LoadBuiltInCatalogue());
     gSeen = {};
+    gStrict = true;
   }
   void TearDown() override {
     monkey::SetExtraCheck(nullptr);
@@ -181,6 +200,7 @@ TEST_F(Language, EnglishDrawsOnlyAsciiAndEveryTextFits) {
   std::string windows;
   for (const std::string& w : walk.stats.windowsSeen) windows += " " + w;
   EXPECT_GE(walk.stats.windowsSeen.size(), 8u) << windows;
+  gStrict = false;
   const monkey::Result random = monkey::RunRandom(23, 1200);
   EXPECT_FALSE(random.failed) << Failure(random);
 }
