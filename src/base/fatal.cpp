@@ -57,10 +57,7 @@
 [[noreturn]] void OutOfMemory() { FatalExit("Out of Memory"); }
 
 [[noreturn]] void FileOpenFailed(const char* fileName) {
-  char buffer[200];
-  std::snprintf(buffer, sizeof buffer, "%s", lang::Format(sizeof buffer, "Ошибка открытия файла %s!"_cp,
-                                                          fileName ? fileName : "").c_str());
-  FatalExit(buffer);
+  FatalExit(lang::Format(200, "Ошибка открытия файла %s!"_cp, fileName ? fileName : "").c_str());
 }
 
 namespace {

@@ -189,8 +189,8 @@ bool ParseLayout(const uint8_t* data, size_t size, const char* entryName, Layout
 
   const char* what = r.NameUnterminated() ? "имя ресурса без завершающего нуля"_cp
                                           : "запись выходит за конец описания"_cp;
-  error = lang::Format(200, "Ошибка в описании окна %s: %s (смещение %zu)."_cp, entryName ? entryName : "?", lang::Text(what),
-                       r.FailOffset());
+  error = lang::Format(200, "Ошибка в описании окна %s: %s (смещение %zu)."_cp, entryName ? entryName : "?",
+                       lang::Text(what), r.FailOffset());
   out.widgets.clear();
   return false;
 }

@@ -137,7 +137,8 @@ class EditManager : public Manager {
   void WriteRecoveryCopy();
   void UpdateTitle();
   void RedrawAll();
-  // The whole screen again after the interface language changed.
+  // What shows text on the screen drawn again after the interface language changed; the rest keeps
+  // its pixels.
   void RedrawForLanguage();
   bool statusOnScreen_ = false;  // when the language last began to change
   void ShowHelp(const char* text);

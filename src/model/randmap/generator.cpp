@@ -108,8 +108,7 @@ bool GenerateAttempt(Generator& g) {
     for (int j = base + 1; j < 7; ++j) {
       const int share = Whole(p.terrainShare[j]);
       if (share <= 0) continue;
-      char text[120];
-      g.Progress(lang::Format(sizeof text, "%s%s", lang::Text("Генерация карты - рисую землю - "_cp),
+      g.Progress(lang::Format(120, "%s%s", lang::Text("Генерация карты - рисую землю - "_cp),
                               lang::Text(TerrainName(j))).c_str());
       PaintTerrain(g, j, share, base);
     }
@@ -205,9 +204,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
       status("Нажмите 'ОК' чтобы сохранить карту, 'ОТМЕНА', чтобы отменить."_cp);
       const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;
       if (confirmed && hooks.save && hooks.save(map) == MapFileStatus::kOk && hooks.message) {
-        char text[160];
-        std::snprintf(text, sizeof text, "%s", lang::Format(sizeof text, "'%s' сохранена успешно"_cp, MapName(map.info)).c_str());
-        hooks.message(text);
+        hooks.message(lang::Format(160, "'%s' сохранена успешно"_cp, MapName(map.info)).c_str());
       }
       ClearRegion(map, g.random, 0, 0, kMapWidth, kMapHeight);
       pendingSave = false;
