@@ -6,6 +6,10 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 NOSDL_BUILD ?= build-nosdl
+WIN_BUILD  ?= build-win
+WEB_BUILD  ?= build-web
+# The page: index.html with its .js, .wasm and .data, nothing else needed beside them.
+WEB_OUT    ?= $(BUILD)/web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
@@ -15,11 +19,12 @@ PACKAGES := build-essential cmake pkg-config git \
             libfreetype-dev libpng-dev librsvg2-dev libcairo2-dev nlohmann-json3-dev \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
             clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time \
-            dpkg-dev lintian xz-utils xfonts-base gettext
+            dpkg-dev lintian xz-utils xfonts-base g++-mingw-w64-x86-64 wine64 wine libz-mingw-w64-dev \
+            emscripten chromium zopfli gettext
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl bench bench-editor bench-idle fuzz fuzz-run fuzz-seeds monkey install package clean
+.PHONY: all deps configure build run test test-fast test-sanitize test-nosdl windows test-windows test-web web bench bench-editor bench-idle bench-web fuzz fuzz-run fuzz-seeds monkey install package clean
 
 all: build
 
@@ -76,7 +81,37 @@ test-nosdl: deps
 	cd $(NOSDL_BUILD) && ctest --output-on-failure -j $(JOBS) -R '^(Random|ModelAlone|layer_check)'
 	$(NOSDL_BUILD)/redmap --help >/dev/null
 
-test: test-fast test-sanitize test-nosdl
+# The Windows programs, cross-built: SDL2 and libpng for Windows from Debian's source packages
+# (built once, kept under ~/.cache/rededit-win), the host build's data archive and guide, and
+# $(WIN_BUILD)/rededit-windows-VERSION.zip with rededit.exe, redmap.exe, DATA/, HELP/ and MAPS/.
+windows: build
+	@deps=$$(JOBS=$(JOBS) packaging/windows/build-deps.sh) && \
+	  cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DREDEDIT_WIN_DEPS="$$deps" -DREDEDIT_HOST_BUILD=$(CURDIR)/$(BUILD) \
+	    -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF -DREDEDIT_WERROR=ON
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The Windows programs under Wine (a private prefix, no network) against the Linux build.
+test-windows: windows
+	tests/windows/suite.sh $(WIN_BUILD) $(BUILD)
+
+
+# The editor as a web page: the native build first (datagen, the archive, the guide's pictures by
+# redmap), then the page by emscripten in a build folder of its own.
+EMCC_ENV := NODE_PATH=/usr/share/nodejs
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target redmap data_archive help_files help_pictures
+	$(EMCC_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DREDEDIT_WITH_SDL=OFF \
+	  -DREDEDIT_TESTS=OFF -DREDEDIT_BENCH=OFF -DREDEDIT_NATIVE_BUILD=$(CURDIR)/$(BUILD) \
+	  -DREDEDIT_WEB_OUT=$(CURDIR)/$(WEB_OUT) >/dev/null
+	$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target rededit_page
+	@ls -l $(WEB_OUT)
+
+# The page in headless Chromium, driven over its DevTools pipe, against redmap play.
+test-web: web
+	python3 tests/web/web_test.py --page $(WEB_OUT)/index.html --redmap $(BUILD)/redmap --data $(BUILD)/DATA/valdor.agg
+
+test: test-fast test-sanitize test-nosdl test-windows test-web
 
 # Each program prints its table, then each figure beside its yardstick and their ratio (from the
 # fastest of the repetitions, which run interleaved so a figure and its yardstick share the machine).
@@ -88,6 +123,11 @@ bench: build
 # Start-up time to the first frame and peak memory of the real editor, under Xvfb.
 bench-editor: build
 	bench/editor_startup.sh $(BUILD)
+
+# The page's size, start, generator speed against the native one, and idle load, side by side.
+bench-web: web
+	cmake --build $(BUILD) -j $(JOBS) --target bench_randmap_bench
+	python3 bench/web_bench.py --page $(WEB_OUT)/index.html --native $(BUILD)/bench/bench_randmap_bench
 
 # The idle editor's share of a core, windowed and full screen, beside an SDL window that only waits.
 bench-idle: build
@@ -125,14 +165,13 @@ install: build
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Releases: the Debian package $(BUILD)/rededit_VERSION_ARCH.deb (CPack), and the web page as
-# $(BUILD)/rededit-web-VERSION.tar.gz when it has been built, ready to serve as static files.
+# $(BUILD)/rededit-web-VERSION.tar.gz, ready to be served as static files.
 VERSION = $(shell sed -n 's/^\#define REDEDIT_VERSION "\(.*\)"$$/\1/p' $(BUILD)/generated/core/rededit_version.h 2>/dev/null)
-package: build
+package: build web
 	cd $(BUILD) && cpack -G DEB
-	@if [ -f $(BUILD)/web/index.html ]; then \
-	  tar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -C $(BUILD)/web -cf - . \
-	    | gzip -9n >$(BUILD)/rededit-web-$(VERSION).tar.gz && echo "Made $(BUILD)/rededit-web-$(VERSION).tar.gz"; \
-	fi
+	tar --sort=name --owner=0 --group=0 --numeric-owner --mtime=@0 -C $(WEB_OUT) -cf - . \
+	  | gzip -9n >$(BUILD)/rededit-web-$(VERSION).tar.gz
+	@echo "Made $(BUILD)/rededit-web-$(VERSION).tar.gz"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(NOSDL_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(NOSDL_BUILD) $(WIN_BUILD) $(WEB_BUILD) build-fuzz

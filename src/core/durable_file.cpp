@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kTempMark = ".tmp-";
-
 std::string Reason(const char* what, const fs::path& path, int err) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(err);
 }
@@ -44,24 +42,6 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-// The pid in ".<name>.tmp-<pid>-XXXXXX" when `entry` is such a name for `target`, else 0.
-pid_t WriterOf(std::string_view entry, std::string_view target) {
-  if (entry.size() < 1 + target.size() + kTempMark.size() + 2 + 6) return 0;
-  if (entry[0] != '.' || entry.substr(1, target.size()) != target) return 0;
-  std::string_view rest = entry.substr(1 + target.size());
-  if (rest.substr(0, kTempMark.size()) != kTempMark) return 0;
-  rest.remove_prefix(kTempMark.size());
-  if (rest.size() < 8 || rest[rest.size() - 7] != '-') return 0;
-  std::string_view digits = rest.substr(0, rest.size() - 7);
-  if (digits.empty() || digits.size() > 9) return 0;
-  pid_t pid = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return 0;
-    pid = pid * 10 + (c - '0');
-  }
-  return pid;
-}
-
 // A rename is made durable with the folder that holds it.
 void SyncFolderOf(const fs::path& file) {
   int dirFd = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -79,7 +59,7 @@ void RemoveStaleTemporaries(const fs::path& target) {
   if (!d) return;
   const pid_t self = ::getpid();
   while (dirent* e = ::readdir(d)) {
-    pid_t pid = WriterOf(e->d_name, name);
+    pid_t pid = static_cast<pid_t>(TemporaryFileWriter(e->d_name, name));
     if (pid <= 0 || pid == self) continue;
     if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
     ::unlinkat(::dirfd(d), e->d_name, 0);
@@ -90,12 +70,6 @@ void RemoveStaleTemporaries(const fs::path& target) {
 }  // namespace
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
-
-bool IsUnfinishedWriteName(std::string_view fileName) {
-  size_t mark = fileName.rfind(kTempMark);
-  if (fileName.empty() || fileName[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
-  return WriterOf(fileName, fileName.substr(1, mark - 1)) > 0;
-}
 
 bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes, std::string* error,
                       mode_t newFileMode) {
@@ -111,7 +85,7 @@ bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes,
     SetError(error, "cannot write " + requested.string() + ": it is no longer a regular file");
     return false;
   }
-  std::string temp = (path.parent_path() / ("." + path.filename().string() + std::string(kTempMark) +
+  std::string temp = (path.parent_path() / ("." + path.filename().string() + std::string(kTemporaryMark) +
                                             std::to_string(::getpid()) + "-XXXXXX"))
                          .string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -163,23 +137,8 @@ bool MoveFileIntoPlace(const fs::path& staged, const fs::path& requested, std::s
                           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
   if (!sameFolder) {
     // A link that leads elsewhere: the file it names is written durably in its own folder.
-    std::string reason;
-    std::FILE* in = OpenRegularFileStream(staged, &reason);
     std::vector<uint8_t> bytes;
-    bool read = in != nullptr;
-    for (uint8_t chunk[65536]; read;) {
-      const size_t n = std::fread(chunk, 1, sizeof chunk, in);
-      bytes.insert(bytes.end(), chunk, chunk + n);
-      if (n < sizeof chunk) {
-        read = !std::ferror(in);
-        break;
-      }
-    }
-    if (in) std::fclose(in);
-    if (!read) {
-      SetError(error, "cannot write " + requested.string() + ": " + (reason.empty() ? "the finished file cannot be read" : reason));
-      return false;
-    }
+    if (!ReadFinishedFile(staged, requested, bytes, error)) return false;
     if (!WriteFileDurably(requested, bytes, error)) return false;
     ::unlink(staged.c_str());
     return true;

@@ -1,6 +1,9 @@
 #include "core/write_target.h"
 
+#include <cstdio>
 #include <system_error>
+
+#include "core/durable_file.h"
 
 namespace fs = std::filesystem;
 
@@ -78,4 +81,47 @@ std::optional<fs::path> ResolveWriteTarget(const fs::path& path, std::string* er
       return std::nullopt;
     }
   }
+}
+
+long TemporaryFileWriter(std::string_view entry, std::string_view target) {
+  if (entry.size() < 1 + target.size() + kTemporaryMark.size() + 2 + 6) return 0;
+  if (entry[0] != '.' || entry.substr(1, target.size()) != target) return 0;
+  std::string_view rest = entry.substr(1 + target.size());
+  if (rest.substr(0, kTemporaryMark.size()) != kTemporaryMark) return 0;
+  rest.remove_prefix(kTemporaryMark.size());
+  if (rest.size() < 8 || rest[rest.size() - 7] != '-') return 0;
+  std::string_view digits = rest.substr(0, rest.size() - 7);
+  if (digits.empty() || digits.size() > 9) return 0;
+  long pid = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool IsUnfinishedWriteName(std::string_view fileName) {
+  size_t mark = fileName.rfind(kTemporaryMark);
+  if (fileName.empty() || fileName[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+  return TemporaryFileWriter(fileName, fileName.substr(1, mark - 1)) > 0;
+}
+
+bool ReadFinishedFile(const fs::path& staged, const fs::path& requested, std::vector<uint8_t>& bytes,
+                      std::string* error) {
+  std::string reason;
+  std::FILE* in = OpenRegularFileStream(staged, &reason);
+  bool read = in != nullptr;
+  for (uint8_t chunk[65536]; read;) {
+    const size_t n = std::fread(chunk, 1, sizeof chunk, in);
+    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (n < sizeof chunk) {
+      read = !std::ferror(in);
+      break;
+    }
+  }
+  if (in) std::fclose(in);
+  if (!read)
+    SetError(error, "cannot write " + requested.string() + ": " +
+                        (reason.empty() ? "the finished file cannot be read" : reason));
+  return read;
 }

@@ -1,9 +1,5 @@
 #include "editor/recovery.h"
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +10,10 @@
 
 #include "core/durable_file.h"
 #include "core/language.h"
-#include "platform/private_folder.h"
 #include "core/text.h"
 #include "model/map_file.h"
 #include "model/map_folder.h"
+#include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -51,13 +47,13 @@ std::optional<CopyName> ParseCopyName(std::string_view name) {
 
 pid_t gOwner = 0;
 
-pid_t Owner() { return gOwner ? gOwner : ::getpid(); }
+pid_t Owner() { return gOwner ? gOwner : platform::ProcessId(); }
 
 // Whether the copy's editor still runs (it is then its copy alone). A copy under this editor's
 // own pid at start was left by an earlier process that had the same number.
 bool OwnerRuns(pid_t owner) {
   if (owner == Owner()) return false;
-  return ::kill(owner, 0) == 0 || errno != ESRCH;
+  return platform::ProcessRuns(owner);
 }
 
 // The folder, when it is a folder of this user's own (not a link to one), closed to everyone else;
@@ -68,7 +64,7 @@ fs::path UsableFolder(bool create, std::string* why) {
     if (why) *why = "neither XDG_STATE_HOME nor HOME names a folder";
     return {};
   }
-  return platform::MakePrivateFolder(dir, why, create) ? dir : fs::path();
+  return platform::OwnPrivateFolder(dir, create, why) ? dir : fs::path();
 }
 
 struct FoundCopy {
@@ -116,17 +112,17 @@ bool Write(const MapModel& map) {
   const std::string own = OwnCopyName(name);
   const fs::path path = dir / own;
   std::string error;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  std::error_code ec;
+  const fs::file_type type = fs::symlink_status(path, ec).type();
+  if (type != fs::file_type::not_found && type != fs::file_type::regular) {
     error = "it is not a regular file, and is not followed";
   } else if (WriteFileDurably(path, EncodeMapFile(map, DerivedTables{}), &error, 0600)) {
     // Only its owner reads a copy of unsaved work. This editor's copies of other maps go.
-    std::error_code ec;
     for (const FoundCopy& c : Copies())
       if (c.name.owner == Owner() && c.entry.path().filename() != own) fs::remove(c.entry.path(), ec);
     return true;
   }
-  std::fprintf(stderr, "rededit: cannot write the recovery copy %s: %s\n", path.c_str(), error.c_str());
+  std::fprintf(stderr, "rededit: cannot write the recovery copy %s: %s\n", path.string().c_str(), error.c_str());
   return false;
 }
 
@@ -138,7 +134,10 @@ void RemoveAll() {
 
 bool Adopt(Copy& copy) {
   const fs::path own = CopyPath(copy.fileName);
-  if (own.empty() || ::rename(copy.path.c_str(), own.c_str()) != 0) return false;
+  std::error_code ec;
+  if (own.empty()) return false;
+  fs::rename(copy.path, own, ec);
+  if (ec) return false;
   copy.path = own;
   return true;
 }

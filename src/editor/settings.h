@@ -11,9 +11,13 @@
 // printable ASCII (and the backslash and the quote) written as \xHH, so any code page 1251 byte
 // survives. Lines the editor does not know (values the game keeps in the same key) are kept as they
 // are when the file is rewritten.
+//
+// On Windows the key is the registry's, under HKEY_CURRENT_USER (settings_store_win.cpp): numbers as
+// REG_DWORD, the text as REG_SZ, and the game's values there left as they are.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,6 +53,24 @@ struct Settings {
   // value beside the key's; empty until one is chosen, and then not written.
   char language[99] = {};
 };
+
+// The key and the names of its values the program reads itself.
+inline constexpr const char* kSettingsKeyPath = "SOFTWARE\\Zelmar\\Quorvex\\Valdoria\\1.000";
+inline constexpr const char* kMusicVolumeValue = "VRN1 MusicVolume";
+inline constexpr const char* kModemInitStringValue = "VRN1 ModemInitString";
+inline constexpr const char* kCdDriveValue = "VRN1 CDDrive";
+// The editor's own value beside the key's: the interface language chosen.
+inline constexpr const char* kLanguageValue = "Rededit Language";
+inline constexpr size_t kSettingsTextCapacity = 99;  // bytes, the terminating zero included
+
+// A 32-bit value of the key and the setting it holds.
+struct SettingsNumber {
+  const char* name;
+  int32_t& (*field)(Settings&);
+  bool isLevel;  // a volume level, kept to 0..10
+};
+// Every number the editor writes, in the order it writes them.
+std::span<const SettingsNumber> NumberSettings();
 
 // The one in-memory settings record.
 Settings& GetSettings();

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/private_folder.h"
+#include "platform/user_folders.h"
 
 namespace platform {
 
@@ -49,7 +49,7 @@ bool InstanceLock::Acquire(const std::string& name, bool& existed) {
   const std::string dir = FolderFor();
   if (dir.empty()) return false;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!(runtime && runtime[0] == '/') && !platform::MakePrivateFolder(dir, nullptr)) return false;
+  if (!(runtime && runtime[0] == '/') && !platform::OwnPrivateFolder(dir, true, nullptr)) return false;
   const std::string path = PathFor(name);
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;

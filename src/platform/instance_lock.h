@@ -1,6 +1,8 @@
 // The single-instance marker as a lock file: a file named after the marker in $XDG_RUNTIME_DIR (the
 // program's state folder, made 0700, when that is unset: never a folder that other users share),
-// held with an exclusive flock for as long as the program runs. The lock goes with the process, so a crashed copy never blocks the next start.
+// held with an exclusive flock for as long as the program runs. The lock goes with the process, so
+// a crashed copy never blocks the next start. On Windows the marker is a named mutex
+// (instance_lock_win.cpp), which goes with the process too.
 #pragma once
 
 #include <string>
@@ -26,7 +28,10 @@ class InstanceLock {
   static std::string FolderFor();
 
  private:
-  int fd_ = -1;
+  int fd_ = -1;  // the lock file; on Windows 0 while the mutex is held
+#ifdef _WIN32
+  void* mutex_ = nullptr;
+#endif
 };
 
 }  // namespace platform

@@ -65,4 +65,22 @@ int Set1FromHidUsage(int usage) {
   }
 }
 
+unsigned char RussianLetterOfHidUsage(int usage) {
+  // Usages 4 ('a') to 29 ('z'), then the punctuation keys that carry letters.
+  static const unsigned char kLetters[26] = {0xF4, 0xE8, 0xF1, 0xE2, 0xF3, 0xE0, 0xEF, 0xF0, 0xF8,
+                                             0xEE, 0xEB, 0xE4, 0xFC, 0xF2, 0xF9, 0xE7, 0xE9, 0xEA,
+                                             0xFB, 0xE5, 0xE3, 0xEC, 0xF6, 0xF7, 0xED, 0xFF};
+  if (usage >= 4 && usage <= 29) return kLetters[usage - 4];
+  switch (usage) {
+    case 47: return 0xF5;  // [
+    case 48: return 0xFA;  // ]
+    case 51: return 0xE6;  // ;
+    case 52: return 0xFD;  // '
+    case 53: return 0xB8;  // `
+    case 54: return 0xE1;  // ,
+    case 55: return 0xFE;  // .
+    default: return 0;
+  }
+}
+
 }  // namespace platform

@@ -8,4 +8,8 @@ namespace platform {
 // The set-1 code of a USB HID keyboard usage, or 0 for keys the program has no code for.
 int Set1FromHidUsage(int usage);
 
+// The letter (code page 1251) a key gives in the Russian layout, by its USB HID usage, whatever
+// layout is active: so the menus' Cyrillic mnemonics work from any keyboard. 0 for other keys.
+unsigned char RussianLetterOfHidUsage(int usage);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "base/input/input_manager.h"
 #include "base/message_box.h"
@@ -153,6 +154,26 @@ TEST(Scancodes, BackendKeysBecomeSetOneCodes) {
     SCOPED_TRACE(c.usage);
     EXPECT_EQ(platform::Set1FromHidUsage(c.usage), c.set1);
   }
+}
+
+// The Russian layout over the keys, for the menus' mnemonics on any keyboard: every letter of the
+// alphabet on exactly one key, ё on the key left of 1, nothing on the others.
+TEST(Scancodes, KeysGiveTheirRussianLetters) {
+  EXPECT_EQ(platform::RussianLetterOfHidUsage(9), 0xE0);   // F: а
+  EXPECT_EQ(platform::RussianLetterOfHidUsage(20), 0xE9);  // Q: й
+  EXPECT_EQ(platform::RussianLetterOfHidUsage(29), 0xFF);  // Z: я
+  EXPECT_EQ(platform::RussianLetterOfHidUsage(55), 0xFE);  // full stop: ю
+  EXPECT_EQ(platform::RussianLetterOfHidUsage(53), 0xB8);  // `: ё
+  std::set<int> letters;
+  for (int usage = 0; usage < 256; ++usage) {
+    if (const int letter = platform::RussianLetterOfHidUsage(usage); letter && letter != 0xB8) {
+      EXPECT_TRUE(letters.insert(letter).second) << usage;
+    }
+  }
+  EXPECT_EQ(letters.size(), 32u);
+  EXPECT_EQ(*letters.begin(), 0xE0);
+  EXPECT_EQ(*letters.rbegin(), 0xFF);
+  EXPECT_EQ(platform::RussianLetterOfHidUsage(40), 0);     // Enter
 }
 
 }  // namespace

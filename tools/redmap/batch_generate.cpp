@@ -1,11 +1,5 @@
 #include "batch_generate.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch_workers.h"
 #include "command.h"
 #include "core/durable_file.h"
 #include "core/random.h"
@@ -26,6 +21,7 @@
 #include "model/balance.h"
 #include "model/map_file.h"
 #include "model/randmap/generator.h"
+#include "platform/user_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -110,30 +106,12 @@ void RemoveStaleStaging(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const pid_t owner = StagingOwner(it->path().filename().string());
-    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    if (owner <= 0 || owner == platform::ProcessId() || platform::ProcessRuns(owner)) continue;
     std::error_code removed;
     fs::remove(it->path(), removed);
   }
 }
 
-// One batch at a time in a folder: the first holds a lock on the folder itself while it runs.
-// Returns the folder's descriptor (closed at the end, which lets the lock go), or -1 with the
-// reason in `why`.
-int LockBatchFolder(const fs::path& folder, std::string& why) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    why = "cannot open the folder " + folder.string() + ": " + std::strerror(errno);
-    return -1;
-  }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    why = errno == EWOULDBLOCK ? "another batch is writing into " + folder.string() +
-                                     "; wait until it ends or choose another folder"
-                               : "cannot lock the folder " + folder.string() + ": " + std::strerror(errno);
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 // The fairness as printed decides, so that the index never shows a kept map below the minimum.
 int Thousandths(double figure) { return static_cast<int>(std::lround(figure * 1000)); }
@@ -142,10 +120,10 @@ bool Reaches(const BatchRequest& r, int fairness) {
 }
 std::string FromThousandths(int figure) { return Figure(figure / 1000.0); }
 
-[[noreturn]] void WorkerMain(const BatchRequest& r, int commands, int results) {
+int WorkerMain(const BatchRequest& r, int commands, int results) {
   for (;;) {
     int32_t index = kStop;
-    if (!ReadAll(commands, &index, sizeof index) || index < 0) _exit(0);
+    if (!ReadAll(commands, &index, sizeof index) || index < 0) return 0;
     const uint32_t seed = r.seed + static_cast<uint32_t>(index);
     std::unique_ptr<MapModel> map = NewToolMap();
     Result out;
@@ -175,14 +153,11 @@ std::string FromThousandths(int figure) { return Figure(figure / 1000.0); }
         !WriteAll(results, out.json.data(), out.json.size()) ||
         !WriteAll(results, out.csv.data(), out.csv.size()) ||
         !WriteAll(results, out.error.data(), out.error.size()))
-      _exit(1);
+      return 1;
   }
 }
 
-struct Worker {
-  pid_t pid = -1;
-  int commands = -1;  // parent's end: tasks
-  int results = -1;   // parent's end: results
+struct Worker : batch::WorkerLink {
   int outstanding = 0;
 };
 
@@ -289,69 +264,39 @@ bool MakeBatchFolder(const fs::path& folder, std::string& why) {
 
 int RunBatch(const BatchRequest& r) {
   std::string why;
-  const int folderLock = LockBatchFolder(r.folder, why);
+  const intptr_t folderLock = batch::LockFolder(r.folder, why);
   if (folderLock < 0) {
     std::fprintf(stderr, "redmap generate: %s\n", why.c_str());
     return EXIT_UNWRITABLE;
   }
   const int code = RunLockedBatch(r);
-  close(folderLock);
+  batch::UnlockFolder(folderLock);
   return code;
 }
 
 namespace {
 
 int RunLockedBatch(const BatchRequest& r) {
-  gBatch = getpid();
+  gBatch = platform::ProcessId();
   RemoveStaleStaging(r.folder);
   // Seeds stop at the top of their range; a search for fair maps stops after so many tries.
   const long long tries = static_cast<long long>(r.count) * (r.minFairness < 0 ? 1 : kFairnessTriesPerMap);
   const long long limit = std::min(tries, 0x100000000LL - r.seed);
   const int jobs = static_cast<int>(std::min<long long>(r.jobs, limit));
 
-  // A worker gone is noticed as the end of its pipe, not as a signal that ends the batch.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  struct sigaction oldPipe {};
-  sigaction(SIGPIPE, &ignore, &oldPipe);
+  batch::IgnoreBrokenPipes(true);
   std::fflush(nullptr);  // nothing buffered is written twice by the workers
 
   std::vector<Worker> workers;
   bool failed = false;
   std::string failure;
+  std::vector<batch::WorkerLink> started;
   for (int i = 0; i < jobs; ++i) {
-    int commands[2], results[2];
-    if (pipe(commands) != 0) break;
-    if (pipe(results) != 0) {
-      close(commands[0]);
-      close(commands[1]);
-      break;
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-      // A batch killed takes its workers along, so none writes on after the batch has gone.
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (getppid() != gBatch) _exit(1);
-      // Only its own two ends stay open, so every worker notices when the batch is gone.
-      for (const Worker& w : workers) {
-        close(w.commands);
-        close(w.results);
-      }
-      close(commands[1]);
-      close(results[0]);
-      WorkerMain(r, commands[0], results[1]);
-    }
-    close(commands[0]);
-    close(results[1]);
-    if (pid < 0) {
-      close(commands[1]);
-      close(results[0]);
-      break;
-    }
     Worker w;
-    w.pid = pid;
-    w.commands = commands[1];
-    w.results = results[0];
+    if (!batch::StartWorker([&r](int commands, int results) { return WorkerMain(r, commands, results); },
+                            started, w))
+      break;
+    started.push_back(w);
     workers.push_back(w);
   }
   if (workers.empty()) {
@@ -407,22 +352,23 @@ int RunLockedBatch(const BatchRequest& r) {
 
   for (Worker& w : workers) feed(w);
   for (;;) {
-    std::vector<pollfd> fds;
+    std::vector<int> fds;
     std::vector<Worker*> polled;
     for (Worker& w : workers) {
       if (w.outstanding == 0) continue;
-      fds.push_back({w.results, POLLIN, 0});
+      fds.push_back(w.results);
       polled.push_back(&w);
     }
     if (fds.empty()) break;
-    if (poll(fds.data(), fds.size(), -1) < 0) {
+    std::vector<bool> ready;
+    if (!batch::WaitForResults(fds, ready)) {
       if (errno == EINTR) continue;
       failed = true;
       failure = std::string("cannot wait for the workers: ") + std::strerror(errno);
       break;
     }
     for (size_t i = 0; i < fds.size(); ++i) {
-      if (!fds[i].revents) continue;
+      if (!ready[i]) continue;
       Worker& w = *polled[i];
       Result res;
       if (!ReadResult(w, res)) {
@@ -445,20 +391,14 @@ int RunLockedBatch(const BatchRequest& r) {
   for (Worker& w : workers) {
     const int32_t stop = kStop;
     WriteAll(w.commands, &stop, sizeof stop);
-    close(w.commands);
-    close(w.results);
   }
-  for (Worker& w : workers) {
-    int status = 0;
-    while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  for (Worker& w : workers) batch::EndWorker(w);
   // Maps finished after the failure or beyond the count were never taken.
   for (auto& [index, res] : done) {
     std::error_code ec;
     if (res.header.written) fs::remove(StagingPath(r, r.seed + static_cast<uint32_t>(index)), ec);
   }
-  sigaction(SIGPIPE, &oldPipe, nullptr);
+  batch::IgnoreBrokenPipes(false);
   progress.End();
   if (failed) {
     std::fprintf(stderr, "redmap generate: %s\n", failure.c_str());
@@ -490,7 +430,7 @@ int RunLockedBatch(const BatchRequest& r) {
     }
   }
   std::printf("%zu map%s in %s (index.json, index.csv)", kept.size(), kept.size() == 1 ? "" : "s",
-              r.folder.c_str());
+              r.folder.string().c_str());
   if (r.minFairness >= 0)
     std::printf(", %d discarded below fairness %s", discarded, Figure(r.minFairness).c_str());
   std::printf("\n");

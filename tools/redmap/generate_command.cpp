@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch_generate.h"
@@ -80,7 +81,7 @@ bool ParseFraction(const std::string& text, double& value) {
 }
 
 int DefaultJobs() {
-  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  const long cores = static_cast<long>(std::thread::hardware_concurrency());
   return static_cast<int>(std::clamp(cores, 1L, static_cast<long>(kMaxJobs)));
 }
 

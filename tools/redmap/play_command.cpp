@@ -2,8 +2,6 @@
 // answers, pictures, loads and saves; for people who make maps in bulk.
 #include <unistd.h>
 
-#include <stdlib.h>
-
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "core/language.h"
 #include "editor/interface_language.h"
 #include "play_runner.h"
+#include "private_settings.h"
 #include "play_script.h"
 
 namespace {
@@ -82,34 +81,6 @@ bool ReadWhole(const std::string& path, std::string& text) {
   text.assign(buffer.data(), n);
   return true;
 }
-
-// The editor's settings and its recovery copies go to a folder of the run's own, removed whatever
-// way the command leaves: a script never reads or changes the user's.
-struct PrivateSettings {
-  static constexpr const char* kVariables[2] = {"XDG_CONFIG_HOME", "XDG_STATE_HOME"};
-  fs::path dir;
-  std::string previous[2];
-  bool hadPrevious[2] = {};
-  bool Make() {
-    std::string pattern = (fs::temp_directory_path() / "redmap-play-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return false;
-    dir = pattern;
-    for (int i = 0; i < 2; ++i) {
-      if (const char* old = std::getenv(kVariables[i])) previous[i] = old, hadPrevious[i] = true;
-      setenv(kVariables[i], (dir / (i ? "state" : "config")).c_str(), 1);
-    }
-    return true;
-  }
-  ~PrivateSettings() {
-    if (dir.empty()) return;
-    for (int i = 0; i < 2; ++i) {
-      if (hadPrevious[i]) setenv(kVariables[i], previous[i].c_str(), 1);
-      else unsetenv(kVariables[i]);
-    }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
 
 int RunPlay(const std::vector<std::string>& args) {
   std::string scriptPath, data, workdir;

@@ -69,16 +69,6 @@ int16_t ResMgr::OpenArchive(const char* path) {
   return Adopt(f, path);
 }
 
-int16_t ResMgr::OpenArchiveBytes(const uint8_t* data, size_t size) {
-  CloseFile();
-  // fmemopen refuses an empty buffer; an empty archive still fails below for want of a directory.
-  memory_.assign(data, data + size);
-  memory_.push_back(0);
-  std::FILE* f = fmemopen(memory_.data(), size ? size : 1, "rb");
-  if (!f) OutOfMemory();
-  return Adopt(f, "(memory)");
-}
-
 int16_t ResMgr::Adopt(std::FILE* f, const char* path) {
   file_ = f;
   std::fseek(file_, 0, SEEK_END);

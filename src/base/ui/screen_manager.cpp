@@ -1,7 +1,5 @@
 #include "base/ui/screen_manager.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "base/system.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -140,9 +139,7 @@ void ScreenManager::Screenshot() {
   std::snprintf(shotName, sizeof(shotName), "shot%04d.raw", screenshotCounter);
   std::string folder = screenshotFolder;
   // A current folder that cannot be written to (a read-only install) sends the pictures home.
-  if (folder.empty() && access(".", W_OK) != 0) {
-    if (const char* home = std::getenv("HOME"); home && *home) folder = home;
-  }
+  if (folder.empty() && !platform::WorkingFolderWritable()) folder = platform::ScreenshotFallbackFolder().string();
   std::string path = folder.empty() ? shotName : folder + "/" + shotName;
   // Nothing on the screen tells of a screenshot that could not be written; the reason goes to
   // the error output, and a file of that name stays as it was.

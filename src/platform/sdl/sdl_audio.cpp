@@ -2,7 +2,6 @@
 // driver. The device mixes its voices itself in SDL's callback (16-bit stereo at 44100 Hz); every
 // voice is converted to that format once, when it starts.
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,27 +10,10 @@
 #include <vector>
 
 #include "base/audio/audio.h"
-
-extern "C" {
-static void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
-}
+#include "platform/sdl/sdl_alsa_quiet.h"
 
 namespace audio {
 namespace {
-
-// ALSA writes a report to the terminal for every device it looks for and does not find; the
-// program says once, in its own words, that there is no sound. The handler is set in the library
-// SDL loads for its ALSA driver, which stays loaded for the rest of the process.
-void QuietenAlsa() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!alsa) return;
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaReport);
-}
 
 void SayNoDevice() {
   std::fprintf(stderr, "rededit: no sound device (%s); the editor runs without sound\n", SDL_GetError());

@@ -70,4 +70,6 @@ void EndOnLostDisplay() {
   dlclose(x11);
 }
 
+void WatchSessionEnd(SDL_Window*) {}
+
 }  // namespace platform

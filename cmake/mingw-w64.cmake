@@ -1,0 +1,17 @@
+# Cross-building for 64-bit Windows with Debian's mingw-w64 compilers (the POSIX-threads ones, which
+# the C++ library's threads need). Programs run under Wine where the build runs what it built.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(REDEDIT_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${REDEDIT_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${REDEDIT_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${REDEDIT_MINGW}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${REDEDIT_MINGW} ${REDEDIT_WIN_DEPS})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+find_program(REDEDIT_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(REDEDIT_WINE64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${REDEDIT_WINE64})
+endif()
