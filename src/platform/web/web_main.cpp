@@ -17,7 +17,9 @@
 #include "core/durable_file.h"
 #include "core/text.h"
 #include "editor/dialogs/dialog_util.h"
+#include "editor/interface_language.h"
 #include "editor/main_window.h"
+#include "editor/settings.h"
 #include "editor/startup.h"
 #include "model/map_file.h"
 #include "model/map_folder.h"
@@ -126,5 +128,7 @@ int main() {
   if (const int seed = EM_ASM_INT({ return Module.webSeed; }); seed >= 0)
     backend.SeedClock(static_cast<uint32_t>(seed));
   platform::Install(&backend);
+  // The page passes the browser's language as LANGUAGE; a language chosen in the menu is kept.
+  interface_language::Start(StoredLanguage());
   return RunEditor("");
 }

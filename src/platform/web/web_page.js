@@ -273,9 +273,11 @@
       return false;
     }
     var folder = '/rededit/' + path.replace(/[^/]*$/, '');
-    html = html.replace(/(src|href)="(pictures\/[^"]+)"/g, function(all, attr, file) {
+    // The pictures of either language's guide (pictures/, pictures-en/) and the style sheet beside it.
+    html = html.replace(/(src|href)="(pictures(?:-[a-z]+)?\/[^"]+|[^"/:]+\.css)"/g, function(all, attr, file) {
       try {
-        var url = URL.createObjectURL(new Blob([FS.readFile(folder + file)], {type: 'image/png'}));
+        var type = /\.css$/.test(file) ? 'text/css' : 'image/png';
+        var url = URL.createObjectURL(new Blob([FS.readFile(folder + file)], {type: type}));
         return attr + '="' + url + '"';
       } catch (e) {
         return all;
