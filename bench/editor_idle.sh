@@ -5,7 +5,8 @@
 #
 # The editor starts on its editing screen (an empty map, nothing pressed, the pointer over the map
 # view), is left alone for a second to settle, and then for SECONDS (default 5) its processor time
-# (user + system, from /proc) is taken; once windowed at 640 x 480, once full screen. The yardstick
+# (user + system, from /proc) is taken; in a window at 640 x 480, in one at 1280 x 960 (the picture
+# enlarged) and full screen. The yardstick
 # is bench/idle_probe.c, an SDL window that only waits for events, measured the same way at the same
 # time. Figures in per cent of one core.
 # Audio is SDL's dummy driver, so the figures are the display's and the editor's own.
@@ -45,16 +46,16 @@ mkdir -p "$config" "$tmp/run" "$tmp/work/MAPS"
 chmod 700 "$tmp/run"
 ln -s "$build/DATA" "$tmp/work/DATA"
 export XDG_CONFIG_HOME=$tmp/config XDG_STATE_HOME=$tmp/state XDG_RUNTIME_DIR=$tmp/run SDL_AUDIODRIVER=dummy
-settings() {
-  printf 'VRN1 MusicVolume=dword:00000000\nVRN1 FXVolume=dword:00000000\nVRN1 EditorFullScreen=dword:%08x\nVRN1 EditorShowMenu=dword:00000001\nVRN1 EditorWindowXLeft=dword:00000000\nVRN1 EditorWindowYTop=dword:00000000\nVRN1 EditorWindowWidth=dword:00000280\nVRN1 EditorWindowHeight=dword:000001e0\n' "$1" >"$config/settings.ini"
+settings() {  # settings FULLSCREEN WIDTH HEIGHT
+  printf 'VRN1 MusicVolume=dword:00000000\nVRN1 FXVolume=dword:00000000\nVRN1 EditorFullScreen=dword:%08x\nVRN1 EditorShowMenu=dword:00000001\nVRN1 EditorWindowXLeft=dword:00000000\nVRN1 EditorWindowYTop=dword:00000000\nVRN1 EditorWindowWidth=dword:%08x\nVRN1 EditorWindowHeight=dword:%08x\n' "$1" "$2" "$3" >"$config/settings.ini"
 }
 
 # Processor time of a process so far, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
 hz=$(getconf CLK_TCK)
 
-measure() {  # measure NAME FULLSCREEN
-  settings "$2"
+measure() {  # measure NAME FULLSCREEN WIDTH HEIGHT
+  settings "$2" "$3" "$4"
   "$rededit" >"$tmp/editor.log" 2>&1 &
   local editor=$!
   "$tmp/probe" >/dev/null 2>&1 &
@@ -85,5 +86,6 @@ measure() {  # measure NAME FULLSCREEN
 
 cd "$tmp/work"
 echo "idle for ${seconds} s (${hz} clock ticks a second):"
-measure "window 640 x 480:" 0
-measure "full screen:" 1
+measure "window 640 x 480:" 0 640 480
+measure "window 1280 x 960:" 0 1280 960
+measure "full screen:" 1 640 480

@@ -89,7 +89,7 @@ ended_with 1 "the missing archive"
 # --- a refused second copy: exit 0 when answered; `timeout` ends it and its box ---
 start_in "$tmp/work"
 first=$editor_pid
-find_main() { xwininfo -root -children 2>/dev/null | grep -q '"Редактор Rededezid"'; }
+find_main() { xwininfo -root -children 2>/dev/null | grep -q 'Редактор Rededezid"'; }
 poll 15 find_main || fail "the first copy shows no window"
 copy_title="Ошибка загрузки"
 (cd "$tmp/work" && exec timeout 3 "$rededit" >"$tmp/second.log" 2>&1) &

@@ -96,6 +96,17 @@ TEST_F(SdlWindowTest, AWindowOfAnotherShapeKeepsTheAspectAndMapsThePointerExactl
   EXPECT_EQ(at(640, 32), 0xFFFFFFu);
   EXPECT_EQ(at(640, 991), 0xFFFFFFu);
   EXPECT_EQ(at(640, 992), 0u);
+  // A present of the whole picture in which two small squares changed shows exactly them anew.
+  for (int y = 200; y < 210; ++y)
+    for (int x = 100; x < 110; ++x) pixels[y * 640 + x] = pixels[(y + 200) * 640 + x + 400] = 0;
+  sdl.Present(pixels.data(), 0, 0, 640, 480, colours);
+  surface = SDL_GetWindowSurface(window);
+  EXPECT_EQ(at(200, 32 + 400), 0u);
+  EXPECT_EQ(at(219, 32 + 419), 0u);
+  EXPECT_EQ(at(220, 32 + 419), 0xFFFFFFu);
+  EXPECT_EQ(at(199, 32 + 400), 0xFFFFFFu);
+  EXPECT_EQ(at(1000, 32 + 800), 0u);
+  EXPECT_EQ(at(600, 32 + 600), 0xFFFFFFu);
 
   // Both window pixels of every frame pixel's 2 x 2 land on it, the corners included.
   const struct {

@@ -533,14 +533,39 @@ void SdlPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, con
   uint32_t table[256];
   for (int i = 0; i < 256; ++i)
     table[i] = colours ? Argb(colours[i]) : 0xFF000000u | (uint32_t(i) * 0x010101u);  // grey ramp
+  // The window shows the copy as it was; only the bands of rows whose pixels changed (from their
+  // first to their last changed column) are scaled and sent again: a colour-cycling step changes
+  // only the cycling colours' pixels. Bands a few rows apart go as one, so that a scattered change
+  // is not many small sends.
+  constexpr int kJoinedGap = 16;
+  const display::Placement p = window_ ? ConfigureScaler() : display::Placement{};
+  int bandTop = -1, bandBottom = 0, bandLeft = 640, bandRight = 0;
+  auto sendBand = [&] {
+    if (bandTop >= 0 && window_)
+      ShowPicturePart(p, scaler_.Reach({bandLeft, bandTop, bandRight - bandLeft, bandBottom - bandTop}));
+    bandTop = -1, bandLeft = 640, bandRight = 0;
+  };
   for (int row = y0; row < y1; ++row) {
     const uint8_t* src = pixels + row * 640;
     uint32_t* dst = shadow_.data() + row * 640;
-    for (int col = x0; col < x1; ++col) dst[col] = table[src[col]];
+    int first = -1, last = -1;
+    for (int col = x0; col < x1; ++col) {
+      const uint32_t c = table[src[col]];
+      if (dst[col] == c) continue;
+      dst[col] = c;
+      if (first < 0) first = col;
+      last = col;
+    }
+    if (first < 0) {
+      if (bandTop >= 0 && row - bandBottom >= kJoinedGap) sendBand();
+      continue;
+    }
+    if (bandTop < 0) bandTop = row;
+    bandBottom = row + 1;
+    bandLeft = std::min(bandLeft, first);
+    bandRight = std::max(bandRight, last + 1);
   }
-  if (!window_) return;
-  const display::Placement p = ConfigureScaler();
-  ShowPicturePart(p, scaler_.Reach({x0, y0, x1 - x0, y1 - y0}));
+  sendBand();
 }
 
 display::Placement SdlPlatform::ConfigureScaler() {
