@@ -24,6 +24,7 @@ void Start(const std::string& stored) {
   if (!lang::FromCode(stored, language))
     language = lang::FromEnvironment([](const char* name) { return std::getenv(name); });
   lang::Set(language);
+  if (platform::Installed()) platform::Get().LanguageChanged(lang::English());
 }
 
 platform::Menu LanguageMenu() {
@@ -41,6 +42,7 @@ void Switch(lang::Language language) {
   std::memset(s.language, 0, sizeof s.language);
   std::strncpy(s.language, lang::Code(language), sizeof s.language - 1);
   SaveSettings();
+  if (platform::Installed()) platform::Get().LanguageChanged(lang::English());
   UpdateMenu();
   if (auto& changed = GetMainWindowHooks().languageChanged) changed();
 }

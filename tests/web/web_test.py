@@ -354,6 +354,8 @@ def main():
         page = Page(url, os.path.join(work, "english-profile"), lang="en-US")
         try:
             shots = page.run(steps)
+            check(page.b.js("document.getElementById('download').textContent") == "Download map",
+                  "the page's own buttons are in English too")
         finally:
             page.b.close()
         compare(shots, expected, english, "session 3 (English)")

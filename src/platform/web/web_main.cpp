@@ -15,6 +15,7 @@
 #include "base/message_box.h"
 #include "base/system.h"
 #include "core/durable_file.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "editor/dialogs/dialog_util.h"
 #include "editor/interface_language.h"
@@ -76,16 +77,19 @@ void FileArrived(const std::string& utf8Name, const std::vector<uint8_t>& bytes,
   fs::create_directories(MapFolder(), ec);
   const fs::path path = MapFilePath(name);
   if (fs::exists(path, ec)) {
-    const std::string question =
-        "Карта "_cp + path.filename().string() + " уже есть. Заменить её?"_cp;
+    const std::string question = lang::Format(0, "%s%s%s", lang::Text("Карта "_cp), path.filename().string(),
+                                              lang::Text(" уже есть. Заменить её?"_cp));
     if (!AskYesNo(question.c_str())) return;
   }
   std::string error;
   if (!WriteFileDurably(path, bytes, &error)) {
-    ShowMessage(("Не могу записать файл "_cp + name + ": " + text::FromUtf8(error)).c_str(), MSG_INFO);
+    ShowMessage(lang::Format(0, "%s%s: %s", lang::Text("Не могу записать файл "_cp), name, text::FromUtf8(error)).c_str(),
+                MSG_INFO);
     return;
   }
-  PageStatus("Карта "_cp + path.filename().string() + " добавлена в MAPS."_cp);
+  // The page's status line is the page's: the text goes in the interface's language.
+  PageStatus(lang::Tr(lang::Format(0, "%s%s%s", lang::Text("Карта "_cp), path.filename().string(),
+                                   lang::Text(" добавлена в MAPS."_cp))));
 }
 
 }  // namespace
