@@ -12,13 +12,7 @@ here=$(dirname "$(readlink -f "$0")")
 e2e_begin language
 e2e_need Xvfb xdotool
 e2e_private_folders
-mkdir -p "$tmp/bin"
-cat >"$tmp/bin/xdg-open" <<EOF2
-#!/bin/sh
-printf '%s\n' "\$1" >>"$tmp/viewer.log"
-EOF2
-chmod +x "$tmp/bin/xdg-open"
-export PATH="$tmp/bin:$PATH"
+e2e_viewer_stub
 
 window=""
 start() {  # start LOCALE [SETTINGS...]: the editor in a 640 x 480 window under that LANG

@@ -92,3 +92,15 @@ e2e_window_settings() {
     [ $# -gt 0 ] && printf '%s\n' "$@"
   } >"$config/settings.ini"
 }
+
+# The guide's viewer: an xdg-open first on PATH that records its argument in $tmp/viewer.log
+# instead of opening anything.
+e2e_viewer_stub() {
+  mkdir -p "$tmp/bin"
+  cat >"$tmp/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$1" >>"$tmp/viewer.log"
+EOF
+  chmod +x "$tmp/bin/xdg-open"
+  export PATH="$tmp/bin:$PATH"
+}
