@@ -46,8 +46,8 @@ std::vector<SpriteSet> InterfaceSprites(const UiContext& ctx);
 // The English variants of the sets whose pictures show text (ctx.english): "buttonen.icn" with the
 // text sprites of "buttons.icn" at their numbers, "terraien.icn" with the terrain swatches.
 std::vector<SpriteSet> EnglishInterfaceSprites(const UiContext& ctx);
-// "bordedit.bmp" (ui_screen.cpp; with ctx.english its variant "bordeden.bmp") and the dialog
-// backgrounds (ui_dialogs.cpp).
+// "bordedit.bmp" (ui_screen.cpp; with ctx.english its variant "bordeden.bmp", the 160 x 16 title
+// band above the radar alone) and the dialog backgrounds (ui_dialogs.cpp).
 NamedBitmap EditScreenFrame(const UiContext& ctx);
 std::vector<NamedBitmap> DialogBackgrounds(const UiContext& ctx);
 // The 32 x 32 pointer "ADVMBW01.BMP": byte 1 for the light body, 2 for the dark rim, hot spot at

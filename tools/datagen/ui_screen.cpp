@@ -64,7 +64,9 @@ NamedBitmap EditScreenFrame(const UiContext& ctx) {
   f.HLine(480, 196, 144, pal::kOutline);
   f.HLine(480, 336, 160, pal::kOutline);
   ui::Bevel(f, {480, 337, 160, 143}, false, pal::kGrey[7], pal::kGrey[19]);
-  return {ctx.english ? lang::VariantName("bordedit.bmp") : "bordedit.bmp", f, 0};
+  // In English only the title band differs: the variant is that band alone.
+  if (ctx.english) return {lang::VariantName("bordedit.bmp"), f.Crop(480, 0, 160, 16), 0};
+  return {"bordedit.bmp", f, 0};
 }
 
 }  // namespace datagen

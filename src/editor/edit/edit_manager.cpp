@@ -77,8 +77,9 @@ int16_t EditManager::Open(int16_t orderValue) {
   ResetMapInfo(map, false);
   ResMgr& res = Resources();
 
-  if (ResourceRef<Bitmap> frame(res.GetBitmap(res.ShownEntry("bordedit.bmp").c_str())); gFrameBuffer) {
+  if (ResourceRef<Bitmap> frame(res.GetBitmap("bordedit.bmp")); gFrameBuffer) {
     CopyRect(frame.get(), 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
+    if (lang::English()) DrawTitleBand();
     UpdateRect(0, 0, kScreenWidth, kScreenHeight);
   }
 
@@ -441,6 +442,17 @@ constexpr struct {
 } kTitleBand{480, 0, 160, 16};
 }  // namespace
 
+void EditManager::DrawTitleBand() {
+  // The frame's one text is the radar's title band; the map view holds none. Its English variant
+  // is that band alone.
+  ResMgr& res = Resources();
+  const std::string shown = res.ShownEntry("bordedit.bmp");
+  const bool band = shown != "bordedit.bmp";
+  if (ResourceRef<Bitmap> frame(res.GetBitmap(shown.c_str())); frame)
+    CopyRect(frame.get(), band ? 0 : kTitleBand.x, band ? 0 : kTitleBand.y, kTitleBand.w, kTitleBand.h, gFrameBuffer,
+             kTitleBand.x, kTitleBand.y);
+}
+
 void EditManager::RedrawForLanguage() {
   title_.clear();
   UpdateTitle();
@@ -450,11 +462,7 @@ void EditManager::RedrawForLanguage() {
   for (Window* w = window_->above; w; w = w->above)
     if (w->WidgetCount() == 0) return;
   // The texts of the screen, then every window over it, bottom up.
-  ResMgr& res = Resources();
-  // The frame's one text is the radar's title band; the map view holds none.
-  if (ResourceRef<Bitmap> frame(res.GetBitmap(res.ShownEntry("bordedit.bmp").c_str())); frame)
-    CopyRect(frame.get(), kTitleBand.x, kTitleBand.y, kTitleBand.w, kTitleBand.h, gFrameBuffer, kTitleBand.x,
-             kTitleBand.y);
+  DrawTitleBand();
   window_->RedrawTexts();
   if (auto* objects = dynamic_cast<overlay::OverlayManager*>(toolManager.get())) objects->DrawPageTitle(true);
   if (statusOnScreen_) status.Show(nullptr);

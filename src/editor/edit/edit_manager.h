@@ -140,6 +140,7 @@ class EditManager : public Manager {
   // What shows text on the screen drawn again after the interface language changed; the rest keeps
   // its pixels.
   void RedrawForLanguage();
+  void DrawTitleBand();
   bool statusOnScreen_ = false;  // when the language last began to change
   void ShowHelp(const char* text);
   void TimerTick();
