@@ -2,7 +2,9 @@
 // on a fresh map, as `redmap generate` makes it, beside the same count of random draws alone (the
 // least any attempt that draws those numbers can cost); the terrain stages on their own; and
 // `redmap generate` as a whole process, for one map beside the process that does nothing, and for
-// a batch of 200 maps on 1 to 16 worker processes beside the one-worker batch.
+// a batch of 200 maps on 1 to 16 worker processes beside the one-worker batch. The repair pass of
+// playable maps and the symmetric rebuild, each on the map the attempts made for the seed, beside
+// that whole attempt (BM_WholeAttempt); and the playable batch beside the plain one.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 
 #include "core/random.h"
 #include "model/randmap/generator.h"
+#include "model/randmap/playable.h"
 #include "model/randmap/random_map_params.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +58,30 @@ void BM_WholeAttempt(benchmark::State& state) {
   state.counters["accepted"] = benchmark::Counter(accepted, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeAttempt)->Unit(benchmark::kMillisecond);
+
+// What a playable or symmetric map costs on top of the attempts: the maps of the same seeds as
+// above, made before each iteration, then repaired or rebuilt.
+template <randmap::PlayableStatus (*Pass)(MapModel&, Random&, randmap::PlayableStats*)>
+void BM_AfterTheAttempts(benchmark::State& state) {
+  randmap::RandomMapParams params;
+  uint32_t seed = 0;
+  int done = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<MapModel> map = FreshMap();
+    Random random(1 + seed++ % kSeeds);
+    randmap::Generator g{*map, params, random};
+    randmap::GenerateMap(g);
+    state.ResumeTiming();
+    done += Pass(*map, random, nullptr) == randmap::PlayableStatus::kDone;
+    benchmark::DoNotOptimize(map->grid.cells.data());
+  }
+  state.counters["done"] = benchmark::Counter(done, benchmark::Counter::kAvgIterations);
+}
+void BM_PlayablePass(benchmark::State& state) { BM_AfterTheAttempts<randmap::MakePlayable>(state); }
+BENCHMARK(BM_PlayablePass)->Unit(benchmark::kMillisecond);
+void BM_SymmetricRebuild(benchmark::State& state) { BM_AfterTheAttempts<randmap::MakeSymmetric>(state); }
+BENCHMARK(BM_SymmetricRebuild)->Unit(benchmark::kMillisecond);
 
 // How many numbers an attempt from this seed draws: the steps from the seeded state to the state
 // it leaves behind.
@@ -187,5 +214,24 @@ void BM_RedmapBatchOf200(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RedmapBatchOf200)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same batch of playable maps, beside the plain batch with as many workers (at most 1.5 times
+// its time).
+void BM_RedmapPlayableBatchOf200(benchmark::State& state) {
+  constexpr int kMaps = 200;
+  const fs::path dir = BenchFolder("playable");
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(dir);
+    state.ResumeTiming();
+    if (!Redmap({"generate", dir.string(), "--count", std::to_string(kMaps), "--seed", "1", "--jobs",
+                 std::to_string(state.range(0)), "--playable"})) {
+      state.SkipWithError("redmap generate --count --playable failed");
+      break;
+    }
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_RedmapPlayableBatchOf200)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

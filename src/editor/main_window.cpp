@@ -131,6 +131,19 @@ MainWindowHooks& GetMainWindowHooks() {
 
 const MainWindowState& GetMainWindowState() { return gState; }
 
+namespace {
+
+// The item tells whether random maps are repaired, as the settings have it.
+const char* PlayableMapsText(bool on) {
+  return on ? "&Проходимые случайные карты: да"_cp : "&Проходимые случайные карты: нет"_cp;
+}
+
+platform::Menu PlayableMapsMenu() {
+  return {"&Карты"_cp, {{PlayableMapsText(GetSettings().playableRandomMaps != 0), CMD_PLAYABLE_MAPS}}};
+}
+
+}  // namespace
+
 std::vector<platform::Menu> DefaultMenu() {
   using platform::Menu;
   using platform::MenuItem;
@@ -145,6 +158,7 @@ std::vector<platform::Menu> DefaultMenu() {
             MenuItem{"&Полный экран (F4)"_cp, CMD_FULL_SCREEN}}},
       Menu{"&Помощь"_cp,
            {MenuItem{"&Темы помощи"_cp, CMD_HELP}, MenuItem{"", 0}, MenuItem{"&О Rededezid"_cp, CMD_ABOUT}}},
+      PlayableMapsMenu(),
   };
 }
 
@@ -195,6 +209,7 @@ void UpdateMenu() {
           // The language shown is greyed: the other one is the choice.
           case CMD_LANGUAGE_RUSSIAN: item.enabled = lang::English(); break;
           case CMD_LANGUAGE_ENGLISH: item.enabled = !lang::English(); break;
+          case CMD_PLAYABLE_MAPS: item.text = lang::Tr(PlayableMapsText(GetSettings().playableRandomMaps != 0)); break;
           default: break;
         }
       }
@@ -253,6 +268,11 @@ bool HandleMenuCommand(int command) {
     case CMD_EXIT: platform::Get().PostMessage({platform::Msg::Close}); return true;
     case CMD_LANGUAGE_RUSSIAN: interface_language::Switch(lang::Language::kRussian); return true;
     case CMD_LANGUAGE_ENGLISH: interface_language::Switch(lang::Language::kEnglish); return true;
+    case CMD_PLAYABLE_MAPS:
+      GetSettings().playableRandomMaps = !GetSettings().playableRandomMaps;
+      SaveSettings();
+      UpdateMenu();
+      return true;
     default: return false;
   }
 }

@@ -18,6 +18,7 @@ enum MenuCommandId : int {
   CMD_HELP = 40052,
   CMD_ABOUT = 40053,
   CMD_EXIT = 40140,
+  CMD_PLAYABLE_MAPS = 40141,  // turns the repair of random maps on and off
   // The editing screen's buttons for these, with their shortcuts.
   CMD_NEW_MAP = 40201,
   CMD_LOAD_MAP = 40202,

@@ -56,6 +56,7 @@ constexpr const char* kMusicVolume = kMusicVolumeValue;
 constexpr const char* kModemInitString = kModemInitStringValue;
 constexpr const char* kCdDrive = kCdDriveValue;
 constexpr const char* kLanguage = kLanguageValue;
+constexpr const char* kPlayableRandomMaps = "VRN1 EditorPlayableRandomMaps";
 
 // Value names are matched without regard to case, as the key's names always were.
 bool SameName(std::string_view a, std::string_view b) {
@@ -70,7 +71,8 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 bool WrittenByEditor(std::string_view name) {
-  if (SameName(name, kModemInitString) || SameName(name, kLanguage)) return true;
+  if (SameName(name, kModemInitString) || SameName(name, kLanguage) || SameName(name, kPlayableRandomMaps))
+    return true;
   for (const NumberValue& v : kNumbers)
     if (SameName(name, v.name)) return true;
   return false;
@@ -217,6 +219,8 @@ bool ReadSettingsText(std::string_view fileText, Settings& settings) {
   ReadText(entries, kModemInitString, settings.modemInitString);
   ReadText(entries, kCdDrive, settings.cdDrive);
   ReadText(entries, kLanguage, settings.language);
+  const Entry* playable = Find(entries, kPlayableRandomMaps);
+  settings.playableRandomMaps = playable && playable->isNumber && playable->number != 0;
   return true;
 }
 
@@ -242,6 +246,10 @@ std::string WriteSettingsText(const Settings& settings, std::string_view previou
     out += '=';
     AppendText(out, settings.language, kTextCapacity - 1);
     out += '\n';
+  }
+  if (settings.playableRandomMaps) {
+    out += kPlayableRandomMaps;
+    out += "=dword:00000001\n";
   }
   // The rest of the key as it stands, "VRN1 CDDrive" among it: the editor never writes those.
   std::vector<Entry> kept = ParseFile(previous);

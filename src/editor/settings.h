@@ -52,6 +52,9 @@ struct Settings {
   // "Rededit Language": the interface language the user chose ("ru", "en"), the editor's own
   // value beside the key's; empty until one is chosen, and then not written.
   char language[99] = {};
+  // "VRN1 EditorPlayableRandomMaps": the random map command repairs its maps (the menu bar's
+  // item). The editor's own value, written only while it is on, so a file without it is as before.
+  int32_t playableRandomMaps = 0;
 };
 
 // The key and the names of its values the program reads itself.

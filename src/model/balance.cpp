@@ -62,7 +62,24 @@ bool Walkable(const MapModel& map, int x, int y) {
   return type == TYPE_NONE || type == TYPE_SHORE;
 }
 
-std::array<int16_t, kCellCount> WalkingDistances(const MapModel& map, int x, int y) {
+namespace {
+
+// What every cell is to a walker, on a grid with a border of cells kept off so that a walk needs no
+// bounds checks: 0 kept off, 1 walked on, 2 visited (an entrance on land).
+constexpr int kPadded = kMapHeight + 2;
+using PassGrid = std::array<uint8_t, (kMapWidth + 2) * kPadded>;
+
+void FillPass(const MapModel& map, PassGrid& pass) {
+  pass.fill(0);
+  for (int cx = 0; cx < kMapWidth; ++cx)
+    for (int cy = 0; cy < kMapHeight; ++cy) {
+      const Cell& c = map.CellAt(cx, cy);
+      pass[static_cast<size_t>((cx + 1) * kPadded + cy + 1)] =
+          Walkable(map, cx, cy) ? 1 : (c.primaryType & kActionBit) && c.ground >= 20 ? 2 : 0;
+    }
+}
+
+std::array<int16_t, kCellCount> Walk(const PassGrid& pass, int x, int y) {
   std::array<int16_t, kCellCount> steps;
   steps.fill(static_cast<int16_t>(kUnreached));
   if (!InsideMap(x, y)) return steps;
@@ -73,37 +90,46 @@ std::array<int16_t, kCellCount> WalkingDistances(const MapModel& map, int x, int
   while (head < tail) {
     const int at = queue[static_cast<size_t>(head++)];
     const int cx = at / kMapHeight, cy = at % kMapHeight;
+    const int padded = (cx + 1) * kPadded + cy + 1;
     const int16_t next = static_cast<int16_t>(steps[static_cast<size_t>(at)] + 1);
-    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+    // Left, right, up, down: the order the distances were always found in.
+    static constexpr int kPaddedStep[4] = {-kPadded, kPadded, -1, 1}, kStep[4] = {-kMapHeight, kMapHeight, -1, 1};
     for (int d = 0; d < 4; ++d) {
-      const int nx = cx + kDx[d], ny = cy + kDy[d];
-      if (!InsideMap(nx, ny)) continue;
-      const size_t n = static_cast<size_t>(CellIndex(nx, ny));
+      const uint8_t p = pass[static_cast<size_t>(padded + kPaddedStep[d])];
+      if (!p) continue;
+      const size_t n = static_cast<size_t>(at + kStep[d]);
       if (steps[n] != kUnreached) continue;
-      if (Walkable(map, nx, ny)) {
-        steps[n] = next;
-        queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(n);
-      } else if ((map.grid.cells[n].primaryType & kActionBit) && map.grid.cells[n].ground >= 20) {
-        steps[n] = next;  // visited, not walked through
-      }
+      steps[n] = next;
+      if (p == 1) queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(n);  // entrances are visited only
     }
   }
   return steps;
 }
 
-MapBalance MeasureBalance(const MapModel& map) {
-  MapBalance result;
-  for (int y = 0; y < kMapHeight; ++y) {
-    for (int x = 0; x < kMapWidth; ++x) {
-      if (!IsCastleEntrance(map.CellAt(x, y))) continue;
-      CastleBalance castle;
-      castle.x = x;
-      castle.y = y;
-      result.castles.push_back(castle);
-    }
-  }
-  for (CastleBalance& castle : result.castles) {
-    const std::array<int16_t, kCellCount> steps = WalkingDistances(map, castle.x, castle.y);
+CastleBalance MeasureWith(const MapModel& map, const PassGrid& pass, int x, int y);
+
+}  // namespace
+
+std::array<int16_t, kCellCount> WalkingDistances(const MapModel& map, int x, int y) {
+  PassGrid pass;
+  FillPass(map, pass);
+  return Walk(pass, x, y);
+}
+
+CastleBalance MeasureCastle(const MapModel& map, int x, int y) {
+  PassGrid pass;
+  FillPass(map, pass);
+  return MeasureWith(map, pass, x, y);
+}
+
+namespace {
+
+CastleBalance MeasureWith(const MapModel& map, const PassGrid& pass, int x, int y) {
+  CastleBalance castle;
+  castle.x = x;
+  castle.y = y;
+  {
+    const std::array<int16_t, kCellCount> steps = Walk(pass, castle.x, castle.y);
     // Entrances by distance, then by cell, so the nearest come first.
     std::vector<std::pair<int, int>> reached;
     for (int i = 0; i < kCellCount; ++i)
@@ -131,6 +157,18 @@ MapBalance MeasureBalance(const MapModel& map) {
     castle.obelisks = obelisks.steps;
     castle.cost += Capped(castle.towns[0]) + Capped(castle.treasure[0]) + Capped(castle.obelisks[0]);
   }
+  return castle;
+}
+
+}  // namespace
+
+MapBalance MeasureBalance(const MapModel& map) {
+  MapBalance result;
+  PassGrid pass;
+  FillPass(map, pass);
+  for (int y = 0; y < kMapHeight; ++y)
+    for (int x = 0; x < kMapWidth; ++x)
+      if (IsCastleEntrance(map.CellAt(x, y))) result.castles.push_back(MeasureWith(map, pass, x, y));
   if (result.castles.size() >= 2) {
     int best = result.castles[0].cost, worst = best;
     for (const CastleBalance& c : result.castles) {
@@ -141,6 +179,78 @@ MapBalance MeasureBalance(const MapModel& map) {
   }
   result.fairness = 1 - result.spread;
   return result;
+}
+
+namespace {
+
+constexpr int kGroupTownsPicture = 10;  // the sprite group of towns and castles
+
+// The kind of an entrance cell on land, or -1.
+int KindOf(const MapModel& map, int i) {
+  const Cell& c = map.grid.cells[static_cast<size_t>(i)];
+  if (!(c.primaryType & kActionBit) || c.ground < 20) return -1;
+  const int works = WorksKind(map, i / kMapHeight, i % kMapHeight);
+  if (works >= 0) return works;
+  if (IsTownEntrance(c)) return kTownsKind;
+  if (IsTreasureEntrance(c)) return kTreasureKind;
+  if (c.primaryType == Entrance(TYPE_OBELISK)) return kObelisksKind;
+  return -1;
+}
+
+}  // namespace
+
+std::vector<Miss> Misses(const MapModel& map, const CastleBalance& castle) {
+  std::vector<Miss> misses;
+  for (int k = 0; k < kKinds; ++k) {
+    const int nearest = k < kWorksKinds  ? castle.works[static_cast<size_t>(k)][0]
+                        : k == kTownsKind ? castle.towns[0]
+                        : k == kTreasureKind ? castle.treasure[0]
+                                             : castle.obelisks[0];
+    if (nearest == kUnreached) misses.push_back({k, -1, -1, false});
+  }
+  if (misses.empty() || !InsideMap(castle.x, castle.y)) return misses;
+  for (int i = 0; i < kCellCount; ++i) {
+    const int kind = KindOf(map, i);
+    for (Miss& m : misses) m.onMap = m.onMap || m.kind == kind;
+  }
+  // Every land cell by its distance over land, objects but buildings ignored, with the cell it is
+  // reached from.
+  std::vector<int> parent(kCellCount, -2), order;
+  order.reserve(kCellCount);
+  const int start = CellIndex(castle.x, castle.y);
+  parent[static_cast<size_t>(start)] = -1;
+  order.push_back(start);
+  for (size_t head = 0; head < order.size(); ++head) {
+    const int at = order[head];
+    static constexpr int kDx[4] = {-1, 1, 0, 0}, kDy[4] = {0, 0, -1, 1};
+    for (int d = 0; d < 4; ++d) {
+      const int nx = at / kMapHeight + kDx[d], ny = at % kMapHeight + kDy[d];
+      if (!InsideMap(nx, ny) || map.CellAt(nx, ny).ground < 20) continue;
+      // A way leaves a castle by its gate: the walls of towns and castles are no way.
+      const Cell& c = map.CellAt(nx, ny);
+      const ObjectType type = TypeOf(c.primaryType);
+      const bool wall = (c.lowerGroup & 0x0F) == kGroupTownsPicture || (c.upperGroup & 0x0F) == kGroupTownsPicture ||
+                        type == TYPE_TOWN || type == TYPE_RANDOM_TOWN || type == TYPE_RANDOM_CASTLE;
+      if (wall && !(c.primaryType & kActionBit)) continue;
+      const size_t n = static_cast<size_t>(CellIndex(nx, ny));
+      if (parent[n] != -2) continue;
+      parent[n] = at;
+      order.push_back(static_cast<int>(n));
+    }
+  }
+  for (Miss& m : misses) {
+    int goal = -1;
+    for (size_t i = 1; i < order.size() && goal < 0; ++i)
+      if (KindOf(map, order[i]) == m.kind) goal = order[i];
+    if (goal < 0) continue;
+    // The way from the castle: the blocked cell nearest to it, the goal itself left out.
+    for (int at = parent[static_cast<size_t>(goal)]; at >= 0 && at != start; at = parent[static_cast<size_t>(at)]) {
+      if (Walkable(map, at / kMapHeight, at % kMapHeight)) continue;
+      m.x = at / kMapHeight;
+      m.y = at % kMapHeight;
+    }
+  }
+  return misses;
 }
 
 }  // namespace balance

@@ -59,5 +59,24 @@ struct MapBalance {
 };
 
 MapBalance MeasureBalance(const MapModel& map);
+// The figures of the one castle whose entrance is (x, y).
+CastleBalance MeasureCastle(const MapModel& map, int x, int y);
+
+// The kinds a castle's figures speak of: 0..6 the works kinds, then these.
+constexpr int kTownsKind = kWorksKinds;
+constexpr int kTreasureKind = kWorksKinds + 1;
+constexpr int kObelisksKind = kWorksKinds + 2;
+constexpr int kKinds = kWorksKinds + 3;
+
+// A kind a castle reaches none of, and why.
+struct Miss {
+  int kind = 0;
+  // The first cell an object holds on the shortest way over land to the nearest one of the kind
+  // (objects ignored, but the walls of towns and castles); -1 when no way over land leads to one.
+  int x = -1, y = -1;
+  bool onMap = false;  // one of the kind stands on the map's land
+};
+// Every kind the castle reaches none of, in kind order.
+std::vector<Miss> Misses(const MapModel& map, const CastleBalance& castle);
 
 }  // namespace balance

@@ -171,3 +171,52 @@ TEST_F(Balance, SpreadComparesTheBestAndTheWorstCastle) {
 }
 
 }  // namespace
+
+namespace {
+
+class BalanceMisses : public RandmapTest {
+ public:
+  void Put(const char* name, int x, int y) {
+    const ObjectRecord* r = randmap::LastRecordNamed(name);
+    ASSERT_NE(r, nullptr) << name;
+    ASSERT_EQ(PlaceObject(*map, *r, x, y), PlaceResult::kPlaced) << name << " at " << x << "," << y;
+  }
+};
+
+// A wall of mountains below the castle, a town on an island, no lab at all.
+TEST_F(BalanceMisses, EachKindNotReachedSaysWhatBlocksTheWayOverLand) {
+  Fill(TERRAIN_GRASS);
+  Put("xcast", 18, 30);
+  Put("sawmill", 20, 45);
+  for (int x = 0; x < 40; ++x) {
+    Cell& c = map->CellAt(x, 34);
+    c.lowerGroup = kGroupMountains;
+    c.lowerSprite = 0;
+    c.primaryType = 0x34;
+  }
+  Rect(40, 0, 32, kMapHeight, TERRAIN_WATER);
+  Rect(50, 20, 12, 12, TERRAIN_GRASS);
+  Put("xtown", 54, 28);
+  const balance::MapBalance b = balance::MeasureBalance(*map);
+  ASSERT_EQ(b.castles.size(), 1u);
+  const std::vector<balance::Miss> misses = balance::Misses(*map, b.castles[0]);
+  auto find = [&](int kind) -> const balance::Miss* {
+    for (const balance::Miss& m : misses)
+      if (m.kind == kind) return &m;
+    return nullptr;
+  };
+  const balance::Miss* sawmill = find(0);
+  ASSERT_NE(sawmill, nullptr);
+  EXPECT_EQ(sawmill->y, 34);  // the first mountain cell on the way down
+  EXPECT_TRUE(sawmill->onMap);
+  const balance::Miss* town = find(balance::kTownsKind);
+  ASSERT_NE(town, nullptr);
+  EXPECT_EQ(town->x, -1);  // across the water
+  EXPECT_TRUE(town->onMap);
+  const balance::Miss* lab = find(1);
+  ASSERT_NE(lab, nullptr);
+  EXPECT_FALSE(lab->onMap);
+  EXPECT_EQ(misses.size(), 10u);  // nothing but its own land is reached
+}
+
+}  // namespace

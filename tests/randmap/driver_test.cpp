@@ -1,6 +1,7 @@
 // The random map command: the settings dialog, progress texts in stage order, retries, and the
 // save question of maps made to be saved unseen.
 #include "core/text.h"
+#include "model/randmap/playable.h"
 #include "randmap_fixture.h"
 
 namespace {
@@ -147,6 +148,33 @@ TEST_F(Driver, FiveRejectedAttemptsKeepTheLastMapAndTheSaveStillPending) {
   EXPECT_EQ(Count("details"), 1);
   EXPECT_TRUE(AllWater());
   EXPECT_FALSE(pendingSave);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor's command with the repair turned on makes the map redmap makes for the seed; a map it
+// cannot repair is complained about.
+TEST_F(Driver, RepairTurnedOnGivesTheToolsPlayableMap) {
+  SeedRandom(321);
+  randmap::RunRandomMapCommand(*map, params, ProcessRandom(), pendingSave, hooks, true);
+  const MapGrid fromCommand = map->grid;
+  EXPECT_EQ(Count("complain Карту не удалось сделать проходимой"_cp), 0);
+
+  map = std::make_unique<MapModel>();
+  FillNewMapInfo(*map, true, 0, 0);
+  SeedRandom(321);
+  auto g = Gen();
+  randmap::PlayableStatus status;
+  randmap::GenerateMapWith(g, {true}, status);
+  EXPECT_EQ(status, randmap::PlayableStatus::kDone);
+  EXPECT_TRUE(map->grid == fromCommand);
+
+  map = std::make_unique<MapModel>();
+  NoLand();
+  randmap::RunRandomMapCommand(*map, params, ProcessRandom(), pendingSave, hooks, true);
+  EXPECT_EQ(Count("complain Карту не удалось сделать проходимой"_cp), 1);
 }
 
 }  // namespace

@@ -134,11 +134,43 @@ TEST_F(BatchCommand, AnyNumberOfJobsGivesTheSameFilesAndEachMapAsItsSeedAlone) {
   ASSERT_EQ(Lines(firstOut).size(), 6u);
   EXPECT_EQ(Lines(firstOut)[1].rfind("seed-0000000041.MAP: seed 41, 1 attempt, fairness 0.", 0), 0u)
       << firstOut;
+  // Each map is its seed's map alone, named after the seed and describing how it was made.
   for (int seed : {40, 45}) {
     const fs::path alone = folder / "alone.MAP";
     ASSERT_EQ(Run(alone.string() + " --mines 80 --seed " + std::to_string(seed)), 0);
-    EXPECT_EQ(Read(alone), first["seed-00000000" + std::to_string(seed) + ".MAP"]) << seed;
+    const std::string name = "seed-00000000" + std::to_string(seed) + ".MAP";
+    EXPECT_EQ(Tool("diff " + alone.string() + " " + (folder / "jobs1" / name).string()), 1);
+    const std::string said = Read(folder / "out.txt");
+    EXPECT_NE(said.find("-> \"Seed " + std::to_string(seed) + "\""), std::string::npos) << said;
+    EXPECT_NE(said.find("-> \"redmap seed " + std::to_string(seed) +
+                        " shares 30/30/20/0/0/0/20 densities 50/50/80/50/50\""),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("summary: 2 information fields, 0 cells and 0 records differ"), std::string::npos)
+        << seed;
   }
+  // A playable batch: the same maps for any number of jobs, each the seed's playable map alone.
+  for (int jobs : {1, 4}) {
+    const fs::path dir = folder / ("playable" + std::to_string(jobs));
+    ASSERT_EQ(Run(dir.string() + " --count 4 --seed 7 --playable --jobs " + std::to_string(jobs)), 0)
+        << Read(folder / "err.txt");
+  }
+  EXPECT_TRUE(Files(folder / "playable1") == Files(folder / "playable4"));
+  ASSERT_EQ(Run((folder / "symmetric").string() + " --count 2 --seed 7 --symmetric --jobs 2"), 0)
+      << Read(folder / "err.txt");
+  const fs::path alone = folder / "alone.MAP";
+  for (const char* kind : {"playable", "symmetric"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(Run(alone.string() + " --" + kind + " --seed 8"), 0);
+    const std::string dir = std::string(kind) + (kind[0] == 'p' ? "1" : "");
+    EXPECT_EQ(Tool("diff " + alone.string() + " " + (folder / dir / "seed-0000000008.MAP").string()), 1);
+    EXPECT_NE(Read(folder / "out.txt").find("summary: 2 information fields, 0 cells and 0 records differ"),
+              std::string::npos);
+  }
+  EXPECT_EQ(Tool("info " + (folder / "symmetric" / "seed-0000000008.MAP").string()), 0);
+  EXPECT_NE(Read(folder / "out.txt").find("description: redmap seed 8 shares 30/30/20/0/0/0/20 densities "
+                                          "50/50/50/50/50 symmetric\n"),
+            std::string::npos);
 }
 
 // Many batches into one folder that is not there yet, all at once, again and again: one writes

@@ -31,6 +31,7 @@ std::unique_ptr<MapModel> Base() {
   Put(*map, 20, 20, 9, 61, 0x38, 7);
   Put(*map, 21, 20, 9, 62, 0x38, 7);
   map->placementCounter = 7;
+  AddRecord(*map, std::vector<uint8_t>(kTownRecordSize, 0));  // a town record no cell refers to
   return map;
 }
 
@@ -70,6 +71,9 @@ TEST(RedmapDiff, PairsOfMapsTellWhatDiffers) {
        "cells:\n  21,20: lower 9:62 -> none; type 0x38 -> 0x00; lower serial 7 -> 0\n"
        "  12,30: record index 20 -> 3\n"
        "summary: 0 information fields, 2 cells and 0 records differ\n"},
+      {"a record no cell refers to", [](MapModel& m) { m.records[m.recordCount - 1][3] = 0xAB; }, 1,
+       "records:\n  slot 2 (no cell refers to it): bytes " + std::string(140, '0') + " -> 000000ab" +
+           std::string(132, '0') + "\nsummary: 0 information fields, 0 cells and 1 record differ\n"},
       // The old layout keeps no serials and no counter.
       {"old layout against current", [](MapModel& m) { m.formatFlag = 0; }, 1,
        "information:\n  layout: current -> old\n  version: 1000 -> 999\n  placement counter: 7 -> 1\n"

@@ -9,6 +9,7 @@
 #include "core/language.h"
 #include "core/text.h"
 #include "editor/interface_language.h"
+#include "editor/settings.h"
 #include "shell/shell_fixture.h"
 
 namespace {
@@ -28,18 +29,19 @@ std::vector<ItemState> Items() {
   return out;
 }
 
-TEST_F(ShellTest, MenuHasItsThreeMenusAndCommandsAsTheBackendShowsThem) {
+TEST_F(ShellTest, MenuHasItsMenusAndCommandsAsTheBackendShowsThem) {
   Start();
-  // The three menus, then the language menu.
-  ASSERT_EQ(backend.menus.size(), 4u);
+  // The menus, then the language menu.
+  ASSERT_EQ(backend.menus.size(), 5u);
   EXPECT_EQ(backend.menus[0].title, "&Файл"_cp);
   EXPECT_EQ(backend.menus[1].title, "&Экран"_cp);
   EXPECT_EQ(backend.menus[2].title, "&Помощь"_cp);
-  EXPECT_EQ(backend.menus[3].title, "&Язык (Language)"_cp);
-  const std::vector<int> commands = {CMD_NEW_MAP,     CMD_LOAD_MAP, CMD_SAVE_MAP,  CMD_EXIT,
-                                     CMD_SIZE_640,    CMD_SIZE_800, CMD_SIZE_1024, CMD_SIZE_1280,
-                                     CMD_FULL_SCREEN, CMD_HELP,     CMD_ABOUT,     CMD_LANGUAGE_RUSSIAN,
-                                     CMD_LANGUAGE_ENGLISH};
+  EXPECT_EQ(backend.menus[3].title, "&Карты"_cp);
+  EXPECT_EQ(backend.menus[4].title, "&Язык (Language)"_cp);
+  const std::vector<int> commands = {CMD_NEW_MAP,     CMD_LOAD_MAP,         CMD_SAVE_MAP,        CMD_EXIT,
+                                     CMD_SIZE_640,    CMD_SIZE_800,         CMD_SIZE_1024,       CMD_SIZE_1280,
+                                     CMD_FULL_SCREEN, CMD_HELP,             CMD_ABOUT,           CMD_PLAYABLE_MAPS,
+                                     CMD_LANGUAGE_RUSSIAN, CMD_LANGUAGE_ENGLISH};
   std::vector<int> shown;
   for (const ItemState& i : Items()) shown.push_back(i.command);
   EXPECT_EQ(shown, commands);
@@ -60,11 +62,12 @@ TEST_F(ShellTest, LanguageMenuSwitchesTheMenusAndTitleAtOnce) {
   const std::vector<platform::Menu> russian = backend.menus;
   MainWindowProc({Msg::MenuCommand, CMD_LANGUAGE_ENGLISH});
   Pump();
-  ASSERT_EQ(backend.menus.size(), 4u);
+  ASSERT_EQ(backend.menus.size(), 5u);
   EXPECT_EQ(backend.menus[0].title, "&File");
   EXPECT_EQ(backend.menus[0].items[4].text, "E&xit");
   EXPECT_EQ(backend.menus[2].items[2].text, "&About Rededezid");
-  EXPECT_EQ(backend.menus[3].title, "&Language");
+  EXPECT_EQ(backend.menus[3].title, "&Maps");
+  EXPECT_EQ(backend.menus[4].title, "&Language");
   EXPECT_TRUE(MenuItemGreyed(CMD_LANGUAGE_ENGLISH));
   EXPECT_FALSE(MenuItemGreyed(CMD_LANGUAGE_RUSSIAN));
   EXPECT_EQ(WindowTitle("Map", true), "Map* - Rededezid Editor");
@@ -162,6 +165,26 @@ TEST_F(ShellTest, SizeCommandsKeepThePlaceAndAreRememberedFullScreenIgnoresThem)
   EXPECT_EQ(GetSettings().editor.clientWidth, 640);
 }
 
+// The item of the map menu turns the repair of random maps on and off, says which it is, and the
+// next start finds it as it was left; a store without the value has it off.
+TEST_F(ShellTest, PlayableMapsItemIsRememberedAndOffByDefault) {
+  Start();
+  EXPECT_EQ(GetSettings().playableRandomMaps, 0);
+  EXPECT_EQ(WriteSettingsText(GetSettings(), "").find("Playable"), std::string::npos);
+  ASSERT_EQ(backend.menus.size(), 5u);
+  EXPECT_EQ(backend.menus[3].items[0].text, "&Проходимые случайные карты: нет"_cp);
+  for (int on : {1, 0}) {
+    SCOPED_TRACE(on);
+    EXPECT_TRUE(MainWindowProc({Msg::MenuCommand, CMD_PLAYABLE_MAPS}));
+    Pump();
+    EXPECT_EQ(backend.menus[3].items[0].text,
+              on ? "&Проходимые случайные карты: да"_cp : "&Проходимые случайные карты: нет"_cp);
+    GetSettings().playableRandomMaps = 7;
+    LoadSettings();
+    EXPECT_EQ(GetSettings().playableRandomMaps, on);
+  }
+}
+
 TEST_F(ShellTest, ClientAreasBelowTheSmallestSnapBack) {
   Start();
   struct Case {
@@ -216,7 +239,7 @@ TEST_F(ShellTest, WindowFrameComesAndGoesKeepingTheClientArea) {
   SetWindowFrame(true);
   Pump();
   EXPECT_TRUE(backend.framed);
-  EXPECT_EQ(backend.menus.size(), 4u);
+  EXPECT_EQ(backend.menus.size(), 5u);
 
   ASSERT_TRUE(wingraph::SetFullScreen(true));
   SetWindowFrame(false);

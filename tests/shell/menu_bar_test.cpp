@@ -93,7 +93,7 @@ TEST_F(MenuBarTest, AltAndTheUnderlinedLetterWorkTheMenu) {
   EXPECT_TRUE(bar.Engaged());
   bar.Key(MenuKey::Left);  // wraps to the last title
   bar.Key(MenuKey::Down);
-  EXPECT_EQ(bar.OpenMenu(), 2);
+  EXPECT_EQ(bar.OpenMenu(), 3);
   bar.Key(MenuKey::Right);  // and round to the first
   EXPECT_EQ(bar.OpenMenu(), 0);
   EXPECT_EQ(bar.Key(MenuKey::Enter).command, CMD_NEW_MAP);

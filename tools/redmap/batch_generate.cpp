@@ -38,6 +38,7 @@ struct ResultHeader {
   int32_t fairness;  // in thousandths, as printed
   int32_t reaches;   // 1 when the map reaches the fairness asked for (it is then written)
   int32_t written;
+  int32_t status;  // randmap::PlayableStatus of the repair asked for
   uint32_t sizes[3];  // of the index members, the CSV fields and the write error that follow
 };
 
@@ -128,7 +129,11 @@ int WorkerMain(const BatchRequest& r, int commands, int results) {
     std::unique_ptr<MapModel> map = NewToolMap();
     Result out;
     out.header.index = index;
-    out.header.attempts = GenerateForSeed(r.params, seed, *map).attempts;
+    const Generated made = GenerateForSeed(r.params, seed, *map, r.options);
+    out.header.attempts = made.attempts;
+    out.header.status = static_cast<int32_t>(made.status);
+    SetMapName(map->info, BatchMapName(seed));
+    SetMapDescription(map->info, BatchMapDescription(r, seed));
     MapProblems problems;  // a generated map is saved whatever the checks find
     const std::vector<uint8_t> bytes = EncodeMapForSave(*map, problems);
     // The figures of the map as it is read back from its file, as `redmap info` sees it.
@@ -137,7 +142,9 @@ int WorkerMain(const BatchRequest& r, int commands, int results) {
     std::unique_ptr<MapModel> saved = NewToolMap();
     if (decoded) InstallDecodedMap(*saved, *decoded);
     out.header.fairness = Thousandths(balance::MeasureBalance(*saved).fairness);
-    if (decoded && Reaches(r, out.header.fairness)) {
+    if (made.status != randmap::PlayableStatus::kDone) {
+      out.header.reaches = 1;  // nothing is written: the batch stops at this map
+    } else if (decoded && Reaches(r, out.header.fairness)) {
       out.header.reaches = 1;
       out.json = ReportJsonMembers(*saved, true);
       out.csv = ReportCsvFields(*saved);
@@ -234,16 +241,46 @@ int RunLockedBatch(const BatchRequest& r);
 
 }  // namespace
 
-Generated GenerateForSeed(const randmap::RandomMapParams& params, uint32_t seed, MapModel& map) {
+Generated GenerateForSeed(const randmap::RandomMapParams& params, uint32_t seed, MapModel& map,
+                          const randmap::MapOptions& options) {
   Generated made;
   FillNewMapInfo(map, true, 0, 0);
   Random random(seed);
   randmap::Generator g{map, params, random};
   g.refused = [&](PlaceResult) { ++made.refusals; };
-  made.attempts = randmap::GenerateMap(g);
+  made.attempts = randmap::GenerateMapWith(g, options, made.status);
   made.landCount = g.landCount;
   TakeSnapshot(map);
   return made;
+}
+
+std::string UnplayableText(randmap::PlayableStatus status) {
+  switch (status) {
+    case randmap::PlayableStatus::kNoLand:
+      return "the settings leave no land for the castles";
+    case randmap::PlayableStatus::kUnplayable:
+      return "the map cannot be made playable with these settings";
+    default:
+      return "";
+  }
+}
+
+std::string BatchMapName(uint32_t seed) {
+  std::string name = "Seed " + std::to_string(seed);
+  if (name.size() >= MapInfo::kNameBytes) name = "Seed" + std::to_string(seed);
+  return name;
+}
+
+std::string BatchMapDescription(const BatchRequest& r, uint32_t seed) {
+  std::string out = "redmap seed " + std::to_string(seed) + " shares ";
+  for (int t = 0; t < randmap::kTerrainShareCount; ++t)
+    out += (t ? "/" : "") + Number(r.given.terrainShare[t]);
+  out += " densities ";
+  for (int d = 0; d < randmap::kDensityCount; ++d) out += (d ? "/" : "") + Number(r.given.density[d]);
+  if (!r.given.scatterLand) out += " centre";
+  if (r.options.symmetric) out += " symmetric";
+  if (r.options.playable) out += " playable";
+  return out;
 }
 
 std::string BatchFileName(uint32_t seed) {
@@ -288,7 +325,7 @@ int RunLockedBatch(const BatchRequest& r) {
   std::fflush(nullptr);  // nothing buffered is written twice by the workers
 
   std::vector<Worker> workers;
-  bool failed = false;
+  bool failed = false, unplayable = false;
   std::string failure;
   std::vector<batch::WorkerLink> started;
   for (int i = 0; i < jobs; ++i) {
@@ -325,7 +362,12 @@ int RunLockedBatch(const BatchRequest& r) {
       const ResultHeader header = res.header;
       const uint32_t seed = r.seed + static_cast<uint32_t>(header.index);
       const bool wanted = !failed && static_cast<int>(kept.size()) < r.count;
-      if (wanted && header.reaches && !header.written) {
+      if (wanted && header.status != static_cast<int32_t>(randmap::PlayableStatus::kDone)) {
+        failed = true;
+        unplayable = true;
+        failure = "seed " + std::to_string(seed) + ": " +
+                  UnplayableText(static_cast<randmap::PlayableStatus>(header.status));
+      } else if (wanted && header.reaches && !header.written) {
         failed = true;
         failure = "cannot write " + BatchFileName(seed) + ": " + res.error;
       } else if (wanted && !header.reaches) {
@@ -402,7 +444,7 @@ int RunLockedBatch(const BatchRequest& r) {
   progress.End();
   if (failed) {
     std::fprintf(stderr, "redmap generate: %s\n", failure.c_str());
-    return EXIT_UNWRITABLE;
+    return unplayable ? EXIT_UNPLAYABLE : EXIT_UNWRITABLE;
   }
 
   std::string index = "{\"seed\":" + std::to_string(r.seed) + ",\"count\":" + std::to_string(r.count) +

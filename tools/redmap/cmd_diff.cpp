@@ -1,5 +1,6 @@
 // redmap diff: what differs between two maps, grouped: the information block, the cells, the
 // records by the cell that holds them, and a one-line summary.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,7 +20,8 @@ const RedmapCommand kDiff{
     "Tells what differs between two maps: the information fields (layout, name, description,\n"
     "difficulty, size, reserved areas, counters), the changed cells with what changed in each\n"
     "(terrain, tiles, objects, types, serials), the records of towns, castles and heroes field by\n"
-    "field under the cell that holds them, and a one-line summary. --json prints one JSON object.\n"
+    "field under the cell that holds them, records that no cell refers to by their slot, and a\n"
+    "one-line summary. --json prints one JSON object.\n"
     "Exit 0 when the maps are the same, 1 when they differ, 2 when one cannot be read.",
     RunDiff};
 const CommandRegistrar kRegisterDiff(kDiff);
@@ -32,6 +34,7 @@ struct Place {
   int x = 0, y = 0;
   std::string kind;  // of the record: town, castle, hero
   std::vector<Change> changes;
+  int slot = 0;  // a record no cell refers to: its slot in the table (x and y unused)
 };
 
 std::vector<Change> Compare(const NamedValues& a, const NamedValues& b) {
@@ -92,6 +95,27 @@ std::string Count(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// Records in slots that no cell of either map refers to are compared slot by slot, so that a
+// change the cells do not lead to is still told.
+void AddUnreferencedRecords(const MapModel& a, const MapModel& b, std::vector<Place>& records) {
+  std::vector<bool> referenced(kRecordSlots, false);
+  for (const MapModel* m : {&a, &b})
+    for (const Cell& c : m->grid.cells)
+      if (!RecordKind(c).empty()) referenced[c.recordIndex] = true;
+  const uint32_t slots = std::min<uint32_t>(std::max(a.recordCount, b.recordCount), kRecordSlots);
+  const std::vector<uint8_t> none;
+  for (uint32_t i = 1; i < slots; ++i) {
+    if (referenced[i]) continue;
+    const std::vector<uint8_t>& ra = i < a.recordCount ? a.records[i] : none;
+    const std::vector<uint8_t>& rb = i < b.recordCount ? b.records[i] : none;
+    if (ra == rb) continue;
+    Place p;
+    p.slot = static_cast<int>(i);
+    p.changes = Compare(ra.empty() ? NamedValues{} : RecordFields("", ra), rb.empty() ? NamedValues{} : RecordFields("", rb));
+    records.push_back(std::move(p));
+  }
+}
+
 int RunDiff(const std::vector<std::string>& args) {
   bool json = false;
   std::vector<std::string> files;
@@ -124,6 +148,8 @@ int RunDiff(const std::vector<std::string>& args) {
       if (!p.changes.empty()) records.push_back(std::move(p));
     }
 
+  AddUnreferencedRecords(*a, *b, records);
+
   const bool equal = info.empty() && cells.empty() && records.empty();
   const std::string summary =
       equal ? "the maps are the same"
@@ -136,7 +162,8 @@ int RunDiff(const std::vector<std::string>& args) {
       out += group == &cells ? ",\"cells\":[" : ",\"records\":[";
       for (const Place& p : *group) {
         if (out.back() != '[') out += ",";
-        out += "{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y);
+        out += p.slot ? "{\"slot\":" + std::to_string(p.slot)
+                      : "{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y);
         if (group == &records) out += ",\"kind\":" + JsonString(p.kind);
         out += ",\"changes\":" + ChangesJson(p.changes) + "}";
       }
@@ -155,8 +182,12 @@ int RunDiff(const std::vector<std::string>& args) {
     }
     if (!records.empty()) {
       std::printf("records:\n");
-      for (const Place& p : records)
-        std::printf("  %s %s: %s\n", where(p).c_str(), p.kind.empty() ? "record" : p.kind.c_str(), ChangesText(p.changes).c_str());
+      for (const Place& p : records) {
+        if (p.slot)
+          std::printf("  slot %d (no cell refers to it): %s\n", p.slot, ChangesText(p.changes).c_str());
+        else
+          std::printf("  %s %s: %s\n", where(p).c_str(), p.kind.empty() ? "record" : p.kind.c_str(), ChangesText(p.changes).c_str());
+      }
     }
     std::printf("summary: %s\n", summary.c_str());
   }

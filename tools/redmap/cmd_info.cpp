@@ -23,7 +23,11 @@ const RedmapCommand kInfo{
     "obelisks (- for none reached), the objects within 10 steps and its cost (the sum of the\n"
     "steps to the nearest of each of those ten, 144 for none); then spread = (worst cost - best\n"
     "cost) / worst cost, 0 when all castles are alike, and fairness = 1 - spread. Heroes walk\n"
-    "left, right, up and down over land that no object occupies, into entrances.\n"
+    "left, right, up and down over land that no object occupies, into entrances. Treasure is\n"
+    "chests, campfires, lamps, resource piles and artifacts (random ones too); each of the ten\n"
+    "steps counts min(steps, 144). A castle that reaches none of a kind gets a line saying why:\n"
+    "the first cell an object holds on the shortest way over land (\"blocked at X,Y\"), \"no way\n"
+    "over land\", or \"none on the map\"; in JSON its \"misses\".\n"
     "--json prints one JSON object instead. Exit 0, or 2 when FILE cannot be read.",
     RunInfo};
 const CommandRegistrar kRegisterInfo(kInfo);

@@ -17,6 +17,7 @@ enum RedmapExit : int {
   EXIT_UNREADABLE = 2,  // an input map cannot be read
   EXIT_UNWRITABLE = 3,  // an output file cannot be written
   EXIT_TOO_FEW = 5,     // `generate --min-fairness`: fewer maps reached it than asked for
+  EXIT_UNPLAYABLE = 6,  // `generate --playable/--symmetric`: no land for the castles, or no way to repair
   EXIT_USAGE = 64,      // the command line is wrong
 };
 

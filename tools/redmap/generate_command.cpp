@@ -32,7 +32,7 @@ const RedmapCommand kGenerate{
     "generate",
     "generate OUT [--seed N] [--centre] [--water P] [--grass P] [--snow P] [--swamp P] [--lava P]\n"
     "         [--desert P] [--dirt P] [--mountains D] [--trees D] [--mines D] [--treasure D]\n"
-    "         [--monsters D]\n"
+    "         [--monsters D] [--playable] [--symmetric]\n"
     "  redmap generate OUTDIR --count N [--jobs J] [--min-fairness F] [--seed S] [settings...]",
     "Generates a random map and writes it to OUT. Shares P are percent of the map per terrain;\n"
     "once one is given the others not given are 0, and they are evened out as the settings\n"
@@ -46,7 +46,16 @@ const RedmapCommand kGenerate{
     "and OUTDIR/index.csv list every map with its seed, attempts and what `info --json\n"
     "--balance` reports. A bar shows the progress on a terminal, else a line per map.\n"
     "--min-fairness F (0..1) discards maps whose fairness is below F and goes on with further\n"
-    "seeds until N maps reach it, at most 100 * N seeds (exit 5 when fewer did).",
+    "seeds until N maps reach it, at most 100 * N seeds (exit 5 when fewer did).\n"
+    "Batch maps are named after their seed (\"Seed 42\") and their description repeats the seed\n"
+    "and the settings as given (shares water..dirt, densities mountains..monsters).\n"
+    "--playable repairs the map made for the seed: every castle walks to a town, a sawmill and a\n"
+    "mine, the cell below every castle gate is open land, no building, treasure or artifact\n"
+    "stands on water, and the fairness is at least 0.6. --symmetric makes the four quarters\n"
+    "turns of one another about the centre (each castle in a walled yard), so that every castle\n"
+    "has the same balance figures (fairness 1) and walks to a town, a sawmill and a mine.\n"
+    "Exit 6, with nothing written, when the settings leave no land for the castles or the map\n"
+    "cannot be repaired.",
     RunGenerate};
 const CommandRegistrar kRegisterGenerate(kGenerate);
 
@@ -93,10 +102,15 @@ int RunGenerate(const std::vector<std::string>& args) {
   double shares[dialogs::kTerrainShareCount] = {};
   long long count = 0, jobs = 0;  // 0: not given
   double minFairness = -1;
+  randmap::MapOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--centre" || a == "--center") {
       params.scatterLand = 0;
+      continue;
+    }
+    if (a == "--playable" || a == "--symmetric") {
+      (a == "--playable" ? options.playable : options.symmetric) = true;
       continue;
     }
     if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
@@ -148,10 +162,13 @@ int RunGenerate(const std::vector<std::string>& args) {
   if (sharesGiven) {
     for (int t = 0; t < dialogs::kTerrainShareCount; ++t) params.terrainShare[t] = shares[t];
   }
+  const dialogs::RandomMapParams given = params;
   dialogs::NormalizeShares(params, dialogs::kNoPinnedShare);
   if (count) {
     BatchRequest request;
     request.params = params;
+    request.given = given;
+    request.options = options;
     request.folder = out;
     std::error_code ec;
     if (fs::exists(request.folder, ec) && !fs::is_directory(request.folder, ec))
@@ -170,8 +187,13 @@ int RunGenerate(const std::vector<std::string>& args) {
   }
 
   std::unique_ptr<MapModel> map = NewToolMap();
-  const Generated made = GenerateForSeed(params, static_cast<uint32_t>(seed), *map);
+  const Generated made = GenerateForSeed(params, static_cast<uint32_t>(seed), *map, options);
   const int attempts = made.attempts;
+  if (made.status != randmap::PlayableStatus::kDone) {
+    std::fprintf(stderr, "redmap generate: seed %llu: %s; nothing is written\n", seed,
+                 UnplayableText(made.status).c_str());
+    return EXIT_UNPLAYABLE;
+  }
 
   std::printf("seed %llu: %d attempt%s, %d castles, %d land cells, %d placements refused\n", seed,
               attempts < 0 ? -attempts : attempts, (attempts == 1 || attempts == -1) ? "" : "s",

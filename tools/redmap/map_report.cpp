@@ -49,6 +49,37 @@ std::vector<std::pair<std::string, std::string>> CastleFigures(const balance::Ca
   return figures;
 }
 
+const char* KindName(int kind) {
+  return kind < balance::kWorksKinds    ? WorksKindName(kind)
+         : kind == balance::kTownsKind   ? "towns"
+         : kind == balance::kTreasureKind ? "treasure"
+                                         : "obelisks";
+}
+
+// What the castle reaches none of and why, as "sawmill (blocked at 14,42), lab (no way over land)".
+std::string MissesText(const std::vector<balance::Miss>& misses) {
+  std::string out;
+  for (const balance::Miss& m : misses) {
+    out += std::string(out.empty() ? "" : ", ") + KindName(m.kind) + " (";
+    if (m.x >= 0)
+      out += "blocked at " + std::to_string(m.x) + "," + std::to_string(m.y) + ")";
+    else
+      out += m.onMap ? "no way over land)" : "none on the map)";
+  }
+  return out;
+}
+
+std::string MissesJson(const std::vector<balance::Miss>& misses) {
+  std::string out = "[";
+  for (const balance::Miss& m : misses) {
+    if (out.size() > 1) out += ",";
+    out += "{\"kind\":" + JsonString(KindName(m.kind)) + ",\"blocked\":" +
+           (m.x >= 0 ? "[" + std::to_string(m.x) + "," + std::to_string(m.y) + "]" : std::string("null")) +
+           ",\"onMap\":" + (m.onMap ? "true" : "false") + "}";
+  }
+  return out + "]";
+}
+
 struct Report {
   std::vector<std::pair<std::string, std::string>> texts;    // UTF-8, quoted in JSON
   std::vector<std::pair<std::string, std::string>> numbers;  // printed as they are
@@ -145,6 +176,9 @@ std::string ReportLines(const MapModel& map, bool withBalance) {
       first = false;
     }
     out += "\n";
+    const std::vector<balance::Miss> misses = balance::Misses(map, c);
+    if (!misses.empty())
+      out += "castle " + std::to_string(c.x) + "," + std::to_string(c.y) + " reaches no " + MissesText(misses) + "\n";
   }
   out += "spread: " + Figure(b.spread) + "\nfairness: " + Figure(b.fairness) + "\n";
   return out;
@@ -172,7 +206,7 @@ std::string ReportJsonMembers(const MapModel& map, bool withBalance) {
     const balance::CastleBalance& c = b.castles[i];
     out += std::string(i ? "," : "") + "{\"x\":" + std::to_string(c.x) + ",\"y\":" + std::to_string(c.y);
     for (auto& [key, value] : CastleFigures(c, true)) out += "," + JsonString(key) + ":" + value;
-    out += "}";
+    out += ",\"misses\":" + MissesJson(balance::Misses(map, c)) + "}";
   }
   return out + "]";
 }

@@ -9,6 +9,7 @@
 #include "editor/edit/map_commands.h"
 #include "core/random.h"
 #include "editor/map_io.h"
+#include "editor/settings.h"
 #include "model/randmap/generator.h"
 
 namespace {
@@ -44,5 +45,5 @@ void GenerateRandomMap(EditManager& editor) {
   hooks.complain = [&](const char* text) { editor.StatusBeep(text); };
   hooks.newMapInfo = [](MapModel& map) { ResetMapInfo(map, true); };
   randmap::RunRandomMapCommand(editor.map, dialogs::RandomParams(), ProcessRandom(), editor.view.pendingSave,
-                              hooks);
+                              hooks, GetSettings().playableRandomMaps != 0);
 }

@@ -13,6 +13,7 @@
 #include "model/catalogue/catalogue.h"
 #include "model/fix_terrain.h"
 #include "model/map_tables.h"
+#include "model/randmap/playable.h"
 
 namespace randmap {
 
@@ -75,6 +76,15 @@ const ObjectRecord* LastRecordNamed(const char* name) {
   padded.resize(8, ' ');
   const auto found = kByName.find(LowerName(padded));
   return found == kByName.end() ? nullptr : found->second;
+}
+
+const ObjectRecord* LastWithPrefix(std::string_view prefix, int terrain) {
+  const ObjectRecord* found = nullptr;
+  for (int i : FindObjectsByPrefix(prefix)) {
+    const ObjectRecord& r = CatalogueRecord(i);
+    if (r.AllowsTerrain(terrain)) found = &r;
+  }
+  return found;
 }
 
 PlaceResult Generator::Place(const ObjectRecord& record, int x, int y) {
@@ -160,7 +170,7 @@ int GenerateMap(Generator& g) {
 }
 
 void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
-                         const DriverHooks& hooks) {
+                         const DriverHooks& hooks, bool repair) {
   auto refresh = [&] {
     if (hooks.refresh) hooks.refresh();
   };
@@ -193,9 +203,15 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
     if (hooks.complain) hooks.complain(PlaceResultText(result).c_str());
   };
 
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+  auto repaired = [&] {
+    if (repair && MakePlayable(map, g.random) != PlayableStatus::kDone && hooks.complain)
+      hooks.complain("Карту не удалось сделать проходимой"_cp);
+  };
+  int attempt = 0;
+  for (; attempt < kMaxAttempts; ++attempt) {
     if (!GenerateAttempt(g)) continue;
-    const std::string description = RunDescription(params, seed);
+    repaired();
+    const std::string description = RunDescription(params, seed) + (repair ? lang::Tr(" Проходимая."_cp) : "");
     for (char* d : map.info.descriptions) {
       std::memset(d, 0, static_cast<size_t>(MapInfo::kDescriptionBytes));
       std::memcpy(d, description.data(), std::min<size_t>(description.size(), MapInfo::kDescriptionBytes - 1));
@@ -211,6 +227,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
     }
     break;
   }
+  if (attempt == kMaxAttempts) repaired();  // the last attempt stays on the map
   // The old map's records are gone with its information: undo must not bring its cells back.
   TakeSnapshot(map);
   refresh();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/random.h"
@@ -57,6 +58,8 @@ inline int ClassAt(const MapModel& map, int x, int y) { return TerrainOf(map.Cel
 inline bool IsLand(const MapModel& map, int x, int y) { return map.CellAt(x, y).ground >= 20; }
 // The last catalogue record named so (8-character name compared without regard to case), or null.
 const ObjectRecord* LastRecordNamed(const char* name);
+// The last record whose name begins with `prefix` and that may stand on the terrain, or null.
+const ObjectRecord* LastWithPrefix(std::string_view prefix, int terrain);
 
 // Terrain stages.
 void PaintTerrain(Generator& g, int terrain, int share, int base);
@@ -111,8 +114,10 @@ struct DriverHooks {
 // `pendingSave` is set while a map made to be saved unseen is on the map (the view and the radar
 // hide it); it is set at the start when the settings ask for saving without viewing and cleared
 // once an accepted map went through the save question, so after five rejected attempts it stays.
+// With `repair` each map made is repaired by the pass of model/randmap/playable.h before the save
+// question; one it cannot repair is complained about and kept as it is.
 void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random, bool& pendingSave,
-                         const DriverHooks& hooks);
+                         const DriverHooks& hooks, bool repair = false);
 
 // The description a generated map gets: the seed its attempts started from and the settings (the
 // whole parts the generator used), enough to make the same cells again with `redmap generate`.

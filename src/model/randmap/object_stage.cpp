@@ -25,16 +25,6 @@ void PlaceNamed(Generator& g, const char* name, int x, int y) {
   if (const ObjectRecord* r = LastRecordNamed(name)) g.Place(*r, x, y);
 }
 
-// The last record whose name begins with `prefix` and that may stand on the terrain, or null.
-const ObjectRecord* LastWithPrefix(std::string_view prefix, int terrain) {
-  const ObjectRecord* found = nullptr;
-  for (int i : FindObjectsByPrefix(prefix)) {
-    const ObjectRecord& r = CatalogueRecord(i);
-    if (r.AllowsTerrain(terrain)) found = &r;
-  }
-  return found;
-}
-
 bool Water(const MapModel& map, int x, int y) { return !IsLand(map, x, y); }
 
 bool TownEntrance(const Cell& c) { return c.lowerGroup == kGroupTowns && (c.primaryType & kActionBit); }
