@@ -21,7 +21,7 @@ PACKAGES := build-essential cmake pkg-config git \
             fonts-terminus-otb xvfb xdotool x11-utils imagemagick libx11-dev python3 \
             clang libclang-rt-14-dev tiled xdg-utils shared-mime-info libfile-mimeinfo-perl appstream time \
             dpkg-dev lintian xz-utils xfonts-base g++-mingw-w64-x86-64 wine64 wine libz-mingw-w64-dev \
-            emscripten chromium zopfli
+            emscripten chromium zopfli gettext
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

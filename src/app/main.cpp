@@ -10,6 +10,8 @@
 #include "core/durable_file.h"
 #include "core/text.h"
 #include "core/version.h"
+#include "editor/interface_language.h"
+#include "editor/settings.h"
 #include "editor/startup.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_platform.h"
@@ -47,5 +49,6 @@ int main(int argc, char** argv) {
   platform::Install(&backend);
   audio::SetDeviceOpener(audio::OpenSdlDevice);
   sys::Get().startMap = map;
+  interface_language::Start(StoredLanguage());
   return RunEditor(text::FromUtf8(line).c_str());
 }

@@ -7,6 +7,7 @@
 #include "base/input/input_manager.h"
 #include "base/res/palette.h"
 #include "base/system.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -27,10 +28,10 @@
 
   if (message) {
     sys::KeepUnsavedWork();
-    std::string shown(message);
+    std::string shown(lang::Tr(message));
     if (shown.size() > 299) shown.resize(299);
     if (s.hooks.leaveFullScreen) s.hooks.leaveFullScreen();
-    host.ShowMessageBox(shown, "Неожиданное прерывание программы"_cp, platform::BoxIcon::Error);
+    host.ShowMessageBox(shown, lang::Tr("Неожиданное прерывание программы"_cp), platform::BoxIcon::Error);
   }
   s.shuttingDown = true;
   if (s.list) ShutdownSystem(*s.list);
@@ -56,9 +57,7 @@
 [[noreturn]] void OutOfMemory() { FatalExit("Out of Memory"); }
 
 [[noreturn]] void FileOpenFailed(const char* fileName) {
-  char buffer[200];
-  std::snprintf(buffer, sizeof buffer, "Ошибка открытия файла %s!"_cp, fileName ? fileName : "");
-  FatalExit(buffer);
+  FatalExit(lang::Format(200, "Ошибка открытия файла %s!"_cp, fileName ? fileName : "").c_str());
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "core/language.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ int MessageResult() {
 
 void ShowMessage(const char* text, int type, int x, int y) {
   if (!text) text = "";
+  text = lang::Tr(text);
   if (type < MSG_INFO || type > MSG_YES_NO_CANCEL) type = MSG_INFO;  // a box must offer a way out
   ScreenManager* screen = TheScreenManager();
   if (gResponder || !screen || !screen->active || !HaveResources()) {

@@ -14,9 +14,11 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/widget.h"
 #include "base/wait.h"
+#include "core/language.h"
 #include "core/random.h"
 #include "core/text.h"
 #include "editor/display_modes.h"
+#include "editor/interface_language.h"
 #include "editor/settings.h"
 #include "core/rededit_version.h"
 
@@ -118,9 +120,7 @@ void OpenHelp() {
   if (platform::Get().OpenHelp(path)) return;
   // The user is told where the guide is, as this system writes paths, so it can be opened by hand.
   const std::string shown = text::FromUtf8(HelpDocumentLocation());
-  char message[600];
-  std::snprintf(message, sizeof message, "Ошибка открытия файла %s!"_cp, shown.c_str());
-  ShowMessage(message, MSG_INFO);
+  ShowMessage(lang::Format(600, "Ошибка открытия файла %s!"_cp, shown).c_str(), MSG_INFO);
 }
 }  // namespace
 
@@ -164,6 +164,7 @@ std::vector<platform::Menu> DefaultMenu() {
 
 void LoadMenu() {
   gLoadedMenu = DefaultMenu();
+  gLoadedMenu.push_back(interface_language::LanguageMenu());
   gState.menuLoaded = true;
   sys::Get().hooks.releaseMenu = [previous = sys::Get().hooks.releaseMenu] {
     gLoadedMenu.clear();
@@ -190,8 +191,10 @@ void UpdateMenu() {
     gShownMenu = gLoadedMenu;
     // A client size is offered only on a screen wider than it.
     const int W = wingraph::ScreenWidth();
-    for (platform::Menu& m : gShownMenu)
+    for (platform::Menu& m : gShownMenu) {
+      m.title = lang::Tr(m.title);
       for (platform::MenuItem& item : m.items) {
+        item.text = lang::Tr(item.text);
         item.enabled = true;
         switch (item.command) {
           case CMD_SIZE_640: item.enabled = W > 640; break;
@@ -203,10 +206,14 @@ void UpdateMenu() {
           case CMD_NEW_MAP:
           case CMD_LOAD_MAP:
           case CMD_SAVE_MAP: item.enabled = !gState.commandsDisabled; break;
-          case CMD_PLAYABLE_MAPS: item.text = PlayableMapsText(GetSettings().playableRandomMaps != 0); break;
+          // The language shown is greyed: the other one is the choice.
+          case CMD_LANGUAGE_RUSSIAN: item.enabled = lang::English(); break;
+          case CMD_LANGUAGE_ENGLISH: item.enabled = !lang::English(); break;
+          case CMD_PLAYABLE_MAPS: item.text = lang::Tr(PlayableMapsText(GetSettings().playableRandomMaps != 0)); break;
           default: break;
         }
       }
+    }
   }
   platform::Get().SetMenus(gShownMenu);
 }
@@ -222,7 +229,7 @@ bool CreateMainWindow() {
   DisplayRecord& d = GetSettings().editor;
   ClampDisplayRecord(d);
   platform::WindowRequest request;
-  request.title = kWindowTitle;
+  request.title = lang::Tr(kWindowTitle);
   request.left = d.left;
   request.top = d.top;
   request.clientWidth = d.clientWidth;
@@ -246,7 +253,7 @@ std::string WindowTitle(const std::string& mapName, bool changed) {
   std::string title = mapName;
   if (changed) title += '*';
   if (!title.empty()) title += " - ";
-  return title + kWindowTitle;
+  return title + lang::Tr(kWindowTitle);
 }
 
 bool HandleMenuCommand(int command) {
@@ -257,8 +264,10 @@ bool HandleMenuCommand(int command) {
     case CMD_SIZE_1280: SetClientSize(-1, -1, 1280, 1024); return true;
     case CMD_FULL_SCREEN: wingraph::SetFullScreen(!display::IsFullScreen()); return true;
     case CMD_HELP: OpenHelp(); return true;
-    case CMD_ABOUT: platform::Get().ShowAboutBox(AboutLines(), "ОК"_cp); return true;
+    case CMD_ABOUT: platform::Get().ShowAboutBox(AboutLines(), lang::Tr("ОК"_cp)); return true;
     case CMD_EXIT: platform::Get().PostMessage({platform::Msg::Close}); return true;
+    case CMD_LANGUAGE_RUSSIAN: interface_language::Switch(lang::Language::kRussian); return true;
+    case CMD_LANGUAGE_ENGLISH: interface_language::Switch(lang::Language::kEnglish); return true;
     case CMD_PLAYABLE_MAPS:
       GetSettings().playableRandomMaps = !GetSettings().playableRandomMaps;
       SaveSettings();
@@ -364,7 +373,7 @@ bool MainWindowProc(const platform::Message& m) {
   return false;
 }
 
-std::string HelpDocumentPath() { return ".\\HELP\\valdor.html"; }
+std::string HelpDocumentPath() { return interface_language::HelpDocumentPath(); }
 
 std::string HelpDocumentLocation() {
   std::string local = HelpDocumentPath();
@@ -377,8 +386,8 @@ std::string HelpDocumentLocation() {
 
 std::vector<std::string> AboutLines() {
   // The version is the project's (1.1), the one the package and `--version` give too.
-  return {"Редактор Rededezid"_cp, "Версия " REDEDIT_VERSION ""_cp,
-          "Рисунки: game-icons.net, лицензия CC BY 3.0"_cp};
+  return {lang::Tr("Редактор Rededezid"_cp), lang::Tr(lang::Format(0, "%s%s", lang::Text("Версия "_cp), REDEDIT_VERSION)),
+          lang::Tr("Рисунки: game-icons.net, лицензия CC BY 3.0"_cp)};
 }
 
 int FindChar(const char* text, char c) {

@@ -23,6 +23,8 @@ enum MenuCommandId : int {
   CMD_NEW_MAP = 40201,
   CMD_LOAD_MAP = 40202,
   CMD_SAVE_MAP = 40203,
+  CMD_LANGUAGE_RUSSIAN = 40310,
+  CMD_LANGUAGE_ENGLISH = 40311,
 };
 
 // The smallest client area the window accepts.
@@ -41,6 +43,10 @@ struct MainWindowHooks {
   // Before the close question: kAskToClose lets it be asked, kCloseNow closes without it (the
   // editor asked its own), kKeepOpen keeps the window.
   std::function<int()> beforeClose;
+  // The interface language is about to change, and has changed: everything on the screen is shown
+  // again in it.
+  std::function<void()> languageChanging;
+  std::function<void()> languageChanged;
 };
 enum CloseAnswer : int { kAskToClose = 0, kCloseNow = 1, kKeepOpen = 2 };
 MainWindowHooks& GetMainWindowHooks();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/message_box.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "editor/settings.h"
 #include "model/map_folder.h"
@@ -38,7 +39,7 @@ void ShowProblems(const MapProblems& problems) {
   // A copy: whoever answers the question may save again.
   const std::vector<std::string> texts = problems.Texts();
   for (const std::string& problem : texts) {
-    std::string question = problem + "\n\nПоказать следующую ошибку?"_cp;
+    std::string question = lang::Format(0, "%s%s", lang::Text(problem), lang::Text("\n\nПоказать следующую ошибку?"_cp));
     if (!AskYesNo(question.c_str())) break;
   }
 }

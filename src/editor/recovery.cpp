@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/durable_file.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "model/map_file.h"
 #include "model/map_folder.h"
@@ -162,9 +163,7 @@ std::optional<Copy> FindOffer() {
 }
 
 std::string OfferQuestion(const std::string& mapName) {
-  char text[200];
-  std::snprintf(text, sizeof text, "Найдена несохранённая карта «%s». Восстановить?"_cp, mapName.c_str());
-  return text;
+  return lang::Format(200, "Найдена несохранённая карта «%s». Восстановить?"_cp, mapName);
 }
 
 }  // namespace recovery

@@ -55,6 +55,7 @@ const NumberValue kNumbers[] = {
 constexpr const char* kMusicVolume = kMusicVolumeValue;
 constexpr const char* kModemInitString = kModemInitStringValue;
 constexpr const char* kCdDrive = kCdDriveValue;
+constexpr const char* kLanguage = kLanguageValue;
 constexpr const char* kPlayableRandomMaps = "VRN1 EditorPlayableRandomMaps";
 
 // Value names are matched without regard to case, as the key's names always were.
@@ -70,7 +71,8 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 bool WrittenByEditor(std::string_view name) {
-  if (SameName(name, kModemInitString) || SameName(name, kPlayableRandomMaps)) return true;
+  if (SameName(name, kModemInitString) || SameName(name, kLanguage) || SameName(name, kPlayableRandomMaps))
+    return true;
   for (const NumberValue& v : kNumbers)
     if (SameName(name, v.name)) return true;
   return false;
@@ -216,6 +218,7 @@ bool ReadSettingsText(std::string_view fileText, Settings& settings) {
     if (auto n = ReadNumber(entries, v)) v.field(settings) = *n;
   ReadText(entries, kModemInitString, settings.modemInitString);
   ReadText(entries, kCdDrive, settings.cdDrive);
+  ReadText(entries, kLanguage, settings.language);
   const Entry* playable = Find(entries, kPlayableRandomMaps);
   settings.playableRandomMaps = playable && playable->isNumber && playable->number != 0;
   return true;
@@ -238,6 +241,12 @@ std::string WriteSettingsText(const Settings& settings, std::string_view previou
   out += '=';
   AppendText(out, settings.modemInitString, kTextCapacity - 1);
   out += '\n';
+  if (settings.language[0]) {
+    out += kLanguage;
+    out += '=';
+    AppendText(out, settings.language, kTextCapacity - 1);
+    out += '\n';
+  }
   if (settings.playableRandomMaps) {
     out += kPlayableRandomMaps;
     out += "=dword:00000001\n";

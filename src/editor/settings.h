@@ -49,6 +49,9 @@ struct Settings {
   DisplayRecord game;                // the game's display record, carried through
   DisplayRecord editor;              // the editor's own display record
   char cdDrive[99] = {};             // root of the music tracks; read, never written
+  // "Rededit Language": the interface language the user chose ("ru", "en"), the editor's own
+  // value beside the key's; empty until one is chosen, and then not written.
+  char language[99] = {};
   // "VRN1 EditorPlayableRandomMaps": the random map command repairs its maps (the menu bar's
   // item). The editor's own value, written only while it is on, so a file without it is as before.
   int32_t playableRandomMaps = 0;
@@ -59,6 +62,8 @@ inline constexpr const char* kSettingsKeyPath = "SOFTWARE\\Zelmar\\Quorvex\\Vald
 inline constexpr const char* kMusicVolumeValue = "VRN1 MusicVolume";
 inline constexpr const char* kModemInitStringValue = "VRN1 ModemInitString";
 inline constexpr const char* kCdDriveValue = "VRN1 CDDrive";
+// The editor's own value beside the key's: the interface language chosen.
+inline constexpr const char* kLanguageValue = "Rededit Language";
 inline constexpr size_t kSettingsTextCapacity = 99;  // bytes, the terminating zero included
 
 // A 32-bit value of the key and the setting it holds.
@@ -81,6 +86,10 @@ void LoadSettings();
 void SaveSettings();
 // The defaults of a first run ("VRN1 FirstMapOffset" is a random number from 0 to 32000).
 void ResetSettings();
+
+// The stored "Rededit Language" ("ru", "en"; empty when none was chosen or the store cannot be
+// read), read on its own before start-up so that the first message is already in that language.
+std::string StoredLanguage();
 
 // Where the settings file lives: $XDG_CONFIG_HOME (default ~/.config) plus a path made from the key.
 // Empty when neither gives an absolute folder; the store is then unavailable.

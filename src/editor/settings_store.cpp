@@ -133,3 +133,11 @@ void SaveSettings() {
   ReportUnsaved(error);
 }
 
+std::string StoredLanguage() {
+  const std::string path = SettingsFilePath();
+  if (path.empty() || IsNotAFile(path)) return {};
+  std::optional<std::string> text = ReadFile(path);
+  Settings s;
+  if (!text || !ReadSettingsText(*text, s)) return {};
+  return s.language;
+}

@@ -77,6 +77,7 @@ void LoadSettings() {
   }
   ReadText(key, kModemInitStringValue, s.modemInitString);
   ReadText(key, kCdDriveValue, s.cdDrive);
+  ReadText(key, kLanguageValue, s.language);
   RegCloseKey(key);
   HandToAudio(s);
 }
@@ -94,5 +95,22 @@ void SaveSettings() {
       win::Wide(std::string_view(copy.modemInitString, strnlen(copy.modemInitString, kSettingsTextCapacity - 1)));
   RegSetValueExW(key, win::Wide(kModemInitStringValue).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                  static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  // The interface language, once one was chosen.
+  if (copy.language[0]) {
+    const std::wstring language =
+        win::Wide(std::string_view(copy.language, strnlen(copy.language, kSettingsTextCapacity - 1)));
+    RegSetValueExW(key, win::Wide(kLanguageValue).c_str(), 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(language.c_str()),
+                   static_cast<DWORD>((language.size() + 1) * sizeof(wchar_t)));
+  }
   RegCloseKey(key);
+}
+
+std::string StoredLanguage() {
+  HKEY key = OpenKey(false);
+  if (!key) return {};
+  char language[kSettingsTextCapacity];
+  ReadText(key, kLanguageValue, language);
+  RegCloseKey(key);
+  return language;
 }

@@ -14,6 +14,7 @@
 #include "base/system.h"
 #include "base/ui/screen_manager.h"
 #include "base/wait.h"
+#include "core/language.h"
 #include "core/random.h"
 #include "core/text.h"
 #include "editor/display_modes.h"
@@ -131,10 +132,9 @@ int RunEditor(const char* commandLine, const ServiceFactories& services) {
   // 1. One copy at a time.
   bool existed = false;
   if (!host.AcquireInstanceMarker(kProgramName, existed) || existed) {
-    char text[200];
-    std::snprintf(text, sizeof text, "Только одна копия %s может быть запущена одновременно"_cp,
-                  kProgramName);
-    host.ShowMessageBox(text, "Ошибка загрузки"_cp, platform::BoxIcon::Error);
+    const std::string text =
+        lang::Format(200, "Только одна копия %s может быть запущена одновременно"_cp, lang::Text(kProgramName));
+    host.ShowMessageBox(lang::Tr(text), lang::Tr("Ошибка загрузки"_cp), platform::BoxIcon::Error);
     return 0;
   }
   s.instanceMarkerHeld = true;

@@ -17,6 +17,7 @@
 #endif
 
 #include "core/durable_file.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "model/map_adjust.h"
 #include "model/map_problems.h"
@@ -119,10 +120,7 @@ void ReadInfoBody(Reader& r, MapInfo& info) {
 }
 
 std::string CellReason(const char* what, int index) {
-  char text[120];
-  std::snprintf(text, sizeof text, "%s в клетке X:%d Y:%d"_cp, what, index / kMapHeight,
-                index % kMapHeight);
-  return text;
+  return lang::Format(120, "%s в клетке X:%d Y:%d"_cp, lang::Text(what), index / kMapHeight, index % kMapHeight);
 }
 
 bool RefersToRecord(uint8_t primaryType) {
@@ -376,7 +374,8 @@ const char* OldMapText() {
 }
 
 std::string DamagedMapText(const std::string& fileName, const std::string& reason) {
-  return "Файл карты "_cp + fileName + " поврежден ("_cp + reason + "). Карта не загружена."_cp;
+  return lang::Format(0, "%s%s%s%s%s", lang::Text("Файл карты "_cp), fileName, lang::Text(" поврежден ("_cp),
+                      lang::Text(reason), lang::Text("). Карта не загружена."_cp));
 }
 
 std::vector<uint8_t> EncodeMapFile(const MapModel& map, const DerivedTables& tables) {

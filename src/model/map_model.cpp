@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/language.h"
 #include "core/random.h"
 #include "core/text.h"
 
@@ -165,9 +166,9 @@ void FillNewMapInfo(MapModel& map, bool randomMap, int32_t firstMapOffset, int32
 
   int k = static_cast<int>(static_cast<uint32_t>(currentMapOffset) % 1000);
   char name[64];
-  std::snprintf(name, sizeof name, randomMap ? "Случайная %d"_cp : "Нет имени %d"_cp, k);
+  std::snprintf(name, sizeof name, lang::Tr(randomMap ? "Случайная %d"_cp : "Нет имени %d"_cp), k);
   SetMapName(info, name);
-  SetMapDescription(info, "Нет описания"_cp);
+  SetMapDescription(info, lang::Tr("Нет описания"_cp));
 
   std::string file = FourLetterName(static_cast<int>(static_cast<int64_t>(firstMapOffset) + currentMapOffset)) + "1234.MAP";
   CopyText(map.fileName, sizeof map.fileName, file);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/language.h"
 #include "core/text.h"
 #include "model/map_adjust.h"
 #include "model/map_problems.h"
@@ -108,10 +109,7 @@ void CheckSpecials(const MapModel& map, MapProblems& problems) {
 void CheckObelisks(const MapModel& map, MapProblems& problems) {
   int obelisks = CountObelisks(map);
   if (obelisks <= kMaxObelisks) return;
-  char text[120];
-  std::snprintf(text, sizeof text, "%d обелисков на карте. Их должно быть не более 48 штук."_cp,
-                obelisks);
-  problems.Add(text);
+  problems.Add(lang::Format(120, "%d обелисков на карте. Их должно быть не более 48 штук."_cp, obelisks).c_str());
 }
 
 DerivedTables BuildDerivedTables(const MapModel& map, MapProblems& problems) {

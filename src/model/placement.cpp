@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/check.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
 
@@ -68,13 +69,10 @@ std::string PlaceResultText(PlaceResult result) {
     case PlaceResult::kPlaced: return {};
     case PlaceResult::kUnsuitable: return "Неподходящее место"_cp;
     case PlaceResult::kTownLimit:
-      std::snprintf(buffer, sizeof buffer, "Лимит городов (%d) достигнут."_cp, kMaxTownGates);
-      return buffer;
+      return lang::Format(sizeof buffer, "Лимит городов (%d) достигнут."_cp, kMaxTownGates);
     case PlaceResult::kWorksLimit:
-      std::snprintf(buffer, sizeof buffer,
-                    "Лимит шахт, мельниц и алхимических лабораторий (%d) достигнут."_cp,
-                    kMaxWorksEntrances);
-      return buffer;
+      return lang::Format(sizeof buffer, "Лимит шахт, мельниц и алхимических лабораторий (%d) достигнут."_cp,
+                          kMaxWorksEntrances);
     case PlaceResult::kSecondLighthouse: return "На карте уже стоит маяк."_cp;
     case PlaceResult::kSecondDragonCity: return "На карте уже стоит Драконий город."_cp;
     case PlaceResult::kArtifactLimit: return "Установлено максимальное количество артефактов."_cp;

@@ -108,6 +108,9 @@ class Platform {
   virtual void SetMenus(const std::vector<Menu>& menus) = 0;  // empty: no menu bar
   // The main window's caption (code page 1251).
   virtual void SetTitle(const std::string& title) { (void)title; }
+  // The interface language became English (or Russian again): a backend with texts of its own
+  // around the window (the web page's) shows them in it.
+  virtual void LanguageChanged(bool english) { (void)english; }
   virtual int ScreenWidth() = 0;   // desktop width in pixels
   virtual int ScreenHeight() = 0;
   virtual int DisplayBitsPerPixel() = 0;

@@ -20,7 +20,8 @@ struct Result {
 Result Datagen(const fs::path& source, const fs::path& out) {
   const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + REDEDIT_BUILD_DIR +
                           "/tools/datagen/datagen' --source '" + source.string() + "' --icons '" +
-                          REDEDIT_BUILD_DIR + "/icons/icons.json' -o '" + out.string() + "' 2>&1";
+                          REDEDIT_BUILD_DIR + "/icons/icons.json' --catalogue '" + REDEDIT_BUILD_DIR +
+                          "/po/en.mo' -o '" + out.string() + "' 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

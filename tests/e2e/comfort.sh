@@ -14,14 +14,7 @@ here=$(dirname "$(readlink -f "$0")")
 e2e_begin comfort
 e2e_need Xvfb xdotool xwininfo import python3
 e2e_private_folders
-mkdir -p "$tmp/bin"
-# The viewer: records its argument instead of opening anything.
-cat >"$tmp/bin/xdg-open" <<EOF
-#!/bin/sh
-printf '%s\n' "\$1" >>"$tmp/viewer.log"
-EOF
-chmod +x "$tmp/bin/xdg-open"
-export PATH="$tmp/bin:$PATH"
+e2e_viewer_stub
 
 window=""
 start() {  # start W H: a screen of that size and the editor in a 640 x 480 window without a menu bar

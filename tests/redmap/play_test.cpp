@@ -106,6 +106,32 @@ TEST_F(PlayTool, DecorationsChangeNothingOnAllWaterAndEveryBoxIsPrinted) {
   }
 }
 
+// --lang en shows the editor in English, its boxes printed so; without it the run is Russian
+// whatever the locale says.
+TEST_F(PlayTool, LangRunsTheEditorInEnglishAndTheDefaultStaysRussian) {
+  const std::string script = "rpress 39\nanswer no\nsave OUT.MAP\n";
+  PlayRun english = Play(script, "--lang en");
+  ASSERT_EQ(english.exit, 0) << english.err;
+  EXPECT_EQ(english.out,
+            "box: Radar map\\n\\nMoves the view over the map.\n"
+            "box: The map has fewer than 4 castles!\\n\\n\\nShow the next problem?\n"
+            "box: 'No name 1' saved\n");
+  setenv("LANGUAGE", "en", 1);
+  for (const char* extra : {"", "--lang ru"}) {
+    SCOPED_TRACE(extra);
+    PlayRun russian = Play(script, extra);
+    ASSERT_EQ(russian.exit, 0) << russian.err;
+    EXPECT_EQ(russian.out.substr(0, russian.out.find('\n')), "box: Радарная карта\\n\\nУправляет положением камеры.");
+  }
+  unsetenv("LANGUAGE");
+  for (const char* bad : {"--lang", "--lang de", "--lang EN"}) {
+    SCOPED_TRACE(bad);
+    PlayRun r = Play(script, bad);
+    EXPECT_EQ(r.exit, 64);  // a usage mistake
+    EXPECT_NE(r.err.find("--lang needs ru or en"), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(PlayTool, TheSeedDecidesTheRandomNumbersAndRunsRepeat) {
   {
     BoxRecorder quiet;

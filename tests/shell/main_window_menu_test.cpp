@@ -6,7 +6,9 @@
 
 #include "base/ui/widget.h"
 #include "core/random.h"
+#include "core/language.h"
 #include "core/text.h"
+#include "editor/interface_language.h"
 #include "editor/settings.h"
 #include "shell/shell_fixture.h"
 
@@ -29,14 +31,17 @@ std::vector<ItemState> Items() {
 
 TEST_F(ShellTest, MenuHasItsMenusAndCommandsAsTheBackendShowsThem) {
   Start();
-  ASSERT_EQ(backend.menus.size(), 4u);
+  // The menus, then the language menu.
+  ASSERT_EQ(backend.menus.size(), 5u);
   EXPECT_EQ(backend.menus[0].title, "&Файл"_cp);
   EXPECT_EQ(backend.menus[1].title, "&Экран"_cp);
   EXPECT_EQ(backend.menus[2].title, "&Помощь"_cp);
   EXPECT_EQ(backend.menus[3].title, "&Карты"_cp);
-  const std::vector<int> commands = {CMD_NEW_MAP, CMD_LOAD_MAP, CMD_SAVE_MAP, CMD_EXIT, CMD_SIZE_640, CMD_SIZE_800,
-                                     CMD_SIZE_1024, CMD_SIZE_1280, CMD_FULL_SCREEN, CMD_HELP, CMD_ABOUT,
-                                     CMD_PLAYABLE_MAPS};
+  EXPECT_EQ(backend.menus[4].title, "&Язык (Language)"_cp);
+  const std::vector<int> commands = {CMD_NEW_MAP,     CMD_LOAD_MAP,         CMD_SAVE_MAP,        CMD_EXIT,
+                                     CMD_SIZE_640,    CMD_SIZE_800,         CMD_SIZE_1024,       CMD_SIZE_1280,
+                                     CMD_FULL_SCREEN, CMD_HELP,             CMD_ABOUT,           CMD_PLAYABLE_MAPS,
+                                     CMD_LANGUAGE_RUSSIAN, CMD_LANGUAGE_ENGLISH};
   std::vector<int> shown;
   for (const ItemState& i : Items()) shown.push_back(i.command);
   EXPECT_EQ(shown, commands);
@@ -47,6 +52,39 @@ TEST_F(ShellTest, MenuHasItsMenusAndCommandsAsTheBackendShowsThem) {
   EXPECT_EQ(backend.menus[0].items[1].text, "&Загрузить карту (Ctrl+O)"_cp);
   EXPECT_EQ(backend.menus[0].items[2].text, "&Сохранить карту (Ctrl+S)"_cp);
   EXPECT_EQ(backend.menus[0].items[4].text, "&Выйти"_cp);
+}
+
+// The language menu switches at once: the menus and the title in English, the other language the
+// one offered; and back, the Russian menus exactly as they were.
+TEST_F(ShellTest, LanguageMenuSwitchesTheMenusAndTitleAtOnce) {
+  ASSERT_TRUE(interface_language::LoadBuiltInCatalogue());
+  Start();
+  const std::vector<platform::Menu> russian = backend.menus;
+  MainWindowProc({Msg::MenuCommand, CMD_LANGUAGE_ENGLISH});
+  Pump();
+  ASSERT_EQ(backend.menus.size(), 5u);
+  EXPECT_EQ(backend.menus[0].title, "&File");
+  EXPECT_EQ(backend.menus[0].items[4].text, "E&xit");
+  EXPECT_EQ(backend.menus[2].items[2].text, "&About Rededezid");
+  EXPECT_EQ(backend.menus[3].title, "&Maps");
+  EXPECT_EQ(backend.menus[4].title, "&Language");
+  EXPECT_TRUE(MenuItemGreyed(CMD_LANGUAGE_ENGLISH));
+  EXPECT_FALSE(MenuItemGreyed(CMD_LANGUAGE_RUSSIAN));
+  EXPECT_EQ(WindowTitle("Map", true), "Map* - Rededezid Editor");
+  EXPECT_EQ(HelpDocumentPath(), ".\\HELP\\valdor-en.html");
+  EXPECT_STREQ(GetSettings().language, "en");
+  MainWindowProc({Msg::MenuCommand, CMD_LANGUAGE_RUSSIAN});
+  Pump();
+  ASSERT_EQ(backend.menus.size(), russian.size());
+  for (size_t i = 0; i < russian.size(); ++i) {
+    EXPECT_EQ(backend.menus[i].title, russian[i].title);
+    for (size_t k = 0; k < russian[i].items.size(); ++k) {
+      EXPECT_EQ(backend.menus[i].items[k].text, russian[i].items[k].text);
+      EXPECT_EQ(backend.menus[i].items[k].enabled, russian[i].items[k].enabled);
+    }
+  }
+  EXPECT_EQ(WindowTitle("Map", true), "Map* - "_cp + std::string("Редактор Rededezid"_cp));
+  EXPECT_EQ(HelpDocumentPath(), ".\\HELP\\valdor.html");
 }
 
 TEST_F(ShellTest, SizeItemsAreOfferedOnlyOnScreensWiderThanThem) {
@@ -133,7 +171,7 @@ TEST_F(ShellTest, PlayableMapsItemIsRememberedAndOffByDefault) {
   Start();
   EXPECT_EQ(GetSettings().playableRandomMaps, 0);
   EXPECT_EQ(WriteSettingsText(GetSettings(), "").find("Playable"), std::string::npos);
-  ASSERT_EQ(backend.menus.size(), 4u);
+  ASSERT_EQ(backend.menus.size(), 5u);
   EXPECT_EQ(backend.menus[3].items[0].text, "&Проходимые случайные карты: нет"_cp);
   for (int on : {1, 0}) {
     SCOPED_TRACE(on);
@@ -201,7 +239,7 @@ TEST_F(ShellTest, WindowFrameComesAndGoesKeepingTheClientArea) {
   SetWindowFrame(true);
   Pump();
   EXPECT_TRUE(backend.framed);
-  EXPECT_EQ(backend.menus.size(), 4u);
+  EXPECT_EQ(backend.menus.size(), 5u);
 
   ASSERT_TRUE(wingraph::SetFullScreen(true));
   SetWindowFrame(false);

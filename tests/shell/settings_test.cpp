@@ -13,6 +13,8 @@
 #include <string>
 
 #include "base/audio/audio.h"
+#include "core/language.h"
+#include "editor/interface_language.h"
 
 namespace fs = std::filesystem;
 
@@ -354,6 +356,39 @@ TEST(NewMapCounter, CountsUpAndWrapsBeforeTheNumbersRunOut) {
     EXPECT_EQ(AdvanceNewMapCounter(s), c.expected) << c.first << " + " << c.current;
     EXPECT_EQ(s.currentMapOffset, c.expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The interface language chosen from the menu is stored as the editor's own value and read before
+// start-up; until one is chosen none is written, and the environment decides each start.
+TEST_F(SettingsTest, ChosenLanguageIsKeptAndDecidesTheNextStart) {
+  setenv("LANGUAGE", "en", 1);
+  LoadSettings();
+  EXPECT_EQ(StoredLanguage(), "");
+  EXPECT_EQ(Slurp(File()).find("Rededit Language"), std::string::npos);
+  interface_language::Start(StoredLanguage());
+  EXPECT_TRUE(lang::English());
+
+  interface_language::Switch(lang::Language::kRussian);
+  EXPECT_NE(Slurp(File()).find("Rededit Language=\"ru\""), std::string::npos);
+  GetSettings() = Settings{};
+  LoadSettings();  // kept over a rewrite
+  SaveSettings();
+  EXPECT_EQ(StoredLanguage(), "ru");
+  interface_language::Start(StoredLanguage());  // the choice wins over the environment
+  EXPECT_FALSE(lang::English());
+
+  // A value that names no language leaves it to the environment again.
+  std::string text = Slurp(File());
+  text.replace(text.find("\"ru\""), 4, "\"fr\"");
+  Spit(File(), text);
+  interface_language::Start(StoredLanguage());
+  EXPECT_TRUE(lang::English());
+  unsetenv("LANGUAGE");
+  lang::Set(lang::Language::kRussian);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/system.h"
+#include "core/language.h"
 #include "base/wait.h"
 #include "editor/main_window.h"
 #include "editor/recovery.h"
@@ -45,6 +46,8 @@ void HeadlessTest::SetUp() {
 
 void HeadlessTest::TearDown() {
   ResetProcessState();
+  // A test that switched the interface to English leaves the next one in Russian.
+  lang::Set(lang::Language::kRussian);
   platform::Install(nullptr);
 }
 

@@ -100,8 +100,9 @@ def write_png(path, rgba):
                            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
-def play(redmap, data, workdir, steps):
-    """Runs the steps through redmap play in workdir; returns the shots by name."""
+def play(redmap, data, workdir, steps, lang="ru"):
+    """Runs the steps through redmap play in workdir, in the interface language `lang`; returns the
+    shots by name."""
     lines = []
     for s in steps:
         if s[0] == "shot":
@@ -114,7 +115,8 @@ def play(redmap, data, workdir, steps):
     env = dict(os.environ, LANGUAGE="ru", LANG="ru_RU.UTF-8")
     env.pop("LC_ALL", None)
     env.pop("LC_MESSAGES", None)
-    r = subprocess.run([redmap, "play", script, "--data", data, "--workdir", workdir, "--seed", str(SEED)],
+    r = subprocess.run([redmap, "play", script, "--data", data, "--workdir", workdir, "--seed", str(SEED),
+                        "--lang", lang],
                        capture_output=True, text=True, env=env)
     if r.returncode != 0:
         raise SystemExit("redmap play failed (%d): %s" % (r.returncode, r.stderr))
@@ -125,8 +127,9 @@ KEYS = {"Enter": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27), "Do
 
 
 class Page:
-    def __init__(self, url, profile, before=None):
-        self.b = cdp.Browser("about:blank", profile, extra=("--lang=ru-RU",))
+    def __init__(self, url, profile, before=None, lang="ru-RU"):
+        # Headless Chromium gives the page (navigator.language) the language of --accept-lang.
+        self.b = cdp.Browser("about:blank", profile, extra=("--lang=" + lang, "--accept-lang=" + lang))
         self.b.call("Emulation.setDeviceMetricsOverride", session=True, width=800, height=560,
                     deviceScaleFactor=1, mobile=False)
         if before:
@@ -340,6 +343,25 @@ def main():
                 check(False, "the exit button ends the editor with 0")
         finally:
             page.b.close()
+
+        # Session 3: a browser in English, a profile of its own: the page follows its language
+        # and draws what redmap play draws in English, the exit question too.
+        english = os.path.join(work, "english")
+        os.makedirs(os.path.join(english, "MAPS"))
+        steps = [("shot", "start"), ("click",) + GRASS, ("drag", 150, 100, 300, 200), ("shot", "painted"),
+                 ("answer", "cancel"), ("click",) + EXIT, ("look", "asked"), ("box", "Escape")]
+        expected = play(a.redmap, a.data, english, steps, lang="en")
+        page = Page(url, os.path.join(work, "english-profile"), lang="en-US")
+        try:
+            shots = page.run(steps)
+            check(page.b.js("document.getElementById('download').textContent") == "Download map",
+                  "the page's own buttons are in English too")
+        finally:
+            page.b.close()
+        compare(shots, expected, english, "session 3 (English)")
+        russian = play(a.redmap, a.data, english, [("shot", "russian")])
+        check(frame_mismatches(shots["start"], russian["russian"]) > 0, "the English page is not the Russian one")
+        check(shots["asked"] != shots["painted"], "the exit question is drawn over the English screen")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     if failures:

@@ -1,6 +1,9 @@
 // datagen: builds the editor's data archive DATA/valdor.agg from data/ and our own drawn art.
 //
-//   datagen --source DIR --icons ICONS.json -o ARCHIVE [--sheets DIR] [--fonts DIR]
+//   datagen --source DIR --icons ICONS.json -o ARCHIVE [--sheets DIR] [--fonts DIR] [--catalogue EN.mo]
+//
+// With the compiled English catalogue the pictures that show text get English variants beside
+// them (the Russian ones stay as they are).
 //
 // The same sources give the same bytes. Anything the editor asks for that did not get made stops
 // the build with a message naming the entry.
@@ -15,6 +18,7 @@
 #include "archive_view.h"
 #include "core/durable_file.h"
 #include "base/res/archive_writer.h"
+#include "core/language.h"
 #include "fonts.h"
 #include "icon_render.h"
 #include "layout_compiler.h"
@@ -35,14 +39,14 @@ namespace {
 using namespace datagen;
 
 struct Options {
-  std::string source, icons, out, sheets;
+  std::string source, icons, out, sheets, catalogue;
   std::string fonts = "/usr/share/fonts/opentype/terminus";
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: datagen --source DIR --icons ICONS.json -o ARCHIVE [--sheets DIR] "
-               "[--fonts DIR]\n");
+               "[--fonts DIR] [--catalogue EN.mo]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -59,6 +63,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     else if (a == "-o") ok = value(o.out);
     else if (a == "--sheets") ok = value(o.sheets);
     else if (a == "--fonts") ok = value(o.fonts);
+    else if (a == "--catalogue") ok = value(o.catalogue);
     else ok = false;
     if (!ok) {
       std::fprintf(stderr, "datagen: unknown or incomplete option '%s'\n", a.c_str());
@@ -73,6 +78,19 @@ void AddFont(archive::Writer& w, const BitmapFont& font, const std::string& name
              const std::string& glyphSet) {
   w.Add(glyphSet, archive::EncodeIcn(font.Glyphs(), 0, archive::IcnMode::Colour));
   w.Add(name, archive::EncodeFont(static_cast<int16_t>(font.LineHeight()), 0, glyphSet));
+}
+
+std::vector<uint8_t> ReadCatalogue(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) throw std::runtime_error("cannot read " + path);
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw std::runtime_error("cannot read " + path);
+  return bytes;
 }
 
 int Run(const Options& o) {
@@ -115,6 +133,20 @@ int Run(const Options& o) {
   for (const NamedBitmap& b : DialogBackgrounds(ctx)) {
     w.Add(b.name, archive::EncodeBitmap(b.image.Indexed(), b.tag));
     others.push_back(b.name);
+  }
+
+  if (!o.catalogue.empty()) {
+    const std::vector<uint8_t> mo = ReadCatalogue(o.catalogue);
+    if (!lang::LoadCatalogue(mo.data(), mo.size()))
+      throw std::runtime_error(o.catalogue + " is not a compiled catalogue");
+    UiContext english{icons, small, big, ctx.ground, true};
+    for (const SpriteSet& set : EnglishInterfaceSprites(english)) {
+      w.Add(set.name, set.Encode());
+      sheetSets.push_back({set.name, set.colourMode});
+    }
+    const NamedBitmap englishFrame = EditScreenFrame(english);
+    w.Add(englishFrame.name, archive::EncodeBitmap(englishFrame.image.Indexed(), englishFrame.tag));
+    others.push_back(englishFrame.name);
   }
 
   for (const CompiledLayout& l : layouts) w.Add(l.entryName, l.bytes);

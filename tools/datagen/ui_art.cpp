@@ -1,11 +1,26 @@
 #include "ui_art.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "core/language.h"
 #include "core/text.h"
 #include "ui_style.h"
 
 namespace datagen {
+
+std::string Say(const UiContext& ctx, const char* russian) {
+  if (!ctx.english) return russian;
+  const char* english = lang::Lookup(russian);
+  if (!english) throw std::runtime_error("the English catalogue has no \"" + text::ToUtf8(russian) + "\"");
+  return english;
+}
+
+void Fits(const BitmapFont& font, const std::string& text, int width, const char* where) {
+  if (font.TextWidth(text) - 1 > width)
+    throw std::runtime_error("\"" + text::ToUtf8(text) + "\" is wider than " + where);
+}
+
 namespace {
 
 using ui::Face;
@@ -32,6 +47,10 @@ void DrawWrappedCentred(Image& img, const BitmapFont& font, Box b, std::string_v
   }
   flushWord();
   if (!line.empty()) lines.push_back(line);
+  for (const std::string& l : lines)
+    if (font.TextWidth(l) - 1 > b.w) throw std::runtime_error("\"" + text::ToUtf8(l) + "\" is wider than its panel");
+  if (static_cast<int>(lines.size()) * font.LineHeight() > b.h)
+    throw std::runtime_error("\"" + text::ToUtf8(std::string(text)) + "\" is higher than its panel");
   int y = b.y;
   for (const std::string& l : lines) {
     Image ink(img.W(), img.H());
@@ -54,8 +73,7 @@ Image ToolPanel(int seed) {
   return p;
 }
 
-void Title(Image& p, const BitmapFont& big, std::string_view utf8, int y) {
-  const std::string t = text::FromUtf8(utf8);
+void Title(Image& p, const BitmapFont& big, const std::string& t, int y) {
   Image ink(p.W(), p.H());
   big.Draw(ink, (p.W() - big.TextWidth(t) + 1) / 2, y, t, pal::kGold[5]);
   Image shadow(p.W(), p.H());
@@ -117,7 +135,7 @@ Image FallbackTexture(int terrain) {
 }
 
 Image TerrainSwatch(const UiContext& ctx, int terrain) {
-  static const char* names[7] = {"Вода", "Трава", "Снег", "Болото", "Лава", "Пустыня", "Грязь"};
+  static const char* names[7] = {"Вода"_cp, "Трава"_cp, "Снег"_cp, "Болото"_cp, "Лава"_cp, "Пустыня"_cp, "Грязь"_cp};
   const Image tile = ctx.ground && ctx.ground->size() > static_cast<size_t>(terrain * 20)
                          ? (*ctx.ground)[terrain * 20]
                          : FallbackTexture(terrain);
@@ -127,12 +145,54 @@ Image TerrainSwatch(const UiContext& ctx, int terrain) {
   s.FrameRect(0, 0, 96, 18, pal::kOutline);
   ui::Bevel(s, {1, 1, 94, 16}, false, pal::kGrey[6], pal::kGrey[19]);
   // The name on a dark plaque at the left, readable over any texture.
-  const std::string name = text::FromUtf8(names[terrain]);
+  const std::string name = Say(ctx, names[terrain]);
   const int tw = ctx.small.TextWidth(name) + 5;
+  if (tw + 3 > 94) throw std::runtime_error("the terrain name \"" + name + "\" is wider than its plaque");
   s.FillRect(3, 3, tw, 12, pal::kGrey[21]);
   ui::Bevel(s, {3, 3, tw, 12}, true, pal::kGrey[23], pal::kGrey[14]);
   ctx.small.Draw(s, 6, 3, name, pal::kWhite[0]);
   return s;
+}
+
+// The pictures of "buttons.icn" that show text: the eraser's options button, the eraser and
+// information panels and the answers of the message boxes.
+void PutTextSprites(SpriteSet& s, const UiContext& ctx) {
+  const std::string options = Say(ctx, "Параметры"_cp);
+  Fits(ctx.big, options, 95 - 8, "the options button");
+  s.Put(kEraserOptions, ui::TextButton(ctx.big, options, 95, 25, Face::Normal, 34));
+  s.Put(kEraserOptions + 1, ui::TextButton(ctx.big, options, 95, 25, Face::Pressed, 34));
+
+  Image eraser = ToolPanel(36);
+  const std::string eraserTitle = Say(ctx, "Ластик"_cp);
+  Fits(ctx.big, eraserTitle, 136, "the eraser panel's title");
+  Title(eraser, ctx.big, eraserTitle, 8);
+  IconStyle st;
+  st.ramp = pal::kGold;
+  st.light = 3, st.mid = 7, st.dark = 13;
+  ui::PlaceCentred(eraser, RenderIcon(ctx.icons, "broom", 40, 40, st), {0, 26, 144, 44});
+  DrawWrappedCentred(eraser, ctx.small, {10, 100, 124, 36},
+                     Say(ctx, "Shift - одна клетка, иначе прямоугольник"_cp), pal::kGrey[3]);
+  s.Put(kEraserPanel, eraser);
+
+  Image info = ToolPanel(37);
+  const std::string infoTitle = Say(ctx, "Информация"_cp);
+  Fits(ctx.big, infoTitle, 136, "the information panel's title");
+  Title(info, ctx.big, infoTitle, 8);
+  ui::PlaceCentred(info, RenderIcon(ctx.icons, "magnifying-glass", 44, 44, st), {0, 28, 144, 48});
+  DrawWrappedCentred(info, ctx.small, {10, 84, 124, 48},
+                     Say(ctx, "Щёлкните по герою, монстрам или воротам города"_cp), pal::kGrey[3]);
+  s.Put(kInfoPanel, info);
+
+  const struct {
+    int index;
+    const char* label;
+  } answers[] = {{kOk, "ОК"_cp}, {kCancel, "Отмена"_cp}, {kYes, "Да"_cp}, {kNo, "Нет"_cp}};
+  for (const auto& a : answers) {
+    const std::string label = Say(ctx, a.label);
+    Fits(ctx.big, label, 72 - 8, "an answer button");
+    s.Put(a.index, ui::TextButton(ctx.big, label, 72, 26, Face::Normal, a.index));
+    s.Put(a.index + 1, ui::TextButton(ctx.big, label, 72, 26, Face::Pressed, a.index));
+  }
 }
 
 SpriteSet Buttons(const UiContext& ctx) {
@@ -170,37 +230,7 @@ SpriteSet Buttons(const UiContext& ctx) {
           ui::IconButton(ctx.icons, tools[i], 36, 34, Face::Lit, 26 + i, pal::kGold, 26));
   }
 
-  const std::string options = text::FromUtf8("Параметры");
-  s.Put(kEraserOptions, ui::TextButton(ctx.big, options, 95, 25, Face::Normal, 34));
-  s.Put(kEraserOptions + 1, ui::TextButton(ctx.big, options, 95, 25, Face::Pressed, 34));
-
-  Image eraser = ToolPanel(36);
-  Title(eraser, ctx.big, "Ластик", 8);
-  IconStyle st;
-  st.ramp = pal::kGold;
-  st.light = 3, st.mid = 7, st.dark = 13;
-  ui::PlaceCentred(eraser, RenderIcon(ctx.icons, "broom", 40, 40, st), {0, 26, 144, 44});
-  DrawWrappedCentred(eraser, ctx.small, {10, 100, 124, 36},
-                     text::FromUtf8("Shift - одна клетка, иначе прямоугольник"), pal::kGrey[3]);
-  s.Put(kEraserPanel, eraser);
-
-  Image info = ToolPanel(37);
-  Title(info, ctx.big, "Информация", 8);
-  ui::PlaceCentred(info, RenderIcon(ctx.icons, "magnifying-glass", 44, 44, st), {0, 28, 144, 48});
-  DrawWrappedCentred(info, ctx.small, {10, 84, 124, 48},
-                     text::FromUtf8("Щёлкните по герою, монстрам или воротам города"),
-                     pal::kGrey[3]);
-  s.Put(kInfoPanel, info);
-
-  const struct {
-    int index;
-    const char* label;
-  } answers[] = {{kOk, "ОК"}, {kCancel, "Отмена"}, {kYes, "Да"}, {kNo, "Нет"}};
-  for (const auto& a : answers) {
-    const std::string label = text::FromUtf8(a.label);
-    s.Put(a.index, ui::TextButton(ctx.big, label, 72, 26, Face::Normal, a.index));
-    s.Put(a.index + 1, ui::TextButton(ctx.big, label, 72, 26, Face::Pressed, a.index));
-  }
+  PutTextSprites(s, ctx);
   return s;
 }
 
@@ -307,6 +337,16 @@ SpriteSet DialogControls() {
 
 std::vector<SpriteSet> InterfaceSprites(const UiContext& ctx) {
   return {Buttons(ctx), EditScroll(), FileScroll(), Terrains(ctx), Overlay(), DialogControls()};
+}
+
+std::vector<SpriteSet> EnglishInterfaceSprites(const UiContext& ctx) {
+  SpriteSet buttons(lang::VariantName("buttons.icn"));
+  // Empty pictures where the set has no text: the Russian set's own are drawn there.
+  for (int i = 0; i < kCount; ++i) buttons.Put(i, Image(0, 0));
+  PutTextSprites(buttons, ctx);
+  SpriteSet terrains(lang::VariantName("terrains.icn"));
+  for (int t = 0; t < 7; ++t) terrains.Put(t, TerrainSwatch(ctx, t));
+  return {buttons, terrains};
 }
 
 NamedBitmap Pointer() {

@@ -23,7 +23,17 @@ struct UiContext {
   // The ground tiles "ground32.til" when the map art is built, so the terrain swatches show the
   // very textures the map uses; without them the swatches are drawn from the palette ramps.
   std::optional<std::vector<Image>> ground;
+  // Drawing the English variants (lang::VariantName) of the pictures that show text, with the
+  // texts of the catalogue loaded (lang::LoadCatalogue).
+  bool english = false;
 };
+
+// The text a picture shows: the Russian as it is, or in English its entry of the catalogue, which
+// must have it.
+std::string Say(const UiContext& ctx, const char* russian);
+// Each English text is made to fit its place by hand in the catalogue; one wider than `width`
+// stops the build, naming `where`.
+void Fits(const BitmapFont& font, const std::string& text, int width, const char* where);
 
 struct NamedBitmap {
   std::string name;
@@ -33,7 +43,11 @@ struct NamedBitmap {
 
 // "buttons.icn", "escroll.icn", "scroll.icn", "terrains.icn", "overlay.icn".
 std::vector<SpriteSet> InterfaceSprites(const UiContext& ctx);
-// "bordedit.bmp" (ui_screen.cpp) and the dialog backgrounds (ui_dialogs.cpp).
+// The English variants of the sets whose pictures show text (ctx.english): "buttonen.icn" with the
+// text sprites of "buttons.icn" at their numbers, "terraien.icn" with the terrain swatches.
+std::vector<SpriteSet> EnglishInterfaceSprites(const UiContext& ctx);
+// "bordedit.bmp" (ui_screen.cpp; with ctx.english its variant "bordeden.bmp", the 160 x 16 title
+// band above the radar alone) and the dialog backgrounds (ui_dialogs.cpp).
 NamedBitmap EditScreenFrame(const UiContext& ctx);
 std::vector<NamedBitmap> DialogBackgrounds(const UiContext& ctx);
 // The 32 x 32 pointer "ADVMBW01.BMP": byte 1 for the light body, 2 for the dark rim, hot spot at

@@ -6,6 +6,7 @@
 //   radar 480,16 144x144        tool buttons 480+36i,162 36x34   tool panel 480,197 144x139
 //   command buttons 76x32 at x 482 and 562, y 340, 375, 410, 445
 #include "core/text.h"
+#include "core/language.h"
 #include "ui_art.h"
 #include "ui_style.h"
 
@@ -46,7 +47,8 @@ NamedBitmap EditScreenFrame(const UiContext& ctx) {
   // The right-hand column: a title band, the radar, the tool row, the panel and the commands.
   ui::Wood(f, {480, 0, 160, 16}, 11, 16);
   ui::GoldRim(f, {480, 0, 160, 16});
-  const std::string title = text::FromUtf8("Карта мира");
+  const std::string title = Say(ctx, "Карта мира"_cp);
+  Fits(ctx.small, title, 144, "the radar's title band");
   ctx.small.Draw(f, 480 + (144 - ctx.small.TextWidth(title)) / 2, 2, title, pal::kGold[5]);
   f.FillRect(480, 16, 144, 144, pal::kBlack);
   f.HLine(480, 160, 144, pal::kGold[14]);
@@ -62,6 +64,8 @@ NamedBitmap EditScreenFrame(const UiContext& ctx) {
   f.HLine(480, 196, 144, pal::kOutline);
   f.HLine(480, 336, 160, pal::kOutline);
   ui::Bevel(f, {480, 337, 160, 143}, false, pal::kGrey[7], pal::kGrey[19]);
+  // In English only the title band differs: the variant is that band alone.
+  if (ctx.english) return {lang::VariantName("bordedit.bmp"), f.Crop(480, 0, 160, 16), 0};
   return {"bordedit.bmp", f, 0};
 }
 

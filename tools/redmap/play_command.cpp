@@ -13,6 +13,8 @@
 #include "archive_path.h"
 #include "core/durable_file.h"
 #include "command.h"
+#include "core/language.h"
+#include "editor/interface_language.h"
 #include "play_runner.h"
 #include "private_settings.h"
 #include "play_script.h"
@@ -26,7 +28,7 @@ int RunPlay(const std::vector<std::string>& args);
 }  // namespace
 
 const RedmapCommand kPlay{
-    "play", "play SCRIPT [--data PATH] [--workdir DIR] [--seed N] [--debug-level N]",
+    "play", "play SCRIPT [--data PATH] [--workdir DIR] [--seed N] [--debug-level N] [--lang ru|en]",
     "Runs the editor without a window in DIR (default: here), which holds DATA/ and MAPS/, and\n"
     "feeds it the steps of SCRIPT, one a line ('#' starts a comment):\n"
     "  key NAME [COUNT]      a key: A..Z, 0..9, F1..F12, Enter, Tab, Escape, Space, Backspace,\n"
@@ -57,6 +59,8 @@ const RedmapCommand kPlay{
     "neither read nor changed. The editor's random numbers come from its clock, which starts at\n"
     "--seed N (0 to 1000000000, default 0): runs with the same seed repeat exactly.\n"
     "--debug-level N (0..9) is the editor's /D switch: 1 or more lets the raw cell window open.\n"
+    "--lang en runs the editor in English (the boxes printed too); the default is ru, whatever\n"
+    "the locale says.\n"
     "Exit 0 done, 2 a mistake in the script (its line on stderr,\n"
     "nothing run) or a map or archive that cannot be read, 3 a file that cannot be written,\n"
     "4 a step that could not be carried out, a run that would not end, or the editor stopping\n"
@@ -86,13 +90,17 @@ int RunPlay(const std::vector<std::string>& args) {
   uint32_t seed = 0;
   std::string commandLine;
   long long debugLevel = -1, seedValue = 0;
+  std::string langCode;
+  lang::Language language = lang::Language::kRussian;
   ArgReader in(kPlay);
   in.Number("--debug-level", 0, 9, debugLevel, "--debug-level needs a number from 0 to 9")
       .Number("--seed", 0, kLargestSeed, seedValue, "--seed needs a number from 0 to 1000000000")
       .Text("--data", data, "--data needs a path")
       .Text("--workdir", workdir, "--workdir needs a path")
+      .Text("--lang", langCode, "--lang needs ru or en")
       .Operand(scriptPath, "no script", "more than one script");
   if (const int wrong = in.Read(args)) return wrong;
+  if (!langCode.empty() && !lang::FromCode(langCode, language)) return UsageError(kPlay, "--lang needs ru or en");
   if (debugLevel >= 0) commandLine = "/D" + std::to_string(debugLevel);
   seed = static_cast<uint32_t>(seedValue);
 
@@ -155,6 +163,13 @@ int RunPlay(const std::vector<std::string>& args) {
   options.archive = archive.string();
   options.clockStart = seed;
   options.commandLine = commandLine;
+  struct InLanguage {
+    explicit InLanguage(lang::Language l) {
+      interface_language::LoadBuiltInCatalogue();
+      lang::Set(l);
+    }
+    ~InLanguage() { lang::Set(lang::Language::kRussian); }
+  } inLanguage(language);
   return play::RunScript(script, options);
 }
 

@@ -18,6 +18,7 @@
 #include "base/ui/widget.h"
 #include "base/ui/window.h"
 #include "command.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/edit/edit_texts.h"
@@ -263,8 +264,8 @@ class PlayPlatform : public platform::HeadlessPlatform {
     ClickAt(x, y, false);
     Push(ScriptStep::Run([this, mark, name, line = a.line] {
       EditManager* e = TheEditManager();
-      char saved[160] = "";
-      if (e) std::snprintf(saved, sizeof saved, edit::SavedFormat(), MapName(e->map.info).c_str());
+      // The box as it was shown, in the interface's language.
+      const std::string saved = e ? lang::Tr(lang::Format(160, edit::SavedFormat(), MapName(e->map.info))) : "";
       for (size_t i = mark; i < shown_.size(); ++i)
         if (shown_[i] == saved) return;
       Fail(EXIT_UNWRITABLE, line, "the map could not be saved as MAPS/" + name);

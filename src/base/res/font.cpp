@@ -60,8 +60,16 @@ void Font::DrawRun(const char* text, int length, int x, int y, int colour) const
   }
 }
 
+namespace {
+TextDrawnHook gTextDrawn;
+}
+
+void SetTextDrawnHook(TextDrawnHook hook) { gTextDrawn = std::move(hook); }
+
 void Font::DrawText(const char* text, int x, int y, int colour) const {
-  if (text) DrawRun(text, static_cast<int>(std::strlen(text)), x, y, colour);
+  if (!text) return;
+  if (gTextDrawn) gTextDrawn(*this, text, -1, -1);
+  DrawRun(text, static_cast<int>(std::strlen(text)), x, y, colour);
 }
 
 namespace {
@@ -119,6 +127,7 @@ int Font::CountLines(const char* text, int boxWidth) const {
 void Font::DrawTextWrapped(const char* text, int x, int y, int boxWidth, int boxHeight, int colour,
                            int alignment) const {
   if (!text) return;
+  if (gTextDrawn) gTextDrawn(*this, text, boxWidth, boxHeight);
   int lineTop = 0;
   BreakLines(*this, text, boxWidth, [&](const Line& line) {
     if (lineTop + lineHeight > boxHeight) return false;

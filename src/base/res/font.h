@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/res/resource.h"
 
@@ -14,6 +15,12 @@ class ResMgr;
 int GlyphOf(uint8_t byte);
 // The glyph that stands for a character without one.
 constexpr int kMissingGlyph = 95;
+
+class Font;
+// Sees every text as it is drawn, for checks of what the screen shows: DrawText's line (box -1 x -1)
+// and DrawTextWrapped's text with its box. Empty: nothing watches.
+using TextDrawnHook = std::function<void(const Font& font, const char* text, int boxWidth, int boxHeight)>;
+void SetTextDrawnHook(TextDrawnHook hook);
 
 enum TextAlign : int { ALIGN_LEFT = 0, ALIGN_CENTRE = 1, ALIGN_RIGHT = 2 };
 

@@ -8,6 +8,7 @@
 #include "base/fatal.h"
 #include "base/frame_buffer.h"
 #include "base/res/res_mgr.h"
+#include "core/language.h"
 
 namespace {
 
@@ -274,14 +275,24 @@ SpriteRecord Icon::Record(int index) const {
   return records[index];
 }
 
+namespace {
+
+Icon* Shown(Icon* icon, int index) {
+  if (!icon || !icon->english || !lang::English()) return icon;
+  Icon* english = icon->english.get();
+  return index >= 0 && index < english->Count() && english->Record(index).width > 0 ? english : icon;
+}
+
+}  // namespace
+
 void DrawIcon(Icon* icon, int16_t x, int16_t y, int index, bool mirrored) {
-  DrawSprite(icon, gFrameBuffer, x, y, index, mirrored, -1);
+  DrawSprite(Shown(icon, index), gFrameBuffer, x, y, index, mirrored, -1);
 }
 
 void DrawIconInColour(Icon* icon, int16_t x, int16_t y, int index, int colour, bool mirrored) {
-  DrawSprite(icon, gFrameBuffer, x, y, index, mirrored, colour & 0xFF);
+  DrawSprite(Shown(icon, index), gFrameBuffer, x, y, index, mirrored, colour & 0xFF);
 }
 
 void BlitIcon(Icon* icon, Bitmap* target, int16_t x, int16_t y, int index) {
-  DrawSprite(icon, target, x, y, index, false, -1);
+  DrawSprite(Shown(icon, index), target, x, y, index, false, -1);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/res/resource.h"
@@ -54,6 +55,10 @@ class Icon : public Resource {
   std::vector<SpriteRun> colourRuns;
   std::vector<uint32_t> firstColourRun;
   char name[60] = "";  // as asked for, for messages; empty when loaded by id
+  // The set's English variant: the pictures that show text, drawn with their English; a sprite it
+  // holds is drawn in place of this set's own while the interface is English.
+  std::unique_ptr<Icon> english;
+  bool variantLooked = false;
 };
 
 // Pixel mode into the frame buffer.

@@ -1,6 +1,7 @@
 #include "base/res/res_mgr.h"
 
 #include <cstring>
+#include <memory>
 
 #include "base/fatal.h"
 #include "base/res/bitmap.h"
@@ -10,6 +11,7 @@
 #include "base/res/sample.h"
 #include "base/res/tileset.h"
 #include "core/durable_file.h"
+#include "core/language.h"
 #include "core/text.h"
 
 namespace {
@@ -61,9 +63,7 @@ int16_t ResMgr::OpenArchive(const char* path) {
   // Only a regular file is opened: a FIFO in the archive's place would block the start for ever.
   std::FILE* f = OpenRegularFileStream(path, nullptr);
   if (!f) {
-    char message[300];
-    std::snprintf(message, sizeof message, "Не могу открыть файл: %s"_cp, path);
-    FatalExit(message);
+    FatalExit(lang::Format(300, "Не могу открыть файл: %s"_cp, path).c_str());
   }
   CloseFile();
   return Adopt(f, path);
@@ -123,6 +123,14 @@ uint16_t ResMgr::GetFileId(const char* entryName) {
   LastFileName[sizeof LastFileName - 1] = 0;
   LastFileId = HashName(entryName);
   return static_cast<uint16_t>(LastFileId);
+}
+
+bool ResMgr::HasEntry(const char* entryName) { return Find(HashName(entryName ? entryName : "")) != nullptr; }
+
+std::string ResMgr::ShownEntry(const char* entryName) {
+  if (!entryName || !lang::English()) return entryName ? entryName : "";
+  const std::string variant = lang::VariantName(entryName);
+  return HasEntry(variant.c_str()) ? variant : std::string(entryName);
 }
 
 const DirectoryEntry* ResMgr::Find(uint16_t id) const {
@@ -246,7 +254,20 @@ T* ResMgr::Load(uint16_t id, const char* entryName) {
 
 Palette* ResMgr::GetPalette(const char* entryName) { return Load<Palette>(GetFileId(entryName), entryName); }
 Bitmap* ResMgr::GetBitmap(const char* entryName) { return Load<Bitmap>(GetFileId(entryName), entryName); }
-Icon* ResMgr::GetIcon(const char* entryName) { return Load<Icon>(GetFileId(entryName), entryName); }
+Icon* ResMgr::GetIcon(const char* entryName) {
+  Icon* icon = Load<Icon>(GetFileId(entryName), entryName);
+  // A set whose pictures show text has their English beside it, drawn in its place in English.
+  if (entryName && !icon->variantLooked) {
+    icon->variantLooked = true;
+    const std::string variant = lang::VariantName(entryName);
+    if (variant != entryName && HasEntry(variant.c_str())) {
+      const uint16_t id = GetFileId(variant.c_str());
+      std::strncpy(currentName_, variant.c_str(), sizeof currentName_ - 1);
+      icon->english = std::make_unique<Icon>(*this, static_cast<int16_t>(id), variant.c_str());
+    }
+  }
+  return icon;
+}
 Icon* ResMgr::GetIcon(uint16_t id) { return Load<Icon>(id, nullptr); }
 Tileset* ResMgr::GetTileset(const char* entryName) { return Load<Tileset>(GetFileId(entryName), entryName); }
 Font* ResMgr::GetFont(const char* entryName) { return Load<Font>(GetFileId(entryName), entryName); }

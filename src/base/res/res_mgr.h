@@ -56,6 +56,10 @@ class ResMgr : public Manager {
   // --- raw access ---
   int16_t OpenArchive(const char* path);
   uint16_t GetFileId(const char* name);
+  bool HasEntry(const char* name);
+  // The entry to show for `name` in the current interface language: its English variant
+  // (lang::VariantName) when the language is English and the archive holds one, else `name`.
+  std::string ShownEntry(const char* name);
   long PointToFile(uint16_t id);
   uint32_t GetFileSize(uint16_t id);
   uint16_t ReadWord();

@@ -103,13 +103,12 @@ void EditWidget::FollowCursor(const std::string& working) {
 
 void EditWidget::ShowEditing(const std::string& working) {
   FollowCursor(working);
-  std::string shown = working;
-  shown.insert(static_cast<size_t>(cursor), 1, '_');
-  shown_ = &shown;
+  editing_ = working;
+  editing_.insert(static_cast<size_t>(cursor), 1, '_');
+  shown_ = &editing_;
   // The background sprite covers the old text; repaint the window's widgets behind it otherwise.
   Draw();
   Present();
-  shown_ = nullptr;
 }
 
 bool EditWidget::OnCancelButton(const Event& click) const {
@@ -174,6 +173,7 @@ int16_t EditWidget::Edit(Event& event) {
     if (!done) ShowEditing(working);
   }
 
+  shown_ = nullptr;
   CopyText(working.c_str());
   cursor = 0;
   scroll = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/language.h"
 #include "core/text.h"
 
 namespace ui {
@@ -186,12 +187,10 @@ bool ParseLayout(const uint8_t* data, size_t size, const char* entryName, Layout
   }
   if (!r.Failed()) return true;
 
-  char buffer[200];
   const char* what = r.NameUnterminated() ? "имя ресурса без завершающего нуля"_cp
                                           : "запись выходит за конец описания"_cp;
-  std::snprintf(buffer, sizeof(buffer), "Ошибка в описании окна %s: %s (смещение %zu)."_cp,
-                entryName ? entryName : "?", what, r.FailOffset());
-  error = buffer;
+  error = lang::Format(200, "Ошибка в описании окна %s: %s (смещение %zu)."_cp, entryName ? entryName : "?",
+                       lang::Text(what), r.FailOffset());
   out.widgets.clear();
   return false;
 }

@@ -14,6 +14,7 @@
 #include "base/ui/layout.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "core/language.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ void LabelWidget::CopyText(const char* text) {
 
 void LabelWidget::Draw() {
   if (!font) return;
-  font->DrawTextWrapped(Text(), ScreenX(), ScreenY(), width, height, colour, alignment);
+  font->DrawTextWrapped(lang::Tr(Text()), ScreenX(), ScreenY(), width, height, colour, alignment);
 }
 
 int16_t LabelWidget::HandleEvent(Event& event) {

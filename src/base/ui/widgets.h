@@ -159,7 +159,9 @@ class EditWidget : public LabelWidget {
   void FollowCursor(const std::string& working);
   bool Fits(const std::string& s, size_t from, size_t to) const;
   bool OnCancelButton(const Event& click) const;
-  const std::string* shown_ = nullptr;  // the text with its cursor while editing
+  // The text with its cursor while editing, drawn by any redraw of the window until the edit ends.
+  std::string editing_;
+  const std::string* shown_ = nullptr;
 };
 
 // The widget a layout record describes.

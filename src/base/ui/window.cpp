@@ -6,6 +6,7 @@
 
 #include "base/fatal.h"
 #include "base/res/bitmap.h"
+#include "base/res/icon.h"
 #include "base/res/res_mgr.h"
 #include "base/ui/draw.h"
 #include "base/ui/layout.h"
@@ -139,6 +140,31 @@ void Window::Redraw(bool present, int16_t lo, int16_t hi) {
     w->HandleEvent(draw);
   }
   if (present && (flags & ~WIN_NO_PRESENT_MASK) != WIN_BASE) ui::PresentScreenRect(x, y, width, height);
+}
+
+void Window::RedrawTexts() {
+  struct Box {
+    int x, y, w, h;
+  };
+  std::vector<Box> texts;
+  for (Widget* w = last; w; w = w->prev) {
+    const Box b{w->ScreenX(), w->ScreenY(), w->width, w->height};
+    // A sprite the English variant has a picture for.
+    auto english = [](Icon* icon, int index) {
+      return icon && icon->english && icon->english->Record(index).width > 0;
+    };
+    bool showsText = dynamic_cast<LabelWidget*>(w) != nullptr;
+    if (auto* s = dynamic_cast<SpriteWidget*>(w)) showsText = english(s->icon, s->sprite);
+    if (auto* button = dynamic_cast<ButtonWidget*>(w))
+      showsText = english(button->icon, button->normalSprite) || english(button->icon, button->pressedSprite);
+    bool overlaps = false;
+    for (const Box& t : texts)
+      if (b.x < t.x + t.w && t.x < b.x + b.w && b.y < t.y + t.h && t.y < b.y + b.h) overlaps = true;
+    if (!showsText && !overlaps) continue;
+    if (showsText) texts.push_back(b);
+    Event draw = WidgetEvent(WE_DRAW, 0);
+    w->HandleEvent(draw);
+  }
 }
 
 int16_t Window::Open(int16_t openLevel, bool present) {

@@ -74,6 +74,10 @@ class Window {
   // rectangle when asked, except for a plain base window.
   void Redraw(bool present);
   void Redraw(bool present, int16_t lo, int16_t hi);
+  // Draws again, from the back, only the widgets that show text (labels, and pictures from a sprite
+  // set with an English variant) and the widgets in front of them that overlap them; the rest of
+  // the screen keeps its pixels. For a change of the interface language.
+  void RedrawTexts();
   // 0, or 3 when already open or the screen under it cannot be kept.
   int16_t Open(int16_t openLevel, bool present);
   void Close();

@@ -19,6 +19,7 @@
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "core/language.h"
 #include "platform/platform.h"
 #include "editor/dialogs/random_map_params.h"
 #include "editor/edit/edit_texts.h"
@@ -27,6 +28,7 @@
 #include "editor/edit/tools.h"
 #include "editor/main_window.h"
 #include "editor/map_io.h"
+#include "editor/object_tool/overlay_manager.h"
 #include "editor/recovery.h"
 #include "core/text.h"
 #include "model/map_folder.h"
@@ -77,6 +79,7 @@ int16_t EditManager::Open(int16_t orderValue) {
 
   if (ResourceRef<Bitmap> frame(res.GetBitmap("bordedit.bmp")); gFrameBuffer) {
     CopyRect(frame.get(), 0, 0, kScreenWidth, kScreenHeight, gFrameBuffer, 0, 0);
+    if (lang::English()) DrawTitleBand();
     UpdateRect(0, 0, kScreenWidth, kScreenHeight);
   }
 
@@ -146,6 +149,8 @@ int16_t EditManager::Open(int16_t orderValue) {
       static_cast<void>(OpenFile(start));  // a map that cannot be opened has told why
     }
   };
+  hooks.languageChanging = [this] { statusOnScreen_ = status.OnScreen(); };
+  hooks.languageChanged = [this] { RedrawForLanguage(); };
   hooks.beforeClose = [this] {
     switch (AskToQuit()) {
       case Leave::kUnchanged: return static_cast<int>(kAskToClose);
@@ -178,6 +183,8 @@ void EditManager::Close() {
   sys::Get().hooks.keepUnsavedWork = nullptr;
   sys::Get().hooks.started = nullptr;
   GetMainWindowHooks().beforeClose = nullptr;
+  GetMainWindowHooks().languageChanging = nullptr;
+  GetMainWindowHooks().languageChanged = nullptr;
 
   view.afterRadar = nullptr;
   view.Detach();
@@ -429,6 +436,42 @@ MapFileStatus EditManager::TakeLoaded(MapFileStatus loaded, const std::string& f
   return loaded;
 }
 
+namespace {
+// Where the frame "bordedit.bmp" shows its title above the radar.
+constexpr struct {
+  int16_t x, y, w, h;
+} kTitleBand{480, 0, 160, 16};
+}  // namespace
+
+void EditManager::DrawTitleBand() {
+  // The frame's one text is the radar's title band; the map view holds none. Its English variant
+  // is that band alone.
+  ResMgr& res = Resources();
+  const std::string shown = res.ShownEntry("bordedit.bmp");
+  const bool band = shown != "bordedit.bmp";
+  if (ResourceRef<Bitmap> frame(res.GetBitmap(shown.c_str())); frame)
+    CopyRect(frame.get(), band ? 0 : kTitleBand.x, band ? 0 : kTitleBand.y, kTitleBand.w, kTitleBand.h, gFrameBuffer,
+             kTitleBand.x, kTitleBand.y);
+}
+
+void EditManager::RedrawForLanguage() {
+  title_.clear();
+  UpdateTitle();
+  if (!gFrameBuffer || !window_ || !HaveResources()) return;
+  // A window without widgets draws itself (the object picker over the whole screen): it is left as
+  // it is, and what lies under it, until it closes and the screen shows again.
+  for (Window* w = window_->above; w; w = w->above)
+    if (w->WidgetCount() == 0) return;
+  // The texts of the screen, then every window over it, bottom up.
+  DrawTitleBand();
+  window_->RedrawTexts();
+  if (auto* objects = dynamic_cast<overlay::OverlayManager*>(toolManager.get())) objects->DrawPageTitle(true);
+  if (statusOnScreen_) status.Show(nullptr);
+  for (Window* w = window_->above; w; w = w->above) w->Redraw(false);
+  statusOnScreen_ = false;
+  UpdateRect(0, 0, kScreenWidth, kScreenHeight);
+}
+
 std::filesystem::path EditManager::SavePath() const {
   const std::string file(map.fileName, strnlen(map.fileName, sizeof map.fileName));
   if (ownFolder_.empty()) return MapFilePath(file);
@@ -453,9 +496,7 @@ bool EditManager::Save() {
   recoveryDirty_ = false;
   recovery::RemoveAll();
   UpdateTitle();
-  char text[120];
-  std::snprintf(text, sizeof text, edit::SavedFormat(), MapName(map.info).c_str());
-  ShowMessage(text, MSG_INFO);
+  ShowMessage(lang::Format(120, edit::SavedFormat(), MapName(map.info)).c_str(), MSG_INFO);
   status.Note(edit::SavedFileNote(SavePath().generic_string()).c_str());
   return true;
 }

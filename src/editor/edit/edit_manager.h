@@ -141,6 +141,11 @@ class EditManager : public Manager {
   void WriteRecoveryCopy();
   void UpdateTitle();
   void RedrawAll();
+  // What shows text on the screen drawn again after the interface language changed; the rest keeps
+  // its pixels.
+  void RedrawForLanguage();
+  void DrawTitleBand();
+  bool statusOnScreen_ = false;  // when the language last began to change
   void ShowHelp(const char* text);
   void TimerTick();
   // After the map changed through the history: unsaved unless it is the saved state again.

@@ -1,5 +1,6 @@
 #include "editor/edit/edit_texts.h"
 
+#include "core/language.h"
 #include "core/text.h"
 
 namespace edit {
@@ -9,8 +10,12 @@ const char* NewMapQuestion() { return "Вы хотите отчистить ка
 const char* UnsavedQuestion() { return "Карта изменена. Сохранить изменения?"_cp; }
 const char* SavedFormat() { return "'%s' сохранена успешно"_cp; }
 
-std::string SavedFileNote(const std::string& path) { return "Сохранено: "_cp + text::ShownFileName(path); }
-std::string ChosenFileNote(const std::string& path) { return "Файл: "_cp + text::ShownFileName(path); }
+std::string SavedFileNote(const std::string& path) {
+  return lang::Format(0, "%s%s", lang::Text("Сохранено: "_cp), text::ShownFileName(path));
+}
+std::string ChosenFileNote(const std::string& path) {
+  return lang::Format(0, "%s%s", lang::Text("Файл: "_cp), text::ShownFileName(path));
+}
 
 const char* AreaHelp(int16_t id) {
   if (id >= 10 && id <= 13) return "Скроллинг\n\nИспользуется для перемещения карты по осям экрана."_cp;

@@ -1,10 +1,15 @@
 #include "editor/edit/status_line.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/frame_buffer.h"
+#include "base/res/bitmap.h"
 #include "base/res/font.h"
 #include "base/ui/screen_manager.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "core/language.h"
 #include "platform/platform.h"
 
 namespace edit {
@@ -17,9 +22,26 @@ void StatusLine::Show(const char* text) {
   showing_ = true;
   if (gFrameBuffer) {
     FillRect(gFrameBuffer, kX, kY, kW, kH, 0);
-    if (font_) font_->DrawTextWrapped(text_.c_str(), kX, kY, kW, kH, 1, 1);
+    if (font_) font_->DrawTextWrapped(lang::Tr(text_.c_str()), kX, kY, kW, kH, 1, 1);
   }
   UpdateRect(kX, kY, kW, kH);
+}
+
+bool StatusLine::OnScreen() const {
+  if (!showing_ || !font_ || !gFrameBuffer || !gFrameBuffer->pixels) return false;
+  Bitmap* screen = gFrameBuffer;
+  const size_t size = static_cast<size_t>(screen->width) * screen->height;
+  std::vector<uint8_t> drawn(screen->pixels, screen->pixels + size);
+  Bitmap scratch;
+  scratch.width = screen->width;
+  scratch.height = screen->height;
+  scratch.pixels = drawn.data();
+  gFrameBuffer = &scratch;
+  FillRect(gFrameBuffer, kX, kY, kW, kH, 0);
+  font_->DrawTextWrapped(lang::Tr(text_.c_str()), kX, kY, kW, kH, 1, 1);
+  gFrameBuffer = screen;
+  scratch.pixels = nullptr;  // lent
+  return std::equal(drawn.begin(), drawn.end(), screen->pixels);
 }
 
 void StatusLine::Clear() {

@@ -38,6 +38,9 @@ class StatusLine {
   void Tick(uint32_t now, bool mayRedraw);
 
   bool Showing() const { return showing_; }
+  // Whether the screen shows the message as Show draws it now (a redraw of the window may have
+  // painted the scroll bar over a message that is still showing).
+  bool OnScreen() const;
   const std::string& Text() const { return text_; }
   uint32_t ClearTime() const { return clearAt_; }
 

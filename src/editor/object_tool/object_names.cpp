@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/language.h"
 #include "core/text.h"
 #include "editor/dialogs/dialogs.h"
 
@@ -71,7 +72,7 @@ std::string ObjectName(const ObjectRecord& record) {
     const int n = NumberAfter(name, 4);
     if (n >= 0 && n < dialogs::kMonsterKinds) return dialogs::CapitalFirst(dialogs::MonsterName(n));
     if (n == 28) return "Случайный монстр"_cp;
-    if (n >= 29 && n <= 32) return "Случайный монстр, уровень "_cp + std::to_string(n - 28);
+    if (n >= 29 && n <= 32) return lang::Format(0, "%s%d", lang::Text("Случайный монстр, уровень "_cp), n - 28);
     if (n == 33) return "Герой"_cp;
   }
   if (Starts(name, "art-")) {
@@ -81,7 +82,8 @@ std::string ObjectName(const ObjectRecord& record) {
   if (Starts(name, "town_")) {
     const int n = NumberAfter(name, 5);
     if (n >= 0 && n < 8)
-      return std::string(n % 2 ? "Замок ("_cp : "Город ("_cp) + kTownColours[n / 2] + ")";
+      return lang::Format(0, "%s%s)", lang::Text(n % 2 ? "Замок ("_cp : "Город ("_cp),
+                          lang::Text(kTownColours[n / 2]));
   }
   if (Starts(name, "rsrc-")) {
     const int n = NumberAfter(name, 5);
@@ -89,7 +91,7 @@ std::string ObjectName(const ObjectRecord& record) {
   }
   if (Starts(name, "nmine") && name.size() >= 8) {
     const int mined = NumberAfter(name, 7);  // nmine{m}d{r}
-    if (mined >= 0 && mined < 5) return std::string("Шахта: "_cp) + kMined[mined];
+    if (mined >= 0 && mined < 5) return lang::Format(0, "%s%s", lang::Text("Шахта: "_cp), lang::Text(kMined[mined]));
   }
   if (Starts(name, "mine-")) return "Шахта"_cp;
   if (Starts(name, "rovr-")) return "Знак шахты"_cp;

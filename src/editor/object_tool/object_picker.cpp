@@ -13,6 +13,7 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/window.h"
 #include "base/wait.h"
+#include "core/language.h"
 #include "editor/object_tool/object_names.h"
 #include "editor/object_tool/object_palette.h"
 #include "editor/object_tool/overlay_manager.h"
@@ -31,7 +32,7 @@ void ShowHoveredName(const std::string& name, bool bottomRow) {
   if (!gFrameBuffer || !HaveResources()) return;
   Font* font = Resources().GetFont("smalfont.fnt");
   FillRect(gFrameBuffer, 0, y, kLineW, kLineH, 0);
-  if (font) font->DrawTextWrapped(name.c_str(), 0, y, kLineW, kLineH, 1, 1);
+  if (font) font->DrawTextWrapped(lang::Tr(name.c_str()), 0, y, kLineW, kLineH, 1, 1);
   if (font) Resources().Release(font);
 }
 

@@ -12,6 +12,7 @@
 #include "base/ui/screen_manager.h"
 #include "base/ui/widgets.h"
 #include "base/ui/window.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "editor/edit/edit_manager.h"
 #include "editor/object_tool/object_names.h"
@@ -26,7 +27,7 @@ namespace {
 // The tool panel.
 constexpr int kBoxX = 509, kBoxY = 227, kBoxW = 86, kBoxH = 70;
 constexpr int kPreviewX = 512, kPreviewY = 273;
-constexpr int kTitleX = 500, kTitleY = 312, kTitleW = 104, kTitleH = 16;
+constexpr int kTitleX = 500, kTitleY = 312, kTitleW = 104, kTitleH = 16, kTitleTextX = 505;
 
 // Sprites of "overlay.icn".
 constexpr int kOutline16 = 0, kOutline32 = 1, kEmptyBox = 2;
@@ -171,10 +172,12 @@ const ObjectRecord* OverlayManager::Selected() const {
   return s >= 0 && s < static_cast<int>(entries_.size()) ? &entries_[static_cast<size_t>(s)] : nullptr;
 }
 
-void OverlayManager::DrawPageTitle() {
+void OverlayManager::DrawPageTitle(bool textOnly) {
   if (gFrameBuffer) {
-    FillRect(gFrameBuffer, kTitleX, kTitleY, kTitleW, kTitleH, 0);
-    if (smallFont_) smallFont_->DrawText(PageTitle(Palette().currentPage), 505, 313, 1);
+    // The text alone leaves the band's left edge as it is, where the arrow beside it may lie.
+    const int from = textOnly ? kTitleTextX : kTitleX;
+    FillRect(gFrameBuffer, from, kTitleY, kTitleX + kTitleW - from, kTitleH, 0);
+    if (smallFont_) smallFont_->DrawText(lang::Tr(PageTitle(Palette().currentPage)), kTitleTextX, 313, 1);
   }
   UpdateRect(kTitleX, kTitleY, kTitleW, kTitleH);
 }

@@ -50,7 +50,8 @@ class OverlayManager : public ToolManager {
   void Close() override;
   int16_t Main(Event& event) override;
 
-  void DrawPageTitle();
+  // The page's title in its band; `textOnly` for the text alone (a change of language).
+  void DrawPageTitle(bool textOnly = false);
   void DrawPreview();
   // The full-screen picker of the page's objects: the index chosen in the rebuilt entry list, or
   // -1 when it was left with Escape.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/language.h"
 #include "core/text.h"
 #include "model/catalogue/catalogue.h"
 #include "model/fix_terrain.h"
@@ -117,10 +118,8 @@ bool GenerateAttempt(Generator& g) {
     for (int j = base + 1; j < 7; ++j) {
       const int share = Whole(p.terrainShare[j]);
       if (share <= 0) continue;
-      char text[120];
-      std::snprintf(text, sizeof text, "%s%s", "Генерация карты - рисую землю - "_cp,
-                    TerrainName(j));
-      g.Progress(text);
+      g.Progress(lang::Format(120, "%s%s", lang::Text("Генерация карты - рисую землю - "_cp),
+                              lang::Text(TerrainName(j))).c_str());
       PaintTerrain(g, j, share, base);
     }
   }
@@ -152,10 +151,11 @@ std::string RunDescription(const RandomMapParams& params, uint32_t seed) {
   const double* t = params.terrainShare;
   const double* d = params.density;
   char text[MapInfo::kDescriptionBytes];
-  std::snprintf(text, sizeof text, "Зерно %u. Доли: %d/%d/%d/%d/%d/%d/%d. Плотности: %d/%d/%d/%d/%d.%s"_cp, seed,
+  // The map's own text, made in the interface's language of the moment.
+  std::snprintf(text, sizeof text, lang::Tr("Зерно %u. Доли: %d/%d/%d/%d/%d/%d/%d. Плотности: %d/%d/%d/%d/%d.%s"_cp), seed,
                 Whole(t[0]), Whole(t[1]), Whole(t[2]), Whole(t[3]), Whole(t[4]), Whole(t[5]), Whole(t[6]),
                 Whole(d[0]), Whole(d[1]), Whole(d[2]), Whole(d[3]), Whole(d[4]),
-                params.scatterLand ? "" : " К центру."_cp);
+                params.scatterLand ? "" : lang::Tr(" К центру."_cp));
   return text;
 }
 
@@ -208,7 +208,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
   for (; attempt < kMaxAttempts; ++attempt) {
     if (!GenerateAttempt(g)) continue;
     repaired();
-    const std::string description = RunDescription(params, seed) + (repair ? " Проходимая."_cp : "");
+    const std::string description = RunDescription(params, seed) + (repair ? lang::Tr(" Проходимая."_cp) : "");
     for (char* d : map.info.descriptions) {
       std::memset(d, 0, static_cast<size_t>(MapInfo::kDescriptionBytes));
       std::memcpy(d, description.data(), std::min<size_t>(description.size(), MapInfo::kDescriptionBytes - 1));
@@ -217,9 +217,7 @@ void RunRandomMapCommand(MapModel& map, RandomMapParams& params, Random& random,
       status("Нажмите 'ОК' чтобы сохранить карту, 'ОТМЕНА', чтобы отменить."_cp);
       const bool confirmed = hooks.editDetails && hooks.editDetails() != 0;
       if (confirmed && hooks.save && hooks.save(map) == MapFileStatus::kOk && hooks.message) {
-        char text[160];
-        std::snprintf(text, sizeof text, "'%s' сохранена успешно"_cp, MapName(map.info).c_str());
-        hooks.message(text);
+        hooks.message(lang::Format(160, "'%s' сохранена успешно"_cp, MapName(map.info)).c_str());
       }
       ClearRegion(map, g.random, 0, 0, kMapWidth, kMapHeight);
       pendingSave = false;

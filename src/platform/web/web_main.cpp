@@ -15,9 +15,12 @@
 #include "base/message_box.h"
 #include "base/system.h"
 #include "core/durable_file.h"
+#include "core/language.h"
 #include "core/text.h"
 #include "editor/dialogs/dialog_util.h"
+#include "editor/interface_language.h"
 #include "editor/main_window.h"
+#include "editor/settings.h"
 #include "editor/startup.h"
 #include "model/map_file.h"
 #include "model/map_folder.h"
@@ -74,16 +77,19 @@ void FileArrived(const std::string& utf8Name, const std::vector<uint8_t>& bytes,
   fs::create_directories(MapFolder(), ec);
   const fs::path path = MapFilePath(name);
   if (fs::exists(path, ec)) {
-    const std::string question =
-        "Карта "_cp + path.filename().string() + " уже есть. Заменить её?"_cp;
+    const std::string question = lang::Format(0, "%s%s%s", lang::Text("Карта "_cp), path.filename().string(),
+                                              lang::Text(" уже есть. Заменить её?"_cp));
     if (!AskYesNo(question.c_str())) return;
   }
   std::string error;
   if (!WriteFileDurably(path, bytes, &error)) {
-    ShowMessage(("Не могу записать файл "_cp + name + ": " + text::FromUtf8(error)).c_str(), MSG_INFO);
+    ShowMessage(lang::Format(0, "%s%s: %s", lang::Text("Не могу записать файл "_cp), name, text::FromUtf8(error)).c_str(),
+                MSG_INFO);
     return;
   }
-  PageStatus("Карта "_cp + path.filename().string() + " добавлена в MAPS."_cp);
+  // The page's status line is the page's: the text goes in the interface's language.
+  PageStatus(lang::Tr(lang::Format(0, "%s%s%s", lang::Text("Карта "_cp), path.filename().string(),
+                                   lang::Text(" добавлена в MAPS."_cp))));
 }
 
 }  // namespace
@@ -126,5 +132,7 @@ int main() {
   if (const int seed = EM_ASM_INT({ return Module.webSeed; }); seed >= 0)
     backend.SeedClock(static_cast<uint32_t>(seed));
   platform::Install(&backend);
+  // The page passes the browser's language as LANGUAGE; a language chosen in the menu is kept.
+  interface_language::Start(StoredLanguage());
   return RunEditor("");
 }

@@ -4,6 +4,25 @@
 (function() {
   'use strict';
   var $ = function(id) { return document.getElementById(id); };
+  // The page's own texts in the editor's language: English when the browser names English (as the
+  // editor's first start decides), then whatever the editor's language menu chooses.
+  Module.webEnglish = /^en(-|_|$)/i.test(navigator.language || '');
+  var say = function(russian, english) { return Module.webEnglish ? english : russian; };
+  var pageTexts = function() {
+    var d = $('download'), u = $('upload-label'), s = $('status');
+    if (d) {
+      d.textContent = say('Скачать карту', 'Download map');
+      d.title = say('Текущая карта файлом .MAP', 'The current map as a .MAP file');
+    }
+    if (u) u.textContent = say('Добавить карты в MAPS: ', 'Add maps to MAPS: ');
+    if (s && s.dataset.hint) s.textContent = say('Файлы .MAP можно также перетащить на страницу.',
+                                                 '.MAP files can also be dropped on the page.');
+  };
+  Module.webSetLanguage = function(english) {
+    Module.webEnglish = !!english;
+    pageTexts();
+  };
+  window.addEventListener('DOMContentLoaded', pageTexts);
   var ratio = function() { return window.devicePixelRatio || 1; };
 
   Module.webQueue = [];
@@ -47,20 +66,29 @@
   if (seed) {
     if (/^\d{1,10}$/.test(seed[1]) && Number(seed[1]) <= 1000000000) Module.webSeed = Number(seed[1]);
     else window.addEventListener('load', function() {
-      Module.webStatus('seed=' + decodeURIComponent(seed[1]) + ': нужно число от 0 до 1000000000; не учтено');
+      Module.webStatus('seed=' + decodeURIComponent(seed[1]) +
+                       say(': нужно число от 0 до 1000000000; не учтено', ': a number from 0 to 1000000000 is needed; ignored'));
     });
   }
 
-  Module.webStatus = function(text) { var s = $('status'); if (s) s.textContent = text; };
+  Module.webStatus = function(text) {
+    var s = $('status');
+    if (!s) return;
+    delete s.dataset.hint;
+    s.textContent = text;
+  };
 
   // A page opened from the disk may not read its own files (browsers refuse it by default).
   function notLoaded(what) {
     if (Module.calledRun) return;
     Module.webStatus(location.protocol === 'file:'
-        ? 'Браузер не даёт странице с диска прочитать index.wasm и index.data: откройте её через ' +
-          'веб-сервер (python3 -m http.server -d build/web) или запустите Chromium с ' +
-          '--allow-file-access-from-files.'
-        : 'Страница не загрузилась: ' + what);
+        ? say('Браузер не даёт странице с диска прочитать index.wasm и index.data: откройте её через ' +
+              'веб-сервер (python3 -m http.server -d build/web) или запустите Chromium с ' +
+              '--allow-file-access-from-files.',
+              'The browser does not let a page from the disk read index.wasm and index.data: open it ' +
+              'through a web server (python3 -m http.server -d build/web) or start Chromium with ' +
+              '--allow-file-access-from-files.')
+        : say('Страница не загрузилась: ', 'The page did not load: ') + what);
   }
   Module.onAbort = notLoaded;
   window.addEventListener('error', function(e) { notLoaded(e.message); });
@@ -71,10 +99,13 @@
   function storageMessage() {
     if (storageTold) return Promise.resolve();
     storageTold = true;
-    return Module.webBox({caption: 'Хранилище браузера', icon: 1, text:
+    return Module.webBox({caption: say('Хранилище браузера', 'Browser storage'), icon: 1, text: say(
         'Браузер не даёт сохранять файлы на этой странице (приватное окно или хранилище ' +
         'заполнено). Карты, сохранённые сейчас, исчезнут при закрытии вкладки: ' +
-        'сохраняйте их кнопкой «Скачать карту».'});
+        'сохраняйте их кнопкой «Скачать карту».',
+        'The browser does not let this page keep files (a private window, or the storage is ' +
+        'full). Maps saved now are gone when the tab closes: keep them with the "Download map" ' +
+        'button.')});
   }
   function syncOnce() {
     return new Promise(function(resolve) {
@@ -273,9 +304,11 @@
       return false;
     }
     var folder = '/rededit/' + path.replace(/[^/]*$/, '');
-    html = html.replace(/(src|href)="(pictures\/[^"]+)"/g, function(all, attr, file) {
+    // The pictures of either language's guide (pictures/, pictures-en/) and the style sheet beside it.
+    html = html.replace(/(src|href)="(pictures(?:-[a-z]+)?\/[^"]+|[^"/:]+\.css)"/g, function(all, attr, file) {
       try {
-        var url = URL.createObjectURL(new Blob([FS.readFile(folder + file)], {type: 'image/png'}));
+        var type = /\.css$/.test(file) ? 'text/css' : 'image/png';
+        var url = URL.createObjectURL(new Blob([FS.readFile(folder + file)], {type: type}));
         return attr + '="' + url + '"';
       } catch (e) {
         return all;
@@ -314,7 +347,8 @@
   Module.webEnded = function(code) {
     Module.webSync();
     $('area').classList.add('ended');
-    Module.webStatus(code ? 'Редактор завершился с ошибкой (' + code + ').' : 'Редактор закрыт.');
+    Module.webStatus(code ? say('Редактор завершился с ошибкой (', 'The editor ended with an error (') + code + ').'
+                          : say('Редактор закрыт.', 'The editor is closed.'));
     Module.webExitCode = code;
   };
 

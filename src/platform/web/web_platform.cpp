@@ -409,6 +409,10 @@ void WebPlatform::SetMenus(const std::vector<Menu>& menus) {
 
 void WebPlatform::SetTitle(const std::string& title) { web_set_title(text::ToUtf8(title).c_str()); }
 
+void WebPlatform::LanguageChanged(bool english) {
+  EM_ASM({ Module.webSetLanguage($0); }, english ? 1 : 0);
+}
+
 int WebPlatform::ScreenWidth() { return std::max(web_screen_size(0), 640); }
 int WebPlatform::ScreenHeight() { return std::max(web_screen_size(1), 480); }
 

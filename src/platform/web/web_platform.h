@@ -60,6 +60,7 @@ class WebPlatform : public Platform {
   void ShowMessageBox(const std::string& text, const std::string& caption, BoxIcon icon) override;
   void ShowAboutBox(const std::vector<std::string>& lines, const std::string& button) override;
   bool OpenHelp(const std::string& path) override;
+  void LanguageChanged(bool english) override;
   void CaptureMouse(bool on) override { captured_ = on; }
   void SetPointerImage(const uint32_t* argb32x32, int hotX, int hotY) override;
   void Beep() override {}

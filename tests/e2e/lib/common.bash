@@ -65,6 +65,10 @@ e2e_display() {
 e2e_private_folders() {
   export XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_RUNTIME_DIR="$tmp/run"
   export SDL_AUDIODRIVER=dummy
+  # The editor follows the locale at its first start: these runs check the Russian interface,
+  # whatever locale the machine runs in.
+  unset LANGUAGE LC_ALL LC_MESSAGES
+  export LANG=C.UTF-8
   # In a sanitizer build the desktop libraries below SDL (the session bus) keep blocks to the end
   # of the process that are not the editor's; the unit suites check the editor's own memory.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -87,4 +91,16 @@ e2e_window_settings() {
       'VRN1 EditorWindowHeight=dword:000001e0' 'VRN1 EditorFullScreen=dword:00000000'
     [ $# -gt 0 ] && printf '%s\n' "$@"
   } >"$config/settings.ini"
+}
+
+# The guide's viewer: an xdg-open first on PATH that records its argument in $tmp/viewer.log
+# instead of opening anything.
+e2e_viewer_stub() {
+  mkdir -p "$tmp/bin"
+  cat >"$tmp/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$1" >>"$tmp/viewer.log"
+EOF
+  chmod +x "$tmp/bin/xdg-open"
+  export PATH="$tmp/bin:$PATH"
 }
