@@ -31,6 +31,21 @@ find_box() {  # find_box TITLE: the box window's id and geometry ("id WxH+X+Y")
   [ -n "$box" ]
 }
 no_box() { ! find_box "$1"; }
+id="" geometry=""
+box_centred() {  # the fatal box, in the middle of the screen across and wholly on it
+  find_box "$fatal_title" || return 1
+  read -r id geometry <<<"$box"
+  local w h x y
+  read -r w h x y <<<"$(sed 's/[x+]/ /g' <<<"$geometry")"
+  [ $(( x - (screen_w - w) / 2 )) -ge -1 ] && [ $(( x - (screen_w - w) / 2 )) -le 1 ] &&
+    [ "$y" -ge 0 ] && [ $(( y + h )) -le "$screen_h" ]
+}
+box_picture_settled() {  # box_picture_settled FILE: two pictures of the box 100 ms apart agree
+  import -window "$id" "$1" 2>/dev/null || return 1
+  sleep 0.1
+  import -window "$id" "$1.again.png" 2>/dev/null || return 1
+  [ "$(compare -metric AE "$1" "$1.again.png" null: 2>&1)" = 0 ]
+}
 alive() { kill -0 "$1" 2>/dev/null; }
 gone() { ! alive "$1"; }
 fatal_title="Неожиданное прерывание программы"
@@ -59,12 +74,10 @@ for locale in C C.UTF-8; do
       what="$folder archive, LC_ALL=$locale, SIG$signal"
       start_in "$tmp/$folder" LC_ALL=$locale LANG=$locale
       poll 15 find_box "$fatal_title" || fail "$what: no box"
-      read -r id geometry <<<"$box"
-      read -r w h x y <<<"$(sed 's/[x+]/ /g' <<<"$geometry")"
-      [ $(( x - (screen_w - w) / 2 )) -ge -1 ] && [ $(( x - (screen_w - w) / 2 )) -le 1 ] &&
-        [ "$y" -ge 0 ] && [ $(( y + h )) -le "$screen_h" ] || fail "$what: the box is at $geometry"
+      # The box is mapped first and placed after, so its place is read until it settles.
+      poll 5 box_centred || fail "$what: the box is at $geometry"
       if [ "$folder" = empty ] && [ "$signal" = TERM ]; then
-        import -window "$id" "$tmp/box-$locale.png" 2>/dev/null || fail "$what: no picture of the box"
+        poll 5 box_picture_settled "$tmp/box-$locale.png" || fail "$what: no settled picture of the box"
       fi
       # The signal goes to the editor itself, the child of its guard.
       pkid=$(pgrep -P "$editor_pid" -x rededit) || fail "$what: no editor under the guard"
