@@ -33,17 +33,9 @@ trap cleanup EXIT
 
 cc -O2 -shared -fPIC -o "$tmp/probe.so" "$here/present_probe.c" -ldl || exit 1
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || { echo "editor_startup: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
-
-config=$tmp/config/Zelmar/Quorvex/Valdoria/1.000
-mkdir -p "$config" "$tmp/run" "$tmp/work/MAPS"
-chmod 700 "$tmp/run"
-ln -s "$build/DATA" "$tmp/work/DATA"
-export XDG_CONFIG_HOME=$tmp/config XDG_STATE_HOME=$tmp/state XDG_RUNTIME_DIR=$tmp/run SDL_AUDIODRIVER=dummy
+. "$here/lib/editor_env.bash"
+bench_display editor_startup
+bench_private_folders
 settings() {
   printf 'VRN1 MusicVolume=dword:00000000\nVRN1 FXVolume=dword:00000000\nVRN1 EditorFullScreen=dword:00000000\nVRN1 EditorShowMenu=dword:00000001\nVRN1 EditorWindowXLeft=dword:00000000\nVRN1 EditorWindowYTop=dword:00000000\nVRN1 EditorWindowWidth=dword:00000280\nVRN1 EditorWindowHeight=dword:000001e0\n' >"$config/settings.ini"
 }

@@ -147,13 +147,6 @@ bool WriteFileDurably(const fs::path& requested, std::span<const uint8_t> bytes,
   return true;
 }
 
-bool WriteFileDurably(const fs::path& path, std::string_view bytes, std::string* error, mode_t newFileMode,
-                      const DurableCalls& calls) {
-  return WriteFileDurably(
-      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error,
-      newFileMode, calls);
-}
-
 bool MoveFileIntoPlace(const fs::path& staged, const fs::path& requested, std::string* error) {
   const std::optional<fs::path> target = ResolveWriteTarget(requested, error);
   if (!target) return false;

@@ -38,8 +38,12 @@ extern const DurableCalls kSystemCalls;
 [[nodiscard]] bool WriteFileDurably(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                     std::string* error, mode_t newFileMode = 0666,
                                     const DurableCalls& calls = kSystemCalls);
-[[nodiscard]] bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes, std::string* error,
-                                    mode_t newFileMode = 0666, const DurableCalls& calls = kSystemCalls);
+[[nodiscard]] inline bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes,
+                                           std::string* error, mode_t newFileMode = 0666,
+                                           const DurableCalls& calls = kSystemCalls) {
+  return WriteFileDurably(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                          error, newFileMode, calls);
+}
 
 // The folder of the process's own scratch files (a run of `redmap play` keeps the editor's
 // settings and recovery copies there, and removes it at the end): files below it are nobody's to

@@ -248,13 +248,6 @@ bool MoveFileIntoPlace(const fs::path& staged, const fs::path& requested, std::s
   return true;
 }
 
-bool WriteFileDurably(const fs::path& path, std::string_view bytes, std::string* error, mode_t newFileMode,
-                      const DurableCalls& calls) {
-  return WriteFileDurably(
-      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), error,
-      newFileMode, calls);
-}
-
 int OpenRegularFileForReading(const fs::path& path, std::string* error) {
   // The type is asked of the handle that is then read, so nothing can swap the file between the
   // check and the read; no pipe or device is opened for reading at all.

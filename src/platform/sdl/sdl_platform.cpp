@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "platform/picture_rows.h"
 #include "platform/program_icon.h"
 #include "platform/scancodes.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -546,17 +547,8 @@ void SdlPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, con
     bandTop = -1, bandLeft = 640, bandRight = 0;
   };
   for (int row = y0; row < y1; ++row) {
-    const uint8_t* src = pixels + row * 640;
-    uint32_t* dst = shadow_.data() + row * 640;
     int first = -1, last = -1;
-    for (int col = x0; col < x1; ++col) {
-      const uint32_t c = table[src[col]];
-      if (dst[col] == c) continue;
-      dst[col] = c;
-      if (first < 0) first = col;
-      last = col;
-    }
-    if (first < 0) {
+    if (!RefreshRow(pixels + row * 640, shadow_.data() + row * 640, table, x0, x1, first, last)) {
       if (bandTop >= 0 && row - bandBottom >= kJoinedGap) sendBand();
       continue;
     }

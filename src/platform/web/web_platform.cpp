@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/text.h"
+#include "platform/picture_rows.h"
 #include "platform/program_icon.h"
 #include "platform/scancodes.h"
 
@@ -430,17 +431,8 @@ void WebPlatform::Present(const uint8_t* pixels, int x, int y, int w, int h, con
   // pixels of the turning colours alone); a present that changes nothing sends nothing.
   int left = x1, right = x0, top = y1, bottom = y0;
   for (int row = y0; row < y1; ++row) {
-    const uint8_t* src = pixels + row * 640;
-    uint32_t* dst = frame_.data() + row * 640;
     int first = -1, last = -1;
-    for (int col = x0; col < x1; ++col) {
-      const uint32_t c = table[src[col]];
-      if (dst[col] == c) continue;
-      dst[col] = c;
-      if (first < 0) first = col;
-      last = col;
-    }
-    if (first < 0) continue;
+    if (!RefreshRow(pixels + row * 640, frame_.data() + row * 640, table, x0, x1, first, last)) continue;
     left = std::min(left, first), right = std::max(right, last + 1);
     top = std::min(top, row), bottom = row + 1;
   }
