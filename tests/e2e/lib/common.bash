@@ -104,3 +104,20 @@ EOF
   chmod +x "$tmp/bin/xdg-open"
   export PATH="$tmp/bin:$PATH"
 }
+
+# screen_settled GEOMETRY FILE: two pictures of the screen's WxH+X+Y, 100 ms apart, agree and are
+# more than one colour (a screen still black before its fade in is not settled); the picture is
+# left in FILE. The 100 ms is the interval of the comparison, not a wait for the editor.
+screen_settled() {
+  import -window root -crop "$1" +repage "$2" 2>/dev/null || return 1
+  sleep 0.1
+  import -window root -crop "$1" +repage "$2.again.png" 2>/dev/null || return 1
+  [ "$(compare -metric AE "$2" "$2.again.png" null: 2>&1)" = 0 ] &&
+    [ "$(identify -format %k "$2" 2>/dev/null)" -gt 1 ]
+}
+
+# screen_differs GEOMETRY FILE: the screen's WxH+X+Y now differs from the picture in FILE.
+screen_differs() {
+  import -window root -crop "$1" +repage "$2.now.png" 2>/dev/null || return 1
+  [ "$(compare -metric AE "$2" "$2.now.png" null: 2>&1)" != 0 ]
+}
