@@ -24,7 +24,9 @@ start() {  # start LOCALE [SETTINGS...]: the editor in a 640 x 480 window under 
   editor_pid=$!
   find_window() { window=$(xdotool search --name 'Rededezid' 2>/dev/null | head -n1); [ -n "$window" ]; }
   poll 15 find_window || fail "no editor window"
-  sleep 0.5
+  # The caption names the map once the editing screen is open and takes keys.
+  screen_open() { [[ "$(xdotool getwindowname "$window" 2>/dev/null)" == *" - "*Rededezid* ]]; }
+  poll 20 screen_open || fail "the editing screen did not open: $(xdotool getwindowname "$window")"
 }
 
 start en_GB.UTF-8
