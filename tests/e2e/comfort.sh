@@ -12,7 +12,7 @@ here=$(dirname "$(readlink -f "$0")")
 
 . "$here/lib/common.bash"
 e2e_begin comfort
-e2e_need Xvfb xdotool xwininfo import python3
+e2e_need Xvfb xdotool xwininfo import compare identify python3
 e2e_private_folders
 e2e_viewer_stub
 
@@ -25,7 +25,9 @@ start() {  # start W H: a screen of that size and the editor in a 640 x 480 wind
   find_window() { window=$(xdotool search --name 'Rededezid' 2>/dev/null | head -n1); [ -n "$window" ]; }
   poll 15 find_window || fail "no editor window"
   poll 10 size_is 640 480 || fail "the window is not 640 x 480"
-  sleep 0.5
+  # The caption names the map once the editing screen is open and takes keys.
+  screen_open() { xdotool getwindowname "$window" 2>/dev/null | grep -q ' - Редактор Rededezid$'; }
+  poll 20 screen_open || fail "the editing screen did not open: $(xdotool getwindowname "$window")"
 }
 size_is() {
   local info
@@ -45,7 +47,6 @@ shoot() {  # the editor's own screenshot of the frame buffer, into $shot
   xdotool key --window "$window" shift+F12
   done_shot() { [ -f "$shot" ] && [ "$(stat -c %s "$shot")" = 307968 ]; }
   poll 20 done_shot || fail "no screenshot"
-  sleep 0.1
 }
 # The top ruler's strip (frame rows 0..15) and the left one's (columns 0..15) of two screenshots.
 same_rulers() {
@@ -57,7 +58,8 @@ left = lambda s: bytes(s[y * 640 + x] for y in range(16, 464) for x in range(16)
 sys.exit(0 if top(a) == top(b) and left(a) == left(b) else 1)
 PY
 }
-point() { xdotool mousemove "$1" "$2"; sleep 0.2; }
+pointer_at() { [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1,2)" = "x:$1 y:$2" ]; }
+point() { xdotool mousemove "$1" "$2"; poll 5 pointer_at "$1" "$2" || fail "the pointer did not reach $1, $2"; }
 # The screenshot is taken as its key arrives, maybe before the editor has handled the pointer move
 # queued ahead of it: shots are taken until the rulers of two in a row agree.
 settled=""
@@ -66,6 +68,8 @@ shoot_settled() {
   shoot
   previous=$shot
   for _ in $(seq 20); do
+    # The interval between the two shots compared, not a wait for a state: whether the editor has
+    # handled the move is what the comparison finds out.
     sleep 0.25
     shoot
     same_rulers "$previous" "$shot" && break
@@ -78,8 +82,7 @@ shoot_settled() {
 start 1024 768
 xdotool key --window "$window" F4
 poll 20 size_is 1024 768 || fail "F4 did not fill the 1024 x 768 screen"
-sleep 0.5
-import -window root "$tmp/full1024.png" 2>/dev/null
+poll 10 screen_settled 1024x768+0+0 "$tmp/full1024.png" || fail "the full screen picture did not settle"
 black_at "$tmp/full1024.png" 2 384 && fail "the picture does not reach the screen's left edge"
 black_at "$tmp/full1024.png" 1021 384 && fail "the picture does not reach the screen's right edge"
 # Frame column 96 (the left edge of view column 5) covers screen columns 154..155, frame column 111
@@ -103,8 +106,7 @@ e2e_stop
 start 1920 1080
 xdotool key --window "$window" F4
 poll 20 size_is 1920 1080 || fail "F4 did not cover the 1920 x 1080 screen"
-sleep 0.5
-import -window root "$tmp/full1920.png" 2>/dev/null
+poll 10 screen_settled 1920x1080+0+0 "$tmp/full1920.png" || fail "the full screen picture did not settle"
 cp "$tmp/full1920.png" "$build/e2e_comfort_fullscreen.png"
 black_at "$tmp/full1920.png" 120 540 || fail "no black bar left of the picture"
 black_at "$tmp/full1920.png" 239 540 || fail "the left bar is narrower than 240"
