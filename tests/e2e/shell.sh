@@ -9,7 +9,7 @@ here=$(dirname "$(readlink -f "$0")")
 
 . "$here/lib/common.bash"
 e2e_begin shell
-e2e_need Xvfb xdotool xwininfo xprop import cc
+e2e_need Xvfb xdotool xwininfo xprop import compare identify cc
 cc -O1 -o "$tmp/wm_close" "$here/wm_close.c" -lX11 || fail "cannot build the close helper"
 e2e_display 1280x1024
 # Settings and the working folder in the temporary folder; the window mode from the start (a
@@ -38,14 +38,28 @@ measure_bar() {
   bar=$(( h - 480 ))
   [ "$(xwininfo -id "$window" | sed -n 's/^ *Width: //p')" = 640 ] && [ "$bar" -ge 16 ] && [ "$bar" -le 40 ]
 }
+# settled GEOMETRY FILE: two pictures of the window's WxH+X+Y 100 ms apart agree (the 100 ms is the
+# interval of the comparison) and are more than one colour; the picture is left in FILE.
+settled() {
+  import -window "$window" -crop "$1" +repage "$2" 2>/dev/null || return 1
+  sleep 0.1
+  import -window "$window" -crop "$1" +repage "$2.again.png" 2>/dev/null || return 1
+  [ "$(compare -metric AE "$2" "$2.again.png" null: 2>&1)" = 0 ] &&
+    [ "$(identify -format %k "$2" 2>/dev/null)" -gt 1 ]
+}
 # Answers the quit question with yes: the "Да" button at frame pixel (196, 168) of the client area.
 close_and_confirm() {  # close_and_confirm CLIENT-W CLIENT-H
+  local geometry="$1x$2+0+$bar"
+  poll 10 settled "$geometry" "$tmp/before_close.png" || fail "the client area did not settle"
   "$tmp/wm_close" "$window" || fail "cannot send the close request"
   local x=$(( 196 * $1 / 640 )) y=$(( bar + 168 * $2 / 480 ))
   alive() { kill -0 "$editor_pid" 2>/dev/null; }
   gone() { ! alive; }
+  # The question shows in the client area.
+  client_differs() { import -window "$window" -crop "$geometry" +repage "$tmp/now.png" 2>/dev/null &&
+    [ "$(compare -metric AE "$tmp/before_close.png" "$tmp/now.png" null: 2>&1)" != 0 ]; }
+  poll 10 client_differs || fail "no question came on closing the window"
   for attempt in 1 2 3 4 5; do
-    sleep 0.3
     xdotool mousemove --window "$window" "$x" "$y" click 1 2>/dev/null
     poll 5 gone && break
   done
@@ -76,8 +90,11 @@ xdotool key --window "$window" F4
 poll 20 size_is 640 $(( 480 + bar )) || fail "F4 did not come back to the window"
 
 # "Экран", then "800 x 600": the second title of the bar and its second item.
+poll 10 settled "800x300+0+$bar" "$tmp/no_menu.png" || fail "the window did not settle"
+menu_open() { import -window "$window" -crop "800x300+0+$bar" +repage "$tmp/now.png" 2>/dev/null &&
+  [ "$(compare -metric AE "$tmp/no_menu.png" "$tmp/now.png" null: 2>&1)" != 0 ]; }
 xdotool mousemove --window "$window" 78 $(( bar / 2 )) click 1
-sleep 0.2
+poll 10 menu_open || fail "the menu did not open"
 xdotool mousemove --window "$window" 110 $(( bar + 3 + 20 + 10 )) click 1
 poll 20 size_is 800 $(( 600 + bar )) || fail "the menu's 800 x 600 did not size the client area"
 import -window root "$build/e2e_shell.png" 2>/dev/null
@@ -87,8 +104,9 @@ close_and_confirm 800 600
 start_editor
 poll 20 size_is 800 $(( 600 + bar )) || fail "the next start did not restore 800 x 600"
 # Alt with the key of "Э" opens "Экран", "6" chooses "640 x 480".
+poll 10 settled "800x300+0+$bar" "$tmp/no_menu.png" || fail "the window did not settle"
 xdotool key --window "$window" alt+apostrophe
-sleep 0.2
+poll 10 menu_open || fail "Alt+Э did not open the menu"
 xdotool key --window "$window" 6
 poll 20 size_is 640 $(( 480 + bar )) || fail "Alt+Э, 6 did not choose 640 x 480"
 close_and_confirm 640 480
