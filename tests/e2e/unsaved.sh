@@ -10,7 +10,7 @@ here=$(dirname "$(readlink -f "$0")")
 
 . "$here/lib/common.bash"
 e2e_begin unsaved
-e2e_need Xvfb xdotool import cc
+e2e_need Xvfb xdotool import compare identify cc
 cc -O1 -o "$tmp/wm_close" "$here/wm_close.c" -lX11 || fail "cannot build the close helper"
 e2e_display 1024x768
 e2e_private_folders
@@ -32,19 +32,26 @@ start_editor() {
 }
 wait_screen() {
   poll 20 screen_open || fail "the editing screen did not open: '$(title)'"
-  sleep 2  # the fade in
+  # The fade in: the screen is done when two pictures of it agree.
+  poll 20 screen_settled 640x480+0+0 "$tmp/screen.png" || fail "the editing screen did not settle"
 }
-click() {  # click X Y at a client position
+click() {  # click X Y at a client position; the caller waits for what the click does
   xdotool mousemove --window "$window" "$1" "$2"
+  # These two pauses stay: they pace the synthetic events so that the editor handles the move
+  # before the press and sees the press before the release; it shows nothing in between.
   sleep 0.2
   xdotool mousedown 1
   sleep 0.15
   xdotool mouseup 1
-  sleep 0.5
 }
 paint() {  # grass from the terrain panel, then a stroke over the map view
+  local panel=120x480+520+0
+  import -window root -crop "$panel" +repage "$tmp/panel.png" 2>/dev/null || fail "no picture of the panel"
   click 530 231
+  poll 10 screen_differs "$panel" "$tmp/panel.png" || fail "the terrain panel did not show grass chosen"
   xdotool mousemove --window "$window" 100 100
+  # The pauses of the stroke stay: they pace the synthetic events so that the editor sees a press
+  # at one place and then separate moves; nothing on the screen tells that it has taken each one.
   sleep 0.2
   xdotool mousedown 1
   for p in 110 120 130 140; do xdotool mousemove --window "$window" "$p" "$p"; sleep 0.1; done
@@ -87,6 +94,8 @@ paint
 poll 15 box_shown || fail "no question on closing the window"
 import -window root -crop 640x480+0+0 "$build/e2e_unsaved_question.png" 2>/dev/null
 answer "${save_cancel[@]}"
+# This pause stays: the editor must not end after Cancel, and there is nothing to wait for but a
+# moment in which it would have ended.
 sleep 0.5
 alive || fail "Cancel ended the editor"
 changed || fail "Cancel lost the '*': '$(title)'"
