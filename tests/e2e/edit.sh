@@ -25,7 +25,8 @@ python3 "$here/make_island_map.py" "$work/made.MAP" || fail "cannot make the tes
 cp "$work/MAPS/ISLE.MAP" "$work/expected.MAP"
 
 e2e_display 800x600
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+pointer_known() { xdotool getmouselocation >/dev/null 2>&1; }
+poll 5 pointer_known
 
 cd "$work"
 "$rededit" >"$tmp/editor.log" 2>&1 &
@@ -39,16 +40,32 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no editor window"
-sleep 3  # the fade in
+# The fade in: the screen is done when two pictures of it agree (without ImageMagick, a fixed wait).
+if command -v import >/dev/null; then
+  poll 20 screen_settled 640x480+0+0 "$tmp/screen.png" || fail "the editing screen did not settle"
+else
+  sleep 3
+fi
 
 # The pauses are generous: the suite may run beside other busy tests.
-click() {  # x y: a left click at a client position of the editor
+click() {  # x y: a left click at a client position of the editor; then, with ImageMagick, waits
+           # until the screen has changed and settled again (without it, a fixed wait)
   xdotool mousemove --window "$window" "$1" "$2"
+  # These two pauses stay: they pace the synthetic events so that the editor handles the move
+  # before the press and sees the press before the release; it shows nothing in between.
   sleep 0.3
+  if command -v import >/dev/null; then
+    poll 10 screen_settled 640x480+0+0 "$tmp/before.png" || fail "the screen did not settle before the click at $1, $2"
+  fi
   xdotool mousedown 1
   sleep 0.2
   xdotool mouseup 1
-  sleep 0.8
+  if command -v import >/dev/null; then
+    poll 10 screen_differs 640x480+0+0 "$tmp/before.png" || fail "the click at $1, $2 changed nothing"
+    poll 10 screen_settled 640x480+0+0 "$tmp/after.png" || fail "the screen did not settle after the click at $1, $2"
+  else
+    sleep 0.8
+  fi
 }
 shot() {  # file: the editor's client area, from the X server when ImageMagick is there, else
            # from the editor's own screenshot (Shift+F12) of its frame buffer
@@ -59,8 +76,9 @@ shot() {  # file: the editor's client area, from the X server when ImageMagick i
   fi
   rm -f "$work"/shot*.raw
   xdotool key --window "$window" shift+F12
-  sleep 0.5
   local raw
+  shot_written() { raw=$(ls "$work"/shot*.raw 2>/dev/null | head -n1); [ -n "$raw" ] && [ "$(stat -c %s "$raw")" = 307968 ]; }
+  poll 5 shot_written
   raw=$(ls "$work"/shot*.raw 2>/dev/null | head -n1)
   [ -n "$raw" ] && python3 "$here/raw_to_png.py" "$raw" "$1" && rm -f "$raw"
 }
@@ -73,7 +91,6 @@ click 240 105
 # Zoom in to 32-pixel cells, then scroll with the radar: (560, 96) puts cell (40, 40) in the middle.
 click 600 356
 click 560 96
-sleep 0.5
 shot "$build/e2e-edit.png" || echo "e2e edit: no screenshot tool; no picture kept"
 
 # Save: the problems come first, one box each, then the saved message; Enter answers each.
@@ -87,12 +104,15 @@ for _ in $(seq 40); do
   sleep 0.25
 done
 [ -n "$saved" ] || fail "the map was not saved ($before)"
+# This pause stays: how many boxes come is not known, and a Return with no box left changes
+# nothing, so there is nothing to wait for after each one.
 for _ in $(seq 8); do xdotool key --window "$window" Return; sleep 0.5; done
 
 # Quit: the quit button, then Yes (Enter).
 click 600 461
 xdotool key --window "$window" Return
-for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
+gone() { ! kill -0 "$editor_pid" 2>/dev/null; }
+poll 10 gone
 if kill -0 "$editor_pid" 2>/dev/null; then fail "the editor did not quit"; fi
 wait "$editor_pid"
 code=$?
