@@ -42,6 +42,8 @@ box_centred() {  # the fatal box, in the middle of the screen across and wholly 
 }
 box_picture_settled() {  # box_picture_settled FILE: two pictures of the box 100 ms apart agree
   import -window "$id" "$1" 2>/dev/null || return 1
+  # This pause stays: it is the interval of the comparison, not a wait for a state; the poll
+  # around it waits for the pictures to agree.
   sleep 0.1
   import -window "$id" "$1.again.png" 2>/dev/null || return 1
   [ "$(compare -metric AE "$1" "$1.again.png" null: 2>&1)" = 0 ]
